@@ -1,0 +1,82 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/render/content_mode.h"
+#include "platform/render/font.h"
+#include "platform/render/image.h"
+#include "platform/render/path.h"
+#include "platform/render/text.h"
+#include "platform/ui/color.h"
+#include "platform/ui/geometry.h"
+
+typedef struct _cairo cairo_t;
+
+namespace ui {
+
+// Drawing primitives on a cairo canvas, in points. Does not own the cairo context; every state
+// change (transform, clip, opacity layer) is undone by the matching restore / end call.
+class GraphicsContext {
+ public:
+  explicit GraphicsContext(cairo_t* cr);
+  // Draws into a pixel buffer; `scale` pixels per point.
+  GraphicsContext(PixelBuffer& target, double scale);
+  ~GraphicsContext();
+  GraphicsContext(const GraphicsContext&) = delete;
+  GraphicsContext& operator=(const GraphicsContext&) = delete;
+
+  cairo_t* cairo() const { return cr_; }
+
+  // --- state ---
+  void save();
+  void restore();
+  void translate(double dx, double dy);
+  void scale(double sx, double sy);
+  void concat(const AffineTransform& t);
+  void clip(const Rect& r);
+  void clip(const Path& p);
+  // Everything drawn until the matching endTransparencyLayer is composited once with this opacity.
+  void beginTransparencyLayer(double opacity);
+  void endTransparencyLayer();
+
+  // --- shapes ---
+  void fillRect(const Rect& r, const Color& c);
+  void fillRoundedRect(const Rect& r, double radius, const Color& c);
+  void strokeRoundedRect(const Rect& r, double radius, const Color& c, double lineWidth);
+  void fill(const Path& p, const Color& c);
+  void stroke(const Path& p, const Color& c, const StrokeStyle& style = {});
+  // Gradient from `start` to `end` (points in the current user space) inside the path.
+  void fillLinearGradient(const Path& p, const std::vector<GradientStop>& stops, Point start, Point end);
+  void fillRadialGradient(const Path& p, const std::vector<GradientStop>& stops, Point center,
+                          double startRadius, double endRadius);
+  // A blurred shadow of the path's shape, offset, in `color` (its alpha is the shadow's opacity).
+  void drawShadow(const Path& p, const Color& color, Point offset, double blurRadius);
+  // A translucent material: what is already drawn under the path is blurred, then `tint` laid over it.
+  void fillMaterial(const Path& p, const Color& tint, double blurRadius = 12);
+
+  // --- text ---
+  // Text laid out in rect's width, vertically centred in the rect, in the colour.
+  void drawText(const std::string& text, const Font& font, const Color& color, const Rect& rect,
+                TextAlignment alignment = TextAlignment::left, int maxLines = 0);
+  // One unbounded layout with its top-left corner at `at`.
+  void drawText(const std::string& text, const Font& font, const Color& color, Point at);
+
+  // --- images ---
+  // Template images take `tint` (when given); originals keep their colours.
+  void drawImage(const Image& image, const Rect& rect, ContentMode mode = ContentMode::scaleToFill,
+                 std::optional<Color> tint = std::nullopt);
+  // At natural size with its top-left corner at `at`.
+  void drawImage(const Image& image, Point at);
+
+ private:
+  cairo_t* cr_;
+  bool owns_;
+};
+
+// Where an image of `imageSize` lands inside `rect` for a content mode.
+Rect imageRect(Size imageSize, const Rect& rect, ContentMode mode);
+
+}  // namespace ui
