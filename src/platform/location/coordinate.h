@@ -2,10 +2,11 @@
 
 namespace location {
 
-// A position on the WGS 84 ellipsoid in degrees: latitude north positive, longitude east positive.
+// A point on the earth in degrees (WGS 84).
 struct Coordinate {
   double latitude = 0;
   double longitude = 0;
+
   friend bool operator==(const Coordinate&, const Coordinate&) = default;
 };
 
