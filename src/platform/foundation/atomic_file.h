@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+
+namespace foundation {
+
+// Replaces `path` with `bytes` so that a crash at any moment leaves either the old file or the
+// new one: a temporary file in the same folder is written, flushed and synced, then renamed
+// over `path`. Missing parent folders are created. Returns false (with `error` filled) on
+// failure; the old file is then untouched.
+bool writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                         std::string* error = nullptr);
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view text,
+                         std::string* error = nullptr);
+
+// While alive, every atomic write fails as a full disk would (tests of write-failure paths).
+class ScopedWriteFailure {
+ public:
+  ScopedWriteFailure();
+  ~ScopedWriteFailure();
+  ScopedWriteFailure(const ScopedWriteFailure&) = delete;
+  ScopedWriteFailure& operator=(const ScopedWriteFailure&) = delete;
+};
+
+}  // namespace foundation

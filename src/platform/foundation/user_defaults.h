@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace foundation {
+
+using Data = std::vector<std::uint8_t>;
+
+// One stored value. A stored empty string is a value, distinct from an absent key.
+using DefaultsValue = std::variant<std::string, bool, std::int64_t, double, Data>;
+
+// A typed key-value store persisted as one JSON object (members are the keys; data values are
+// written as {"$data": "<base64>"}). Every change is written through at once with an atomic
+// replace. A missing file is an empty store; a file that cannot be read is moved aside as
+// "<file>.corrupt-<timestamp>", logged in one line, and the store starts empty.
+// All members are safe to call from any thread.
+class UserDefaults {
+ public:
+  // The app's store: "defaults.json" in the home folder (paths::homeFolder()), or the folder
+  // of the innermost live ScopedStandard.
+  static UserDefaults& standard();
+
+  explicit UserDefaults(std::filesystem::path file);
+  UserDefaults(const UserDefaults&) = delete;
+  UserDefaults& operator=(const UserDefaults&) = delete;
+
+  const std::filesystem::path& file() const { return file_; }
+
+  // Typed reads: absent (or of another kind) gives nullopt / false / 0.
+  std::optional<std::string> string(std::string_view key) const;
+  bool boolValue(std::string_view key) const;          // numbers read as "non-zero"
+  std::int64_t integer(std::string_view key) const;    // doubles are truncated
+  double doubleValue(std::string_view key) const;      // integers are widened
+  std::optional<Data> data(std::string_view key) const;
+  std::optional<DefaultsValue> object(std::string_view key) const;
+  bool contains(std::string_view key) const;
+
+  // Writes; each is persisted before it returns. A failed write is logged and the value is
+  // kept in memory.
+  void set(std::string_view key, DefaultsValue value);
+  void set(std::string_view key, const char* text) { set(key, DefaultsValue(std::string(text))); }
+  void set(std::string_view key, int number) { set(key, DefaultsValue(std::int64_t{number})); }
+  void remove(std::string_view key);
+
+  // Keys in the order they were set or removed since this store was opened (tests check the
+  // order of related writes).
+  std::vector<std::string> writeHistory() const;
+
+  // While alive, standard() is a fresh store on `folder`/defaults.json (tests). Nests.
+  class ScopedStandard {
+   public:
+    explicit ScopedStandard(const std::filesystem::path& folder);
+    ~ScopedStandard();
+    ScopedStandard(const ScopedStandard&) = delete;
+    ScopedStandard& operator=(const ScopedStandard&) = delete;
+    UserDefaults& defaults() { return *store_; }
+
+   private:
+    std::unique_ptr<UserDefaults> store_;
+    ScopedStandard* previous_;
+  };
+
+ private:
+  void load();
+  void persistLocked();
+
+  std::filesystem::path file_;
+  mutable std::mutex mutex_;
+  std::map<std::string, DefaultsValue, std::less<>> values_;
+  std::vector<std::string> writeHistory_;
+};
+
+}  // namespace foundation
