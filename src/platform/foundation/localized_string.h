@@ -23,6 +23,7 @@ class ScopedStringTable {
   ~ScopedStringTable();
   ScopedStringTable(const ScopedStringTable&) = delete;
   ScopedStringTable& operator=(const ScopedStringTable&) = delete;
+  const std::map<std::string, std::string, std::less<>>& table() const { return table_; }
 
  private:
   std::map<std::string, std::string, std::less<>> table_;

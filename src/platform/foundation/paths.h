@@ -6,7 +6,7 @@
 namespace foundation::paths {
 
 // The app's own folder for settings and logs: $VENDROSK_HOME, else $XDG_CONFIG_HOME/vendrosk,
-// else ~/.config/vendrosk (the current folder when not even $HOME is set). Not created here.
+// else ~/.config/vendrosk (".vendrosk" in the working folder without $HOME). Not created here.
 std::filesystem::path homeFolder();
 
 // Application Support: $XDG_DATA_HOME/vendrosk, else ~/.local/share/vendrosk, else none.

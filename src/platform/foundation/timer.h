@@ -27,6 +27,7 @@ class Timer {
  private:
   struct State;
   explicit Timer(std::shared_ptr<State> state) : state_(std::move(state)) {}
+  static void schedule(const std::shared_ptr<State>& state);
   std::shared_ptr<State> state_;
 };
 

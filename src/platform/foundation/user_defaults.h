@@ -46,9 +46,15 @@ class UserDefaults {
 
   // Writes; each is persisted before it returns. A failed write is logged and the value is
   // kept in memory.
-  void set(std::string_view key, DefaultsValue value);
-  void set(std::string_view key, const char* text) { set(key, DefaultsValue(std::string(text))); }
-  void set(std::string_view key, int number) { set(key, DefaultsValue(std::int64_t{number})); }
+  // One exact overload per kind, so that literals never convert to the wrong kind.
+  void setObject(std::string_view key, DefaultsValue value);
+  void set(std::string_view key, std::string text) { setObject(key, std::move(text)); }
+  void set(std::string_view key, const char* text) { setObject(key, std::string(text)); }
+  void set(std::string_view key, bool flag) { setObject(key, flag); }
+  void set(std::string_view key, int number) { setObject(key, std::int64_t{number}); }
+  void set(std::string_view key, std::int64_t number) { setObject(key, number); }
+  void set(std::string_view key, double number) { setObject(key, number); }
+  void set(std::string_view key, Data bytes) { setObject(key, std::move(bytes)); }
   void remove(std::string_view key);
 
   // Keys in the order they were set or removed since this store was opened (tests check the
