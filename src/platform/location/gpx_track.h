@@ -1,0 +1,51 @@
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/foundation/main_queue.h"
+#include "platform/location/location_source.h"
+
+namespace location {
+
+// A malformed track file; the message names the file and the line.
+class GpxError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The points of a GPX 1.1 track, in file order, timestamps in seconds since the Unix epoch.
+// Speed and course come from the file when it carries them, otherwise from the neighbouring
+// points.
+struct GpxTrack {
+  std::vector<Location> points;
+
+  // `sourceName` is used in error messages only.
+  static GpxTrack parse(std::string_view text, const std::string& sourceName);
+  static GpxTrack load(const std::filesystem::path& file);
+};
+
+// Replays a track on the main queue's clock: the first point at once, each later point after
+// the same interval as in the file. Delivered fixes carry the queue's time.
+class GpxReplaySource final : public LocationSource {
+ public:
+  explicit GpxReplaySource(GpxTrack track) : track_(std::move(track)) {}
+  ~GpxReplaySource() override { stop(); }
+
+  void start(Handler handler) override;
+  void stop() override;
+  bool isRunning() const override { return pending_ != 0; }
+
+ private:
+  void schedule(std::size_t index, double delay);
+
+  GpxTrack track_;
+  Handler handler_;
+  double startTime_ = 0;
+  foundation::TaskId pending_ = 0;
+};
+
+}  // namespace location
