@@ -1,0 +1,133 @@
+#include "kits/geo/region.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <mutex>
+
+namespace geo {
+namespace {
+
+constexpr std::array<std::string_view, 15> kRoadClassNames = {
+    "motorway",      "trunk",   "primary", "secondary",  "tertiary", "unclassified", "residential", "living_street",
+    "service",       "pedestrian", "track", "footway",   "cycleway", "path",         "steps"};
+
+constexpr std::array<std::string_view, 12> kAreaClassNames = {
+    "water",       "park",       "grass",      "forest", "sand",     "residential",
+    "commercial",  "industrial", "retail",     "cemetery", "pitch",  "building"};
+
+template <typename Enum, std::size_t N>
+std::optional<Enum> lookup(const std::array<std::string_view, N>& names, std::string_view name) {
+  auto it = std::find(names.begin(), names.end(), name);
+  if (it == names.end()) return std::nullopt;
+  return static_cast<Enum>(it - names.begin());
+}
+
+// Grid cells of about 300 m: a phone screen at street zoom touches a handful of them.
+constexpr double kCellSize = 1.0 / (1 << 17);
+
+struct SharedState {
+  std::mutex mutex;
+  std::string path;
+  std::shared_ptr<const Region> region;
+  std::string error;
+};
+
+SharedState& sharedState() {
+  static SharedState state;
+  return state;
+}
+
+std::string defaultPath() {
+  if (const char* env = std::getenv("VENDROSK_REGION"); env && *env) return env;
+  return std::string(VENDROSK_SOURCE_DIR) + "/data/regions/monaco.osm.pbf";
+}
+
+template <typename Item>
+WorldBox boundsOf(const std::vector<Item>& items) {
+  WorldBox box;
+  for (const auto& item : items) box.add(item.bounds);
+  return box;
+}
+
+template <typename Visit>
+std::vector<std::uint32_t> sortedIds(Visit&& forEach) {
+  std::vector<std::uint32_t> ids;
+  forEach([&ids](std::uint32_t id) { ids.push_back(id); });
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+}  // namespace
+
+std::string_view toString(RoadClass roadClass) { return kRoadClassNames[static_cast<std::size_t>(roadClass)]; }
+std::optional<RoadClass> roadClassFromString(std::string_view name) { return lookup<RoadClass>(kRoadClassNames, name); }
+std::string_view toString(AreaClass areaClass) { return kAreaClassNames[static_cast<std::size_t>(areaClass)]; }
+std::optional<AreaClass> areaClassFromString(std::string_view name) { return lookup<AreaClass>(kAreaClassNames, name); }
+
+double Area::effectiveHeightMetres() const {
+  if (heightMetres) return *heightMetres;
+  if (levels) return *levels * 3.0;
+  return 10.0;
+}
+
+std::shared_ptr<const Region> Region::shared() {
+  auto& state = sharedState();
+  std::lock_guard lock(state.mutex);
+  if (!state.region) {
+    if (state.path.empty()) state.path = defaultPath();
+    RegionLoadResult result = load(state.path);
+    state.error = result.error;
+    state.region = result ? result.region : std::make_shared<Region>();
+  }
+  return state.region;
+}
+
+std::string Region::sharedLoadError() {
+  shared();
+  auto& state = sharedState();
+  std::lock_guard lock(state.mutex);
+  return state.error;
+}
+
+std::string Region::sharedPath() {
+  auto& state = sharedState();
+  std::lock_guard lock(state.mutex);
+  return state.path.empty() ? defaultPath() : state.path;
+}
+
+void Region::setSharedPath(std::string path) {
+  auto& state = sharedState();
+  std::lock_guard lock(state.mutex);
+  if (!state.region) state.path = std::move(path);
+}
+
+WorldBox Region::dataBounds() const {
+  WorldBox box = boundsOf(roads_);
+  box.add(boundsOf(areas_));
+  for (const auto& place : places_) box.add(place.world);
+  return box;
+}
+
+void Region::buildIndex() {
+  bounds_ = dataBounds();
+  roadGrid_ = SpatialGrid(bounds_, kCellSize);
+  areaGrid_ = SpatialGrid(bounds_, kCellSize);
+  placeGrid_ = SpatialGrid(bounds_, kCellSize);
+  for (std::size_t i = 0; i < roads_.size(); ++i) roadGrid_.insert(static_cast<RoadIndex>(i), roads_[i].bounds);
+  for (std::size_t i = 0; i < areas_.size(); ++i) areaGrid_.insert(static_cast<AreaIndex>(i), areas_[i].bounds);
+  for (std::size_t i = 0; i < places_.size(); ++i)
+    placeGrid_.insert(static_cast<PlaceIndex>(i), WorldBox::around(places_[i].world, places_[i].world));
+}
+
+std::vector<RoadIndex> Region::roadsIn(const WorldBox& box) const {
+  return sortedIds([&](auto add) { forEachRoad(box, add); });
+}
+std::vector<AreaIndex> Region::areasIn(const WorldBox& box) const {
+  return sortedIds([&](auto add) { forEachArea(box, add); });
+}
+std::vector<PlaceIndex> Region::placesIn(const WorldBox& box) const {
+  return sortedIds([&](auto add) { forEachPlace(box, add); });
+}
+
+}  // namespace geo

@@ -1,0 +1,198 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "kits/geo/mercator.h"
+#include "kits/geo/spatial_grid.h"
+#include "platform/location/coordinate.h"
+
+namespace geo {
+
+using NodeIndex = std::uint32_t;
+using RoadIndex = std::uint32_t;
+using AreaIndex = std::uint32_t;
+using PlaceIndex = std::uint32_t;
+
+// A road node. Nodes shared by several roads (or used twice by one) are intersections.
+struct Node {
+  std::int64_t osmId = 0;
+  location::Coordinate coordinate;
+  WorldPoint world;
+};
+
+// The road hierarchy, from the `highway` tag; link roads fold into their parent class.
+enum class RoadClass : std::uint8_t {
+  motorway,
+  trunk,
+  primary,
+  secondary,
+  tertiary,
+  unclassified,
+  residential,
+  livingStreet,
+  service,
+  pedestrian,
+  track,
+  footway,
+  cycleway,
+  path,
+  steps,
+};
+// "motorway", "living_street", ...: the names style filters use.
+std::string_view toString(RoadClass roadClass);
+std::optional<RoadClass> roadClassFromString(std::string_view name);
+
+// Travel direction allowed along a road's node order.
+enum class OneWay : std::uint8_t { no, forward, backward };
+
+struct Road {
+  std::int64_t osmId = 0;
+  RoadClass roadClass = RoadClass::unclassified;
+  bool isLink = false;         // motorway_link, primary_link, ...
+  bool drivable = false;       // open to cars: a car road class and no access=no/private
+  OneWay oneWay = OneWay::no;  // tagged, or implied by roundabouts and motorways
+  bool roundabout = false;
+  std::optional<double> maxSpeedKmh;  // only when tagged (mph converted)
+  std::string name;
+  std::string ref;
+  std::vector<NodeIndex> nodes;  // at least two
+  WorldBox bounds;
+};
+
+enum class AreaClass : std::uint8_t {
+  water,  // lakes, basins, pools and the sea closed off by the coastline
+  park,
+  grass,
+  forest,
+  sand,
+  residential,
+  commercial,
+  industrial,
+  retail,
+  cemetery,
+  pitch,
+  building,
+};
+std::string_view toString(AreaClass areaClass);
+std::optional<AreaClass> areaClassFromString(std::string_view name);
+
+using Ring = std::vector<WorldPoint>;  // closed: the last point repeats the first
+
+struct Polygon {
+  Ring outer;
+  std::vector<Ring> inners;
+};
+
+struct Area {
+  std::int64_t osmId = 0;  // way id, or relation id for multipolygons (0 for the sea)
+  AreaClass areaClass = AreaClass::building;
+  std::string name;
+  std::optional<double> heightMetres;  // buildings: `height`
+  std::optional<int> levels;           // buildings: `building:levels`
+  std::vector<Polygon> polygons;
+  WorldBox bounds;
+
+  // Height for extruded drawing: tagged height, else levels at 3 m, else one ordinary storey block.
+  double effectiveHeightMetres() const;
+};
+
+// Postal address tags of a place.
+struct Address {
+  std::string street;       // addr:street
+  std::string houseNumber;  // addr:housenumber
+  std::string postcode;     // addr:postcode
+  std::string city;         // addr:city
+  bool isEmpty() const { return street.empty() && houseNumber.empty() && postcode.empty() && city.empty(); }
+};
+
+enum class PlaceKind : std::uint8_t {
+  settlement,  // place=city/town/suburb/quarter/neighbourhood/...
+  poi,         // named amenity, shop, tourism, leisure, historic, ...
+  address,     // unnamed object carrying a street and house number
+};
+
+struct Place {
+  std::int64_t osmId = 0;
+  PlaceKind kind = PlaceKind::poi;
+  std::string name;
+  // The tag that classifies it, e.g. {"amenity", "restaurant"} or {"place", "suburb"}.
+  std::string categoryKey;
+  std::string categoryValue;
+  location::Coordinate coordinate;  // node position, or the centre of a way or area
+  WorldPoint world;
+  Address address;
+  std::vector<std::pair<std::string, std::string>> tags;  // every tag, for search
+};
+
+// The result of loading a region: the region, or an error message that names the file.
+struct RegionLoadResult;
+
+// A road, area and place model of one OpenStreetMap extract, immutable once loaded and shared by
+// the map, navigation and search kits. Loading never throws: every failure (missing, empty,
+// truncated or corrupt file) comes back as an error message naming the file.
+class Region {
+ public:
+  static RegionLoadResult load(const std::string& path);
+
+  // The process-wide region, loaded once on first use from sharedPath(). When that load fails the
+  // shared region is empty and sharedLoadError() says why.
+  static std::shared_ptr<const Region> shared();
+  static std::string sharedLoadError();
+  // $VENDROSK_REGION, else the bundled Monaco extract, unless the app set a path first.
+  static std::string sharedPath();
+  // Chooses the file the shared region loads from (a command-line option); ignored once loaded.
+  static void setSharedPath(std::string path);
+
+  const std::string& path() const { return path_; }
+  const std::vector<Node>& nodes() const { return nodes_; }
+  const std::vector<Road>& roads() const { return roads_; }
+  const std::vector<Area>& areas() const { return areas_; }
+  const std::vector<Place>& places() const { return places_; }
+  // Extent of everything loaded, in world space.
+  const WorldBox& bounds() const { return bounds_; }
+  // Coastline pieces (land on the left), for drawing the shore.
+  const std::vector<std::vector<WorldPoint>>& coastlines() const { return coastlines_; }
+
+  // Every road, area or place whose bounding box meets `box` (each once, in no particular order).
+  template <typename Visit>
+  void forEachRoad(const WorldBox& box, Visit&& visit) const { roadGrid_.query(box, visit); }
+  template <typename Visit>
+  void forEachArea(const WorldBox& box, Visit&& visit) const { areaGrid_.query(box, visit); }
+  template <typename Visit>
+  void forEachPlace(const WorldBox& box, Visit&& visit) const { placeGrid_.query(box, visit); }
+
+  // The same as sorted index lists (ascending), for callers that prefer values.
+  std::vector<RoadIndex> roadsIn(const WorldBox& box) const;
+  std::vector<AreaIndex> areasIn(const WorldBox& box) const;
+  std::vector<PlaceIndex> placesIn(const WorldBox& box) const;
+
+ private:
+  friend class RegionBuilder;
+  WorldBox dataBounds() const;
+  void buildIndex();
+
+  std::string path_;
+  std::vector<Node> nodes_;
+  std::vector<Road> roads_;
+  std::vector<Area> areas_;
+  std::vector<Place> places_;
+  std::vector<std::vector<WorldPoint>> coastlines_;
+  WorldBox bounds_;
+  SpatialGrid roadGrid_;
+  SpatialGrid areaGrid_;
+  SpatialGrid placeGrid_;
+};
+
+struct RegionLoadResult {
+  std::shared_ptr<const Region> region;  // null on failure
+  std::string error;                     // empty on success; names the file otherwise
+  explicit operator bool() const { return region != nullptr; }
+};
+
+}  // namespace geo

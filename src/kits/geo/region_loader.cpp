@@ -1,0 +1,335 @@
+// Reads an OpenStreetMap extract into a Region with libosmium: one pass collects the multipolygon
+// relations, a second pass turns roads, places and areas into the model.
+
+#include <osmium/area/assembler.hpp>
+#include <osmium/area/multipolygon_manager.hpp>
+#include <osmium/handler.hpp>
+#include <osmium/handler/node_locations_for_ways.hpp>
+#include <osmium/index/map/flex_mem.hpp>
+#include <osmium/io/any_input.hpp>
+#include <osmium/relations/relations_manager.hpp>
+#include <osmium/visitor.hpp>
+
+#include <exception>
+#include <filesystem>
+#include <system_error>
+#include <unordered_map>
+
+#include "kits/geo/coastline.h"
+#include "kits/geo/region.h"
+#include "kits/geo/tag_values.h"
+
+namespace geo {
+namespace {
+
+std::string tagOrEmpty(const osmium::TagList& tags, const char* key) {
+  const char* v = tags.get_value_by_key(key);
+  return v ? std::string(v) : std::string();
+}
+
+bool isOneOf(std::string_view value, std::initializer_list<std::string_view> options) {
+  for (auto option : options)
+    if (value == option) return true;
+  return false;
+}
+
+std::optional<std::pair<RoadClass, bool>> roadClassOf(std::string_view highway) {
+  bool link = false;
+  if (highway.ends_with("_link")) {
+    highway.remove_suffix(5);
+    link = true;
+  }
+  auto roadClass = roadClassFromString(highway);
+  if (!roadClass) return std::nullopt;
+  if (link && *roadClass > RoadClass::tertiary) return std::nullopt;
+  return std::make_pair(*roadClass, link);
+}
+
+bool isCarRoad(RoadClass c) { return c <= RoadClass::service; }
+
+// The most specific access tag for cars decides; without one the road class does.
+bool carsAllowed(const osmium::TagList& tags) {
+  for (const char* key : {"motorcar", "motor_vehicle", "vehicle", "access"}) {
+    if (const char* v = tags.get_value_by_key(key)) {
+      return !isOneOf(v, {"no", "private", "agricultural", "forestry", "emergency", "psv", "bus", "discouraged"});
+    }
+  }
+  return true;
+}
+
+OneWay oneWayOf(const osmium::TagList& tags, RoadClass roadClass, bool roundabout) {
+  if (const char* v = tags.get_value_by_key("oneway")) {
+    if (isOneOf(v, {"yes", "true", "1"})) return OneWay::forward;
+    if (isOneOf(v, {"-1", "reverse"})) return OneWay::backward;
+    if (isOneOf(v, {"no", "false", "0"})) return OneWay::no;
+  }
+  return (roundabout || roadClass == RoadClass::motorway) ? OneWay::forward : OneWay::no;
+}
+
+std::optional<AreaClass> areaClassOf(const osmium::TagList& tags) {
+  const std::string building = tagOrEmpty(tags, "building");
+  if (!building.empty() && building != "no") return AreaClass::building;
+  const std::string natural = tagOrEmpty(tags, "natural");
+  const std::string landuse = tagOrEmpty(tags, "landuse");
+  const std::string leisure = tagOrEmpty(tags, "leisure");
+  if (natural == "water" || isOneOf(landuse, {"reservoir", "basin"}) || tagOrEmpty(tags, "waterway") == "riverbank" ||
+      leisure == "swimming_pool")
+    return AreaClass::water;
+  if (isOneOf(leisure, {"park", "garden", "nature_reserve", "playground", "dog_park"})) return AreaClass::park;
+  if (isOneOf(leisure, {"pitch", "stadium", "track", "sports_centre"})) return AreaClass::pitch;
+  if (isOneOf(landuse, {"forest"}) || isOneOf(natural, {"wood", "scrub"})) return AreaClass::forest;
+  if (isOneOf(landuse, {"grass", "meadow", "recreation_ground", "village_green", "allotments", "orchard",
+                        "vineyard", "farmland"}) ||
+      isOneOf(natural, {"grassland", "heath"}))
+    return AreaClass::grass;
+  if (isOneOf(natural, {"beach", "sand", "bare_rock", "scree"})) return AreaClass::sand;
+  if (landuse == "residential") return AreaClass::residential;
+  if (isOneOf(landuse, {"commercial", "construction", "military", "railway"})) return AreaClass::commercial;
+  if (isOneOf(landuse, {"industrial", "port", "harbour"})) return AreaClass::industrial;
+  if (landuse == "retail") return AreaClass::retail;
+  if (landuse == "cemetery" || tagOrEmpty(tags, "amenity") == "grave_yard") return AreaClass::cemetery;
+  return std::nullopt;
+}
+
+// The tag that makes a named object a point of interest, in order of preference.
+constexpr const char* kPoiKeys[] = {"amenity", "shop",     "tourism",  "leisure", "historic",
+                                    "office",  "craft",    "healthcare", "railway", "public_transport",
+                                    "aeroway", "man_made", "natural",  "sport",   "building"};
+
+// Fills the category, name, address and tags of a place from an object's tags; false when the
+// object is neither a settlement, a point of interest nor an address.
+bool describePlace(const osmium::TagList& tags, Place& place, bool allowBuildingOnly) {
+  const char* name = tags.get_value_by_key("name");
+  place.address = {tagOrEmpty(tags, "addr:street"), tagOrEmpty(tags, "addr:housenumber"),
+                   tagOrEmpty(tags, "addr:postcode"), tagOrEmpty(tags, "addr:city")};
+  bool found = false;
+  if (name && *name) {
+    if (const char* p = tags.get_value_by_key("place")) {
+      place.kind = PlaceKind::settlement;
+      place.categoryKey = "place";
+      place.categoryValue = p;
+      found = true;
+    } else {
+      for (const char* key : kPoiKeys) {
+        if (!allowBuildingOnly && std::string_view(key) == "building") continue;
+        if (const char* v = tags.get_value_by_key(key); v && std::string_view(v) != "no") {
+          place.kind = PlaceKind::poi;
+          place.categoryKey = key;
+          place.categoryValue = v;
+          found = true;
+          break;
+        }
+      }
+    }
+    if (found) place.name = name;
+  }
+  if (!found && !place.address.street.empty() && !place.address.houseNumber.empty()) {
+    place.kind = PlaceKind::address;
+    found = true;
+  }
+  if (!found) return false;
+  for (const auto& tag : tags) place.tags.emplace_back(tag.key(), tag.value());
+  return true;
+}
+
+Ring ringOf(const osmium::NodeRefList& refs, WorldBox& bounds) {
+  Ring ring;
+  ring.reserve(refs.size());
+  for (const auto& ref : refs) {
+    if (!ref.location().valid()) continue;
+    WorldPoint p = toWorld({ref.location().lat(), ref.location().lon()});
+    bounds.add(p);
+    ring.push_back(p);
+  }
+  return ring;
+}
+
+// Area-weighted centre of a closed ring; the first point for degenerate rings.
+WorldPoint centroid(const Ring& ring) {
+  double a = 0, cx = 0, cy = 0;
+  for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
+    const double cross = ring[i].x * ring[i + 1].y - ring[i + 1].x * ring[i].y;
+    a += cross;
+    cx += (ring[i].x + ring[i + 1].x) * cross;
+    cy += (ring[i].y + ring[i + 1].y) * cross;
+  }
+  if (std::abs(a) < 1e-30) return ring.empty() ? WorldPoint{} : ring.front();
+  return {cx / (3 * a), cy / (3 * a)};
+}
+
+osmium::TagsFilter areaFilter() {
+  osmium::TagsFilter filter{false};
+  for (const char* key : {"building", "landuse", "natural", "leisure", "waterway", "amenity", "shop", "tourism",
+                          "historic", "office", "addr:housenumber"})
+    filter.add_rule(true, osmium::TagMatcher{key});
+  return filter;
+}
+
+}  // namespace
+
+class RegionBuilder : public osmium::handler::Handler {
+ public:
+  // Fills `region` from the extract at `path`; throws what libosmium throws.
+  static void read(Region& region, const std::string& path);
+
+  explicit RegionBuilder(Region& region) : region_(region) {}
+
+  void node(const osmium::Node& node) {
+    if (node.tags().empty() || !node.location().valid()) return;
+    Place place;
+    if (!describePlace(node.tags(), place, false)) return;
+    place.osmId = node.id();
+    place.coordinate = {node.location().lat(), node.location().lon()};
+    place.world = toWorld(place.coordinate);
+    region_.places_.push_back(std::move(place));
+  }
+
+  void way(const osmium::Way& way) {
+    const auto& tags = way.tags();
+    if (tags.has_tag("natural", "coastline")) addCoastline(way);
+    const char* highway = tags.get_value_by_key("highway");
+    if (!highway || tags.has_tag("area", "yes")) return;
+    auto roadClass = roadClassOf(highway);
+    if (!roadClass) return;
+    Road road;
+    road.osmId = way.id();
+    road.roadClass = roadClass->first;
+    road.isLink = roadClass->second;
+    road.drivable = isCarRoad(road.roadClass) && carsAllowed(tags);
+    const std::string junction = tagOrEmpty(tags, "junction");
+    road.roundabout = junction == "roundabout" || junction == "circular";
+    road.oneWay = oneWayOf(tags, road.roadClass, road.roundabout || (road.isLink && road.roadClass == RoadClass::motorway));
+    if (const char* speed = tags.get_value_by_key("maxspeed")) road.maxSpeedKmh = parseMaxSpeedKmh(speed);
+    road.name = tagOrEmpty(tags, "name");
+    road.ref = tagOrEmpty(tags, "ref");
+    road.nodes.reserve(way.nodes().size());
+    for (const auto& ref : way.nodes()) {
+      if (!ref.location().valid()) continue;
+      road.nodes.push_back(nodeFor(ref));
+      road.bounds.add(region_.nodes_[road.nodes.back()].world);
+    }
+    if (road.nodes.size() >= 2) region_.roads_.push_back(std::move(road));
+  }
+
+  void area(const osmium::Area& area) {
+    const auto& tags = area.tags();
+    WorldBox bounds;
+    std::vector<Polygon> polygons;
+    for (const auto& outer : area.outer_rings()) {
+      Polygon polygon;
+      polygon.outer = ringOf(outer, bounds);
+      for (const auto& inner : area.inner_rings(outer)) polygon.inners.push_back(ringOf(inner, bounds));
+      if (polygon.outer.size() >= 4) polygons.push_back(std::move(polygon));
+    }
+    if (polygons.empty()) return;
+
+    Place place;
+    if (describePlace(tags, place, true)) {
+      place.osmId = area.orig_id();
+      place.world = centroid(polygons.front().outer);
+      place.coordinate = toCoordinate(place.world);
+      region_.places_.push_back(std::move(place));
+    }
+    auto areaClass = areaClassOf(tags);
+    if (!areaClass) return;
+    Area result;
+    result.osmId = area.orig_id();
+    result.areaClass = *areaClass;
+    result.name = tagOrEmpty(tags, "name");
+    if (const char* h = tags.get_value_by_key("height")) result.heightMetres = parseLengthMetres(h);
+    if (const char* l = tags.get_value_by_key("building:levels")) result.levels = parseCount(l);
+    result.polygons = std::move(polygons);
+    result.bounds = bounds;
+    region_.areas_.push_back(std::move(result));
+  }
+
+  // Closes the sea against the extract's edges once every way has been read.
+  void finish(const WorldBox& extent) {
+    auto joined = joinCoastlines(std::move(coastlineWays_));
+    for (const auto& line : joined) region_.coastlines_.push_back(line.points);
+    auto sea = seaPolygons(joined, extent);
+    if (sea.empty()) return;
+    Area area;
+    area.areaClass = AreaClass::water;
+    area.name = "sea";
+    for (const auto& polygon : sea)
+      for (const auto& p : polygon.outer) area.bounds.add(p);
+    area.polygons = std::move(sea);
+    // The sea goes first so that harbours, islands and everything else draw above it.
+    region_.areas_.insert(region_.areas_.begin(), std::move(area));
+  }
+
+ private:
+  NodeIndex nodeFor(const osmium::NodeRef& ref) {
+    auto [it, inserted] = nodeIndex_.try_emplace(ref.ref(), static_cast<NodeIndex>(region_.nodes_.size()));
+    if (inserted) {
+      Node node;
+      node.osmId = ref.ref();
+      node.coordinate = {ref.location().lat(), ref.location().lon()};
+      node.world = toWorld(node.coordinate);
+      region_.nodes_.push_back(node);
+    }
+    return it->second;
+  }
+
+  void addCoastline(const osmium::Way& way) {
+    CoastlineWay line;
+    WorldBox ignored;
+    line.points = ringOf(way.nodes(), ignored);
+    if (line.points.size() < 2) return;
+    line.firstNode = way.nodes().front().ref();
+    line.lastNode = way.nodes().back().ref();
+    coastlineWays_.push_back(std::move(line));
+  }
+
+  Region& region_;
+  std::unordered_map<osmium::object_id_type, NodeIndex> nodeIndex_;
+  std::vector<CoastlineWay> coastlineWays_;
+};
+
+void RegionBuilder::read(Region& region, const std::string& path) {
+  using Index = osmium::index::map::FlexMem<osmium::unsigned_object_id_type, osmium::Location>;
+  using LocationHandler = osmium::handler::NodeLocationsForWays<Index>;
+
+  const osmium::io::File file{path};
+  osmium::area::Assembler::config_type config;
+  osmium::area::MultipolygonManager<osmium::area::Assembler> multipolygons{config, areaFilter()};
+  osmium::relations::read_relations(file, multipolygons);
+
+  Index index;
+  LocationHandler locations{index};
+  locations.ignore_errors();  // ways cut at the extract's edge keep their inside part
+  RegionBuilder builder{region};
+  osmium::io::Reader reader{file, osmium::io::read_meta::no};
+  WorldBox extent;
+  if (const osmium::Box box = reader.header().box(); box.valid()) {
+    extent.add(toWorld({box.bottom_left().lat(), box.bottom_left().lon()}));
+    extent.add(toWorld({box.top_right().lat(), box.top_right().lon()}));
+  }
+  osmium::apply(reader, locations, builder,
+                multipolygons.handler([&builder](osmium::memory::Buffer&& buffer) { osmium::apply(buffer, builder); }));
+  reader.close();
+  // Without a header box the data's own extent closes the sea.
+  builder.finish(extent.isEmpty() ? region.dataBounds() : extent);
+  region.buildIndex();
+}
+
+RegionLoadResult Region::load(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return {nullptr, "Region file '" + path + "' does not exist or is not a file"};
+  if (std::filesystem::file_size(path, ec) == 0 || ec) return {nullptr, "Region file '" + path + "' is empty"};
+  auto region = std::make_shared<Region>();
+  region->path_ = path;
+  try {
+    RegionBuilder::read(*region, path);
+  } catch (const std::exception& e) {
+    return {nullptr, "Region file '" + path + "' could not be read: " + e.what()};
+  } catch (...) {
+    return {nullptr, "Region file '" + path + "' could not be read"};
+  }
+  if (region->roads_.empty() && region->areas_.empty() && region->places_.empty())
+    return {nullptr, "Region file '" + path + "' contains no map data"};
+  return {std::move(region), {}};
+}
+
+}  // namespace geo

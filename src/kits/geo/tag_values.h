@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace geo {
+
+// Readers for the free-text values of OpenStreetMap tags. Each returns nothing for values it
+// cannot interpret, so an odd tag never invents data.
+
+// `maxspeed`: "50", "30 mph", "50;30" (first wins), "walk", and the implicit country forms
+// "FR:urban", "DE:rural", "IT:motorway", "GB:zone20". "none", "signals" and the like give nothing.
+std::optional<double> parseMaxSpeedKmh(std::string_view value);
+
+// `height` and similar: "12", "12.5 m", "12m", "40 ft", "40'".
+std::optional<double> parseLengthMetres(std::string_view value);
+
+// A plain non-negative integer count such as `building:levels` ("3", "3.5" rounds down).
+std::optional<int> parseCount(std::string_view value);
+
+}  // namespace geo
