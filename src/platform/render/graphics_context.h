@@ -72,8 +72,9 @@ class GraphicsContext {
   void drawImage(const Image& image, Point at);
 
  private:
-  cairo_t* cr_;
+  cairo_t* cr_ = nullptr;
   bool owns_;
+  std::vector<double> layerOpacities_;
 };
 
 // Where an image of `imageSize` lands inside `rect` for a content mode.

@@ -1,0 +1,183 @@
+#include "platform/render/font_system.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include <fontconfig/fontconfig.h>
+#include <pango/pangofc-fontmap.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/foundation/bundle.h"
+
+namespace ui::fonts {
+namespace {
+
+struct CatalogueEntry {
+  std::string family;
+  FontWeight weight = FontWeight::regular;
+  bool condensed = false;
+  std::string file;
+};
+
+FontWeight weightFromName(const std::string& name) {
+  static const std::map<std::string, FontWeight> names{{"regular", FontWeight::regular},
+                                                       {"medium", FontWeight::medium},
+                                                       {"semibold", FontWeight::semibold},
+                                                       {"bold", FontWeight::bold},
+                                                       {"heavy", FontWeight::heavy}};
+  auto it = names.find(name);
+  return it == names.end() ? FontWeight::regular : it->second;
+}
+
+class FontSystem {
+ public:
+  static FontSystem& shared() {
+    static FontSystem* system = new FontSystem();  // lives to process exit: layouts may outlive statics
+    return *system;
+  }
+
+  std::mutex mutex;
+  std::map<std::string, CatalogueEntry> entries;
+  std::map<FontDesign, std::string> systemFamilies{{FontDesign::standard, "DejaVu Sans"},
+                                                   {FontDesign::rounded, "DejaVu Sans"},
+                                                   {FontDesign::monospaced, "DejaVu Sans Mono"}};
+  std::set<std::string> missing;
+  std::set<std::string> loadedFiles;
+  PangoFontMap* fontMap = nullptr;
+  PangoContext* context = nullptr;
+  std::map<std::tuple<std::string, std::string, double, int, bool>, PangoFontDescription*> descriptions;
+
+ private:
+  FontSystem() {
+    readCatalogue();
+    FcConfig* config = FcConfigCreate();
+    for (const auto& file : files_) {
+      if (FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file.c_str())))
+        loadedFiles.insert(file);
+      else
+        std::fprintf(stderr, "font file not available: %s\n", file.c_str());
+    }
+    fontMap = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap), config);
+    FcConfigDestroy(config);
+    context = pango_font_map_create_context(fontMap);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(context, options);
+    cairo_font_options_destroy(options);
+    pango_context_set_round_glyph_positions(context, FALSE);
+  }
+
+  void readCatalogue() {
+    auto path = foundation::Bundle::main().resourcePath("fonts/catalogue.json");
+    std::ifstream in(path);
+    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+      std::fprintf(stderr, "font catalogue unreadable: %s\n", path.c_str());
+      return;
+    }
+    if (auto files = doc.find("files"); files != doc.end() && files->is_array())
+      for (const auto& file : *files)
+        if (file.is_string()) files_.push_back(file.get<std::string>());
+    if (auto system = doc.find("system"); system != doc.end() && system->is_object()) {
+      const std::pair<const char*, FontDesign> designs[] = {{"standard", FontDesign::standard},
+                                                            {"rounded", FontDesign::rounded},
+                                                            {"monospaced", FontDesign::monospaced}};
+      for (const auto& [key, design] : designs)
+        if (auto it = system->find(key); it != system->end() && it->is_string())
+          systemFamilies[design] = it->get<std::string>();
+    }
+    auto faces = doc.find("fonts");
+    if (faces == doc.end() || !faces->is_object()) return;
+    for (const auto& [name, face] : faces->items()) {
+      if (!face.is_object()) continue;
+      CatalogueEntry entry;
+      entry.family = face.value("family", "");
+      entry.weight = weightFromName(face.value("weight", "regular"));
+      entry.condensed = face.value("condensed", false);
+      entry.file = face.value("file", "");
+      entries[name] = entry;
+    }
+  }
+
+  std::vector<std::string> files_;
+};
+
+PangoWeight pangoWeight(FontWeight weight) {
+  switch (weight) {
+    case FontWeight::regular: return PANGO_WEIGHT_NORMAL;
+    case FontWeight::medium: return PANGO_WEIGHT_MEDIUM;
+    case FontWeight::semibold: return PANGO_WEIGHT_SEMIBOLD;
+    case FontWeight::bold: return PANGO_WEIGHT_BOLD;
+    case FontWeight::heavy: return PANGO_WEIGHT_HEAVY;
+  }
+  return PANGO_WEIGHT_NORMAL;
+}
+
+}  // namespace
+
+std::optional<Font> catalogueFont(const std::string& name, double size) {
+  auto& system = FontSystem::shared();
+  std::lock_guard lock(system.mutex);
+  auto it = system.entries.find(name);
+  if (it == system.entries.end() || system.missing.count(name) || !system.loadedFiles.count(it->second.file))
+    return std::nullopt;
+  return Font{name, it->second.family, size, it->second.weight, it->second.condensed};
+}
+
+std::string systemFamily(FontDesign design) {
+  auto& system = FontSystem::shared();
+  std::lock_guard lock(system.mutex);
+  return system.systemFamilies[design];
+}
+
+void setMissing(const std::string& name, bool missing) {
+  auto& system = FontSystem::shared();
+  std::lock_guard lock(system.mutex);
+  if (missing)
+    system.missing.insert(name);
+  else
+    system.missing.erase(name);
+}
+
+std::mutex& textMutex() {
+  static std::mutex* mutex = new std::mutex();
+  return *mutex;
+}
+
+PangoContext* layoutContext() { return FontSystem::shared().context; }
+
+const PangoFontDescription* description(const Font& font) {
+  auto& system = FontSystem::shared();
+  auto key = std::make_tuple(font.name, font.family, font.size, static_cast<int>(font.weight), font.condensed);
+  auto& slot = system.descriptions[key];
+  if (!slot) {
+    slot = pango_font_description_new();
+    pango_font_description_set_family(slot, font.family.c_str());
+    pango_font_description_set_absolute_size(slot, std::max(font.size, 0.0) * PANGO_SCALE);
+    pango_font_description_set_weight(slot, pangoWeight(font.weight));
+    pango_font_description_set_stretch(slot, font.condensed ? PANGO_STRETCH_SEMI_CONDENSED : PANGO_STRETCH_NORMAL);
+  }
+  return slot;
+}
+
+std::string resolvedFile(const Font& font) {
+  std::lock_guard lock(textMutex());
+  PangoFont* loaded = pango_font_map_load_font(FontSystem::shared().fontMap, layoutContext(), description(font));
+  if (!loaded) return {};
+  std::string file;
+  if (FcPattern* pattern = pango_fc_font_get_pattern(PANGO_FC_FONT(loaded))) {
+    FcChar8* path = nullptr;
+    if (FcPatternGetString(pattern, FC_FILE, 0, &path) == FcResultMatch) file = reinterpret_cast<const char*>(path);
+  }
+  g_object_unref(loaded);
+  return file;
+}
+
+}  // namespace ui::fonts

@@ -1,0 +1,349 @@
+#include "platform/render/graphics_context.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
+
+#include <cairo.h>
+
+#include "platform/render/blur.h"
+#include "platform/render/cairo_util.h"
+#include "platform/render/font_system.h"
+#include "platform/render/text_layout.h"
+
+namespace ui {
+namespace {
+
+using cairo_util::setColor;
+using cairo_util::setPath;
+
+// Pixels per point of the current transform (its area scale).
+double deviceScale(cairo_t* cr) {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  return std::sqrt(std::abs(m.xx * m.yy - m.xy * m.yx));
+}
+
+// Blurred shadow masks by shape, transform and blur: controls keep their shape between frames.
+class ShadowMaskCache {
+ public:
+  static ShadowMaskCache& shared() {
+    static auto* cache = new ShadowMaskCache();
+    return *cache;
+  }
+
+  // A blurred A8 mask of the current path, and its pixel origin in device space.
+  cairo_surface_t* mask(cairo_t* cr, const Path& path, double sigma, int& originX, int& originY) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    std::string key(reinterpret_cast<const char*>(path.ops().data()), path.ops().size() * sizeof(Path::Op));
+    key.append(reinterpret_cast<const char*>(&m), sizeof m);
+    key.append(reinterpret_cast<const char*>(&sigma), sizeof sigma);
+    std::lock_guard lock(mutex_);
+    auto it = entries_.find(key);
+    if (it == entries_.end()) {
+      if (entries_.size() >= kLimit) clear();
+      it = entries_.emplace(std::move(key), render(cr, sigma)).first;
+    }
+    originX = it->second.x;
+    originY = it->second.y;
+    return it->second.surface;
+  }
+
+ private:
+  static constexpr std::size_t kLimit = 128;
+  struct Entry {
+    cairo_surface_t* surface;
+    int x, y;
+  };
+
+  static Entry render(cairo_t* cr, double sigma) {
+    auto box = cairo_util::deviceBounds(cr, std::ceil(3 * sigma) + 1);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, std::max(1, box.width), std::max(1, box.height));
+    cairo_t* mcr = cairo_create(surface);
+    cairo_translate(mcr, -box.x, -box.y);
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    cairo_transform(mcr, &m);
+    cairo_path_t* path = cairo_copy_path(cr);
+    cairo_append_path(mcr, path);
+    cairo_path_destroy(path);
+    cairo_fill(mcr);
+    cairo_destroy(mcr);
+    blur::gaussianInPlace(surface, sigma);
+    return Entry{surface, box.x, box.y};
+  }
+
+  void clear() {
+    for (auto& [unused, entry] : entries_) cairo_surface_destroy(entry.surface);
+    entries_.clear();
+  }
+
+  std::mutex mutex_;
+  std::unordered_map<std::string, Entry> entries_;
+};
+
+cairo_line_cap_t cairoCap(LineCap cap) {
+  switch (cap) {
+    case LineCap::butt: return CAIRO_LINE_CAP_BUTT;
+    case LineCap::round: return CAIRO_LINE_CAP_ROUND;
+    case LineCap::square: return CAIRO_LINE_CAP_SQUARE;
+  }
+  return CAIRO_LINE_CAP_BUTT;
+}
+
+cairo_line_join_t cairoJoin(LineJoin join) {
+  switch (join) {
+    case LineJoin::miter: return CAIRO_LINE_JOIN_MITER;
+    case LineJoin::round: return CAIRO_LINE_JOIN_ROUND;
+    case LineJoin::bevel: return CAIRO_LINE_JOIN_BEVEL;
+  }
+  return CAIRO_LINE_JOIN_MITER;
+}
+
+void fillWithPattern(cairo_t* cr, const Path& p, cairo_pattern_t* pattern, const std::vector<GradientStop>& stops) {
+  for (const auto& stop : stops)
+    cairo_pattern_add_color_stop_rgba(pattern, std::clamp(stop.location, 0.0, 1.0), stop.color.red, stop.color.green,
+                                      stop.color.blue, stop.color.alpha);
+  setPath(cr, p);
+  cairo_set_source(cr, pattern);
+  cairo_fill(cr);
+  cairo_pattern_destroy(pattern);
+}
+
+}  // namespace
+
+Rect imageRect(Size imageSize, const Rect& rect, ContentMode mode) {
+  if (imageSize.width <= 0 || imageSize.height <= 0) return rect;
+  switch (mode) {
+    case ContentMode::scaleToFill: return rect;
+    case ContentMode::scaleAspectFit:
+    case ContentMode::scaleAspectFill: {
+      const double sx = rect.width() / imageSize.width, sy = rect.height() / imageSize.height;
+      const double s = mode == ContentMode::scaleAspectFit ? std::min(sx, sy) : std::max(sx, sy);
+      const double w = imageSize.width * s, h = imageSize.height * s;
+      return Rect::make(rect.midX() - w / 2, rect.midY() - h / 2, w, h);
+    }
+    case ContentMode::center:
+      return Rect::make(rect.midX() - imageSize.width / 2, rect.midY() - imageSize.height / 2, imageSize.width,
+                        imageSize.height);
+  }
+  return rect;
+}
+
+GraphicsContext::GraphicsContext(cairo_t* cr) : cr_(cr), owns_(false) {}
+
+GraphicsContext::GraphicsContext(PixelBuffer& target, double scale) : owns_(true) {
+  if (target.surface()) {
+    cr_ = cairo_create(target.surface());
+  } else {
+    // Nothing to draw on: a 1-pixel scratch surface keeps every call valid.
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cr_ = cairo_create(scratch);
+    cairo_surface_destroy(scratch);
+  }
+  cairo_scale(cr_, scale, scale);
+}
+
+GraphicsContext::~GraphicsContext() {
+  if (owns_) cairo_destroy(cr_);
+}
+
+void GraphicsContext::save() { cairo_save(cr_); }
+void GraphicsContext::restore() { cairo_restore(cr_); }
+void GraphicsContext::translate(double dx, double dy) { cairo_translate(cr_, dx, dy); }
+void GraphicsContext::scale(double sx, double sy) { cairo_scale(cr_, sx, sy); }
+
+void GraphicsContext::concat(const AffineTransform& t) {
+  cairo_matrix_t m{t.a, t.b, t.c, t.d, t.tx, t.ty};
+  cairo_transform(cr_, &m);
+}
+
+void GraphicsContext::clip(const Rect& r) {
+  cairo_new_path(cr_);
+  cairo_rectangle(cr_, r.minX(), r.minY(), r.width(), r.height());
+  cairo_clip(cr_);
+}
+
+void GraphicsContext::clip(const Path& p) {
+  setPath(cr_, p);
+  cairo_clip(cr_);
+}
+
+void GraphicsContext::beginTransparencyLayer(double opacity) {
+  layerOpacities_.push_back(std::clamp(opacity, 0.0, 1.0));
+  cairo_push_group(cr_);
+}
+
+void GraphicsContext::endTransparencyLayer() {
+  if (layerOpacities_.empty()) return;
+  cairo_pop_group_to_source(cr_);
+  cairo_paint_with_alpha(cr_, layerOpacities_.back());
+  layerOpacities_.pop_back();
+}
+
+void GraphicsContext::fillRect(const Rect& r, const Color& c) {
+  cairo_new_path(cr_);
+  cairo_rectangle(cr_, r.minX(), r.minY(), r.width(), r.height());
+  setColor(cr_, c);
+  cairo_fill(cr_);
+}
+
+void GraphicsContext::fillRoundedRect(const Rect& r, double radius, const Color& c) {
+  fill(Path::roundedRect(r, radius), c);
+}
+
+void GraphicsContext::strokeRoundedRect(const Rect& r, double radius, const Color& c, double lineWidth) {
+  stroke(Path::roundedRect(r, radius), c, StrokeStyle{lineWidth});
+}
+
+void GraphicsContext::fill(const Path& p, const Color& c) {
+  setPath(cr_, p);
+  setColor(cr_, c);
+  cairo_fill(cr_);
+}
+
+void GraphicsContext::stroke(const Path& p, const Color& c, const StrokeStyle& style) {
+  if (style.width <= 0) return;
+  setPath(cr_, p);
+  setColor(cr_, c);
+  cairo_set_line_width(cr_, style.width);
+  cairo_set_line_cap(cr_, cairoCap(style.cap));
+  cairo_set_line_join(cr_, cairoJoin(style.join));
+  cairo_set_miter_limit(cr_, style.miterLimit);
+  cairo_set_dash(cr_, style.dash.data(), static_cast<int>(style.dash.size()), style.dashPhase);
+  cairo_stroke(cr_);
+  cairo_set_dash(cr_, nullptr, 0, 0);
+}
+
+void GraphicsContext::fillLinearGradient(const Path& p, const std::vector<GradientStop>& stops, Point start,
+                                         Point end) {
+  fillWithPattern(cr_, p, cairo_pattern_create_linear(start.x, start.y, end.x, end.y), stops);
+}
+
+void GraphicsContext::fillRadialGradient(const Path& p, const std::vector<GradientStop>& stops, Point center,
+                                         double startRadius, double endRadius) {
+  fillWithPattern(cr_, p, cairo_pattern_create_radial(center.x, center.y, startRadius, center.x, center.y, endRadius),
+                  stops);
+}
+
+void GraphicsContext::drawShadow(const Path& p, const Color& color, Point offset, double blurRadius) {
+  if (color.alpha <= 0 || p.empty()) return;
+  setPath(cr_, p);
+  // A layer's shadow radius reads as roughly twice the gaussian's deviation.
+  const double sigma = std::max(0.0, blurRadius) / 2 * deviceScale(cr_);
+  int x = 0, y = 0;
+  cairo_surface_t* mask = ShadowMaskCache::shared().mask(cr_, p, sigma, x, y);
+  double dx = offset.x, dy = offset.y;
+  cairo_user_to_device_distance(cr_, &dx, &dy);
+  cairo_save(cr_);
+  cairo_identity_matrix(cr_);
+  setColor(cr_, color);
+  cairo_mask_surface(cr_, mask, x + dx, y + dy);
+  cairo_restore(cr_);
+  cairo_new_path(cr_);
+}
+
+void GraphicsContext::fillMaterial(const Path& p, const Color& tint, double blurRadius) {
+  cairo_surface_t* target = cairo_get_group_target(cr_);
+  setPath(cr_, p);
+  const double sigma = std::max(0.0, blurRadius) / 2 * deviceScale(cr_);
+  if (cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE && sigma >= 0.5) {
+    double offX = 0, offY = 0;
+    cairo_surface_get_device_offset(target, &offX, &offY);
+    auto box = cairo_util::deviceBounds(cr_, 0);
+    // Clamp the region to the surface (surface pixel = device + offset).
+    const int tw = cairo_image_surface_get_width(target), th = cairo_image_surface_get_height(target);
+    const int x0 = std::max(0, box.x + static_cast<int>(offX)), y0 = std::max(0, box.y + static_cast<int>(offY));
+    const int x1 = std::min(tw, box.x + box.width + static_cast<int>(offX));
+    const int y1 = std::min(th, box.y + box.height + static_cast<int>(offY));
+    if (x1 > x0 && y1 > y0) {
+      // Blur a reduced copy: the result is soft anyway and this keeps large panels cheap.
+      const int factor = std::clamp(static_cast<int>(sigma / 3), 1, 4);
+      const int w = (x1 - x0 + factor - 1) / factor, h = (y1 - y0 + factor - 1) / factor;
+      cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+      cairo_t* ccr = cairo_create(copy);
+      cairo_scale(ccr, 1.0 / factor, 1.0 / factor);
+      cairo_set_source_surface(ccr, target, -x0, -y0);
+      cairo_pattern_set_extend(cairo_get_source(ccr), CAIRO_EXTEND_PAD);
+      cairo_set_operator(ccr, CAIRO_OPERATOR_SOURCE);
+      cairo_paint(ccr);
+      cairo_destroy(ccr);
+      blur::gaussianInPlace(copy, sigma / factor);
+      cairo_save(cr_);
+      cairo_clip(cr_);
+      cairo_identity_matrix(cr_);
+      cairo_translate(cr_, x0 - offX, y0 - offY);
+      cairo_scale(cr_, factor, factor);
+      cairo_set_source_surface(cr_, copy, 0, 0);
+      cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
+      cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_BILINEAR);
+      cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+      cairo_paint(cr_);
+      cairo_restore(cr_);
+      cairo_surface_destroy(copy);
+    }
+  }
+  fill(p, tint);
+}
+
+void GraphicsContext::drawText(const std::string& text, const Font& font, const Color& color, const Rect& rect,
+                               TextAlignment alignment, int maxLines) {
+  if (text.empty() || color.alpha <= 0) return;
+  std::lock_guard lock(fonts::textMutex());
+  auto laid = text::layout(text, font, TextLayoutSpec{rect.width(), maxLines, alignment});
+  cairo_save(cr_);
+  const double top = rect.minY() + (rect.height() - laid.visibleHeight) / 2;
+  cairo_new_path(cr_);
+  cairo_rectangle(cr_, rect.minX() - font.size, top, std::max(0.0, rect.width()) + 2 * font.size, laid.visibleHeight);
+  cairo_clip(cr_);
+  setColor(cr_, color);
+  cairo_move_to(cr_, rect.minX(), top);
+  pango_cairo_show_layout(cr_, laid.layout);
+  cairo_restore(cr_);
+}
+
+void GraphicsContext::drawText(const std::string& text, const Font& font, const Color& color, Point at) {
+  if (text.empty() || color.alpha <= 0) return;
+  std::lock_guard lock(fonts::textMutex());
+  auto laid = text::layout(text, font, TextLayoutSpec{});
+  cairo_save(cr_);
+  setColor(cr_, color);
+  cairo_move_to(cr_, at.x, at.y);
+  pango_cairo_show_layout(cr_, laid.layout);
+  cairo_restore(cr_);
+}
+
+void GraphicsContext::drawImage(const Image& image, const Rect& rect, ContentMode mode, std::optional<Color> tint) {
+  const PixelBuffer& pixels = image.pixels();
+  if (pixels.empty() || rect.isEmpty()) return;
+  const Rect dest = imageRect(image.size(), rect, mode);
+  if (dest.isEmpty()) return;
+  cairo_save(cr_);
+  cairo_new_path(cr_);
+  const Rect visible = mode == ContentMode::scaleAspectFill || mode == ContentMode::center ? dest.intersection(rect) : dest;
+  cairo_rectangle(cr_, visible.minX(), visible.minY(), visible.width(), visible.height());
+  cairo_clip(cr_);
+  cairo_translate(cr_, dest.minX(), dest.minY());
+  cairo_scale(cr_, dest.width() / pixels.width(), dest.height() / pixels.height());
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(pixels.surface());
+  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+  cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+  if (tint && image.rendersAsTemplate()) {
+    setColor(cr_, *tint);
+    cairo_mask(cr_, pattern);
+  } else {
+    cairo_set_source(cr_, pattern);
+    cairo_paint(cr_);
+  }
+  cairo_pattern_destroy(pattern);
+  cairo_restore(cr_);
+}
+
+void GraphicsContext::drawImage(const Image& image, Point at) {
+  drawImage(image, Rect{at, image.size()}, ContentMode::scaleToFill);
+}
+
+}  // namespace ui

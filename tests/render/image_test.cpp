@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/foundation/bundle.h"
+#include "platform/render/graphics_context.h"
+#include "platform/render/image.h"
+#include "render/pixel_probe.h"
+
+namespace {
+
+using render_test::near;
+
+ui::PixelBuffer twoColourPixels() {
+  ui::PixelBuffer pixels(8, 4);
+  ui::GraphicsContext gc(pixels, 1);
+  gc.fillRect(ui::Rect::make(0, 0, 4, 4), ui::Color::rgba(1, 0, 0, 1));
+  gc.fillRect(ui::Rect::make(4, 0, 4, 4), ui::Color::rgba(0, 0, 1, 0.5));
+  return pixels;
+}
+
+TEST(ImagePng, RoundTripsPixelsSizeAndScale) {
+  auto original = ui::Image::fromPixels(twoColourPixels(), 2);
+  ASSERT_TRUE(original);
+  EXPECT_EQ(original->size(), (ui::Size{4, 2}));
+  const auto bytes = original->pngData();
+  ASSERT_GT(bytes.size(), 8u);
+  EXPECT_EQ(bytes[1], 'P');
+
+  auto decoded = ui::Image::fromPngData(bytes, 2);
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->size(), (ui::Size{4, 2}));
+  EXPECT_EQ(decoded->scale(), 2);
+  EXPECT_TRUE(near(decoded->pixels().pixel(1, 1), ui::Color::rgba(1, 0, 0, 1)));
+  EXPECT_TRUE(near(decoded->pixels().pixel(6, 2), ui::Color::rgba(0, 0, 1, 0.5), 0.02));
+}
+
+TEST(ImagePng, UnreadableInputGivesNoImage) {
+  EXPECT_FALSE(ui::Image::fromPngData({}));
+  EXPECT_FALSE(ui::Image::fromPngData({'n', 'o', 't', ' ', 'p', 'n', 'g'}));
+  auto truncated = twoColourPixels().pngData();
+  truncated.resize(truncated.size() / 2);
+  EXPECT_FALSE(ui::Image::fromPngData(truncated));
+  EXPECT_FALSE(ui::Image::fromPngFile("/nonexistent/picture.png"));
+  EXPECT_FALSE(ui::Image::fromPixels(ui::PixelBuffer(), 1));
+  EXPECT_TRUE(ui::PixelBuffer().pngData().empty());
+  EXPECT_FALSE(ui::PixelBuffer(2, 2).writePng("/nonexistent-dir/out.png"));
+}
+
+class NamedImages : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    foundation::Bundle::main().resetOverrides();
+    unsetenv("VENDROSK_RESOURCES");
+  }
+};
+
+TEST_F(NamedImages, MissingAssetsAreNull) {
+  EXPECT_FALSE(ui::Image::named("no_such_asset_anywhere"));
+  EXPECT_FALSE(ui::Image::named(""));
+  foundation::Bundle::main().markImagePresent("test_present_asset");
+  auto present = ui::Image::named("test_present_asset");
+  ASSERT_TRUE(present);
+  EXPECT_GT(present->size().width, 0);
+  foundation::Bundle::main().markImageAbsent("test_present_asset");
+  EXPECT_FALSE(ui::Image::named("test_present_asset"));
+}
+
+TEST_F(NamedImages, LoadsPngWithItsScaleAndSvgAsVectors) {
+  const auto root = std::filesystem::temp_directory_path() / "render-test-resources";
+  std::filesystem::create_directories(root / "images");
+  ASSERT_TRUE(twoColourPixels().writePng((root / "images" / "chip@2x.png").string()));
+  std::ofstream(root / "images" / "badge.svg")
+      << "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='10'>"
+         "<rect width='20' height='10' fill='#00ff00'/></svg>";
+  setenv("VENDROSK_RESOURCES", root.c_str(), 1);
+
+  // "chip@2x" is the file; the bundle looks names up literally.
+  auto chip = ui::Image::named("chip@2x");
+  ASSERT_TRUE(chip);
+  EXPECT_EQ(chip->scale(), 2);
+  EXPECT_EQ(chip->size(), (ui::Size{4, 2}));
+  EXPECT_FALSE(chip->rendersAsTemplate());
+
+  auto badge = ui::Image::named("badge");
+  ASSERT_TRUE(badge);
+  EXPECT_EQ(badge->size(), (ui::Size{20, 10}));
+  EXPECT_GT(badge->scale(), 1);
+  EXPECT_TRUE(near(badge->pixels().pixel(5, 5), ui::Color::rgba(0, 1, 0, 1)));
+
+  std::ofstream(root / "images" / "broken.png") << "garbage";
+  EXPECT_FALSE(ui::Image::named("broken"));
+  std::filesystem::remove_all(root);
+}
+
+TEST(Symbols, EveryNameTheAppUsesIsDrawn) {
+  const char* names[] = {"map.fill", "square.and.arrow.up.fill", "bookmark.fill", "mappin.and.ellipse",
+                         "location.fill", "scope", "car.fill", "chevron.up.chevron.down", "mappin.circle.fill",
+                         "bookmark.slash.fill", "xmark.circle.fill", "checkmark.circle.fill", "heart.fill",
+                         "photo.fill", "hand.tap.fill", "hand.point.up.left.fill", "paintbrush.fill",
+                         "magnifyingglass"};
+  const auto placeholder = ui::Image::symbol("not.a.symbol", 24)->pngData();
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(ui::Image::hasSymbol(name));
+    auto symbol = ui::Image::symbol(name, 24, ui::FontWeight::bold);
+    ASSERT_TRUE(symbol);
+    EXPECT_TRUE(symbol->isSymbol());
+    EXPECT_TRUE(symbol->rendersAsTemplate());
+    EXPECT_EQ(symbol->size(), (ui::Size{24, 24}));
+    EXPECT_GT(render_test::opaqueCount(symbol->pixels()), symbol->pixels().width() * 4);
+    EXPECT_NE(ui::Image::symbol(name, 24)->pngData(), placeholder);
+  }
+}
+
+TEST(Symbols, UnknownNamesGetAVisiblePlaceholder) {
+  for (const char* name : {"", "no.such.symbol", "MAP.FILL"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(ui::Image::hasSymbol(name));
+    auto symbol = ui::Image::symbol(name, 13, ui::FontWeight::bold);
+    ASSERT_TRUE(symbol);
+    EXPECT_GT(render_test::opaqueCount(symbol->pixels()), 10);
+  }
+}
+
+TEST(Symbols, WeightThickensStrokesAndSizeScales) {
+  auto regular = ui::Image::symbol("magnifyingglass", 20, ui::FontWeight::regular);
+  auto heavy = ui::Image::symbol("magnifyingglass", 20, ui::FontWeight::heavy);
+  EXPECT_GT(render_test::opaqueCount(heavy->pixels()), render_test::opaqueCount(regular->pixels()));
+  EXPECT_EQ(ui::Image::symbol("scope", 13)->size(), (ui::Size{13, 13}));
+  EXPECT_EQ(ui::Image::symbol("scope", 0)->size().width, 1);
+}
+
+TEST(Symbols, DrawInTheTintColourUnlessRenderedAsOriginal) {
+  auto symbol = ui::Image::symbol("bookmark.fill", 20);
+  const auto tint = ui::Color::rgba(0.9, 0.2, 0.1, 1);
+  ui::PixelBuffer canvas(40, 40);
+  {
+    ui::GraphicsContext gc(canvas, 2);
+    gc.drawImage(*symbol, ui::Rect::make(0, 0, 20, 20), ui::ContentMode::scaleAspectFit, tint);
+  }
+  EXPECT_TRUE(near(canvas.pixel(20, 10), tint));
+
+  ui::PixelBuffer original(40, 40);
+  {
+    ui::GraphicsContext gc(original, 2);
+    gc.drawImage(*symbol->withRenderingMode(ui::ImageRenderingMode::alwaysOriginal), ui::Rect::make(0, 0, 20, 20),
+                 ui::ContentMode::scaleAspectFit, tint);
+  }
+  EXPECT_TRUE(near(original.pixel(20, 10), ui::Color::black()));
+}
+
+}  // namespace
