@@ -10,7 +10,7 @@
 namespace foundation {
 
 namespace {
-using Table = std::map<std::string, std::string, std::less<>>;
+using Table = StringTable;
 
 std::mutex tableMutex;
 ScopedStringTable* activeTable = nullptr;  // guarded by tableMutex
@@ -73,7 +73,7 @@ std::string formatString(std::string_view format, std::string_view argument) {
   return out;
 }
 
-ScopedStringTable::ScopedStringTable(std::map<std::string, std::string, std::less<>> table)
+ScopedStringTable::ScopedStringTable(StringTable table)
     : table_(std::move(table)) {
   std::lock_guard lock(tableMutex);
   previous_ = activeTable;

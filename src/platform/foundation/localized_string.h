@@ -7,6 +7,8 @@
 
 namespace foundation {
 
+using StringTable = std::map<std::string, std::string, std::less<>>;
+
 // The text of `key` in the app's string table (resources/strings/en.json); the key itself when
 // the table has no entry.
 std::string localizedString(std::string_view key);
@@ -19,14 +21,14 @@ std::string formatString(std::string_view format, std::string_view argument);
 // While alive, lookups use `table` instead of the shipped one (tests). Nests.
 class ScopedStringTable {
  public:
-  explicit ScopedStringTable(std::map<std::string, std::string, std::less<>> table);
+  explicit ScopedStringTable(StringTable table);
   ~ScopedStringTable();
   ScopedStringTable(const ScopedStringTable&) = delete;
   ScopedStringTable& operator=(const ScopedStringTable&) = delete;
-  const std::map<std::string, std::string, std::less<>>& table() const { return table_; }
+  const StringTable& table() const { return table_; }
 
  private:
-  std::map<std::string, std::string, std::less<>> table_;
+  StringTable table_;
   ScopedStringTable* previous_;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/foundation/user_defaults.h"
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -98,6 +99,7 @@ void moveAside(const std::filesystem::path& file, const std::string& reason) {
   }
 }
 
+std::atomic<std::uint64_t> nextSerial{1};
 std::mutex standardMutex;
 UserDefaults::ScopedStandard* activeScope = nullptr;          // guarded by standardMutex
 std::vector<std::unique_ptr<UserDefaults>> homeStores;       // guarded by standardMutex
@@ -116,7 +118,9 @@ UserDefaults& UserDefaults::standard() {
   return *homeStores.back();
 }
 
-UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) { load(); }
+UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)), serial_(nextSerial++) {
+  load();
+}
 
 void UserDefaults::load() {
   std::error_code ec;

@@ -34,6 +34,8 @@ class UserDefaults {
   UserDefaults& operator=(const UserDefaults&) = delete;
 
   const std::filesystem::path& file() const { return file_; }
+  // Unique among all stores ever opened in this process (addresses can be reused).
+  std::uint64_t serial() const { return serial_; }
 
   // Typed reads: absent (or of another kind) gives nullopt / false / 0.
   std::optional<std::string> string(std::string_view key) const;
@@ -80,6 +82,7 @@ class UserDefaults {
   void persistLocked();
 
   std::filesystem::path file_;
+  std::uint64_t serial_;
   mutable std::mutex mutex_;
   std::map<std::string, DefaultsValue, std::less<>> values_;
   std::vector<std::string> writeHistory_;

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "platform/foundation/log.h"
+#include "platform/foundation/temporary_folder.h"
+#include "platform/foundation/user_defaults.h"
+
+namespace foundation {
+namespace {
+
+// A value big enough that encoding and writing it take a good share of each save.
+std::string payload(int generation) { return std::string(256 * 1024, static_cast<char>('a' + generation % 26)); }
+
+// Arms a timer that sends SIGKILL once the process has used `nanoseconds` of CPU time. CPU
+// time, not wall time, so that the kill lands inside the work of a save (encoding, writing)
+// rather than mostly in the waits for the disk.
+void killAfterCpuTime(long nanoseconds) {
+  sigevent event{};
+  event.sigev_notify = SIGEV_SIGNAL;
+  event.sigev_signo = SIGKILL;
+  timer_t timer;
+  if (::timer_create(CLOCK_PROCESS_CPUTIME_ID, &event, &timer) != 0) ::_exit(2);
+  itimerspec when{};
+  when.it_value.tv_sec = nanoseconds / 1000000000;
+  when.it_value.tv_nsec = nanoseconds % 1000000000;
+  if (::timer_settime(timer, 0, &when, nullptr) != 0) ::_exit(2);
+}
+
+// A child rewrites the store in a loop and is killed at a different point of its work in every
+// round; whatever it left must load cleanly and hold one whole generation of the value.
+TEST(UserDefaultsKillTest, AKilledWriterNeverLeavesAFileThatFailsToLoad) {
+  TemporaryFolder folder;
+  const auto file = folder / "defaults.json";
+  int roundsWithAValue = 0;
+  for (int round = 0; round < 40; ++round) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // Spread the kill points over a few saves, at uneven offsets.
+      killAfterCpuTime(200000L + round * 373000L);
+      UserDefaults defaults(file);
+      for (int generation = round * 1000;; ++generation) {
+        defaults.set("payload", payload(generation));
+        defaults.set("generation", generation);
+      }
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "round " << round;
+
+    LogCapture logs;  // a load that met a torn file would log and move it aside
+    UserDefaults reopened(file);
+    EXPECT_TRUE(logs.standardOutput().empty()) << "round " << round;
+    if (!reopened.contains("payload")) continue;
+    ++roundsWithAValue;
+    const std::string value = *reopened.string("payload");
+    ASSERT_EQ(value.size(), payload(0).size()) << "round " << round;
+    EXPECT_EQ(value.find_first_not_of(value[0]), std::string::npos) << "round " << round;
+  }
+  EXPECT_GT(roundsWithAValue, 0);
+}
+
+}  // namespace
+}  // namespace foundation
