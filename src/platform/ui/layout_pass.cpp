@@ -291,8 +291,9 @@ Solve solve(View& container, bool measuring, std::optional<double> width) {
       if (!v) return;
       int i = indexOf(s.parts, v.get());
       if (i < 0) {
-        // A view elsewhere in the tree: its current frame is a fixed input.
-        if (measuring) return;
+        // Deeper views are placed by their own container's solve; a view elsewhere in the
+        // tree is a fixed input at its current frame.
+        if (measuring || v->isDescendantOf(container)) return;
         Rect r = v->convertRectTo(v->bounds(), &container);
         s.parts.push_back({v.get(), false, false, v->safeAreaInsets(), r});
         external.push_back(v);
