@@ -1,0 +1,192 @@
+#include "kits/navigation/path_finder.h"
+
+#include <cmath>
+#include <functional>
+#include <queue>
+
+namespace nav {
+namespace {
+
+constexpr ArcId kEndMark = 0x80000000u;
+
+// Signed turn angle in degrees: positive to the right.
+double turnAngle(const Arc& in, const Arc& out) {
+  double a = std::fmod(static_cast<double>(out.startBearing) - in.endBearing + 540.0, 360.0) - 180.0;
+  return a;
+}
+
+struct Entry {
+  double key;
+  ArcId arc;
+  bool operator>(const Entry& o) const { return key > o.key; }
+};
+using Heap = std::priority_queue<Entry, std::vector<Entry>, std::greater<>>;
+
+}  // namespace
+
+double turnCost(const Arc& in, const Arc& out) {
+  const double angle = turnAngle(in, out);
+  const double size = std::abs(angle);
+  if (size < 25) return 0;
+  const bool right = angle > 0;
+  if (size < 60) return right ? 2 : 4;
+  if (size < 140) return right ? 5 : 10;
+  return right ? 10 : 15;
+}
+
+bool turnAllowed(const RoadGraph& graph, ArcId in, ArcId out) {
+  const Arc& a = graph.arc(in);
+  if (a.twin != out) return true;
+  return graph.outArcs(a.to).size() == 1;  // the road ends here: turning back is the only way
+}
+
+double pathCost(const RoadGraph& graph, const GraphPath& path) {
+  double cost = 0;
+  for (std::size_t i = 0; i < path.arcs.size(); ++i) {
+    const Arc& a = graph.arc(path.arcs[i]);
+    const double from = i == 0 ? path.startFraction : 0.0;
+    const double to = i + 1 == path.arcs.size() ? path.endFraction : 1.0;
+    cost += (to - from) * a.time;
+    if (i > 0) cost += turnCost(graph.arc(path.arcs[i - 1]), a);
+  }
+  return cost;
+}
+
+PathFinder::PathFinder(const RoadGraph& graph) : graph_(graph) {
+  for (Side* side : {&forward_, &backward_}) {
+    side->cost.resize(graph.arcCount());
+    side->parent.resize(graph.arcCount());
+    side->stamp.assign(graph.arcCount(), 0);
+  }
+}
+
+std::optional<GraphPath> PathFinder::find(std::span<const ArcPosition> origins,
+                                          std::span<const ArcPosition> destinations,
+                                          const std::vector<float>* arcFactors) {
+  ++round_;
+  settled_ = 0;
+  const auto weight = [&](ArcId arc) {
+    const double time = graph_.arc(arc).time;
+    return arcFactors ? time * (*arcFactors)[arc] : time;
+  };
+
+  double best = INFINITY;
+  ArcId meet = kNoId;
+  std::optional<GraphPath> direct;
+  Heap forwardHeap, backwardHeap;
+
+  const auto label = [&](Side& side, Heap& heap, ArcId arc, double cost, ArcId parent) {
+    if (labelled(side, arc) && side.cost[arc] <= cost) return;
+    side.stamp[arc] = round_;
+    side.cost[arc] = cost;
+    side.parent[arc] = parent;
+    heap.push({cost, arc});
+    const Side& other = &side == &forward_ ? backward_ : forward_;
+    if (labelled(other, arc) && cost + other.cost[arc] < best) {
+      best = cost + other.cost[arc];
+      meet = arc;
+      direct.reset();
+    }
+  };
+
+  // Ends: leaving an origin arc and entering a destination arc, plus the paths that never
+  // leave the origin arc or only step from it into the destination arc.
+  for (const ArcPosition& o : origins) {
+    const double rest = (1.0 - o.fraction) * weight(o.arc);
+    for (ArcId next : graph_.outArcs(graph_.arc(o.arc).to)) {
+      if (turnAllowed(graph_, o.arc, next)) {
+        label(forward_, forwardHeap, next, rest + turnCost(graph_.arc(o.arc), graph_.arc(next)) + weight(next), o.arc | kEndMark);
+      }
+    }
+  }
+  for (const ArcPosition& d : destinations) {
+    const double part = d.fraction * weight(d.arc);
+    for (ArcId previous : graph_.inArcs(graph_.arc(d.arc).from)) {
+      if (turnAllowed(graph_, previous, d.arc)) {
+        label(backward_, backwardHeap, previous, turnCost(graph_.arc(previous), graph_.arc(d.arc)) + part, d.arc | kEndMark);
+      }
+    }
+  }
+  for (const ArcPosition& o : origins) {
+    for (const ArcPosition& d : destinations) {
+      const double rest = (1.0 - o.fraction) * weight(o.arc);
+      double cost = INFINITY;
+      GraphPath path{{o.arc}, o.fraction, d.fraction, 0};
+      if (o.arc == d.arc && d.fraction >= o.fraction) {
+        cost = (d.fraction - o.fraction) * weight(o.arc);
+      } else if (graph_.arc(o.arc).to == graph_.arc(d.arc).from && turnAllowed(graph_, o.arc, d.arc)) {
+        cost = rest + turnCost(graph_.arc(o.arc), graph_.arc(d.arc)) + d.fraction * weight(d.arc);
+        path.arcs.push_back(d.arc);
+      }
+      if (cost < best) {
+        best = cost;
+        direct = path;
+        meet = kNoId;
+      }
+    }
+  }
+
+  // Alternate the two searches, always advancing the one with the smaller front.
+  while (!forwardHeap.empty() || !backwardHeap.empty()) {
+    const double topF = forwardHeap.empty() ? INFINITY : forwardHeap.top().key;
+    const double topB = backwardHeap.empty() ? INFINITY : backwardHeap.top().key;
+    if (topF + topB >= best || (topF == INFINITY && topB == INFINITY)) break;
+    const bool goForward = topF <= topB;
+    Heap& heap = goForward ? forwardHeap : backwardHeap;
+    Side& side = goForward ? forward_ : backward_;
+    const Entry top = heap.top();
+    heap.pop();
+    if (top.key > side.cost[top.arc]) continue;
+    ++settled_;
+    const Arc& arc = graph_.arc(top.arc);
+    if (goForward) {
+      for (ArcId next : graph_.outArcs(arc.to)) {
+        if (!turnAllowed(graph_, top.arc, next)) continue;
+        label(forward_, forwardHeap, next, top.key + turnCost(arc, graph_.arc(next)) + weight(next), top.arc);
+      }
+    } else {
+      const double through = top.key + weight(top.arc);
+      for (ArcId previous : graph_.inArcs(arc.from)) {
+        if (!turnAllowed(graph_, previous, top.arc)) continue;
+        label(backward_, backwardHeap, previous, through + turnCost(graph_.arc(previous), arc), top.arc);
+      }
+    }
+  }
+
+  if (direct) {
+    direct->cost = pathCost(graph_, *direct);
+    return direct;
+  }
+  if (meet == kNoId) return std::nullopt;
+
+  GraphPath path;
+  std::vector<ArcId> head;
+  ArcId arc = meet;
+  for (;;) {
+    head.push_back(arc);
+    const ArcId parent = forward_.parent[arc];
+    if (parent & kEndMark) {
+      head.push_back(parent & ~kEndMark);
+      break;
+    }
+    arc = parent;
+  }
+  path.arcs.assign(head.rbegin(), head.rend());
+  ArcId tail = backward_.parent[meet];
+  for (;;) {
+    path.arcs.push_back(tail & ~kEndMark);
+    if (tail & kEndMark) break;
+    tail = backward_.parent[tail];
+  }
+  // The ends' fractions come from whichever origin and destination the path used.
+  for (const ArcPosition& o : origins) {
+    if (o.arc == path.arcs.front()) path.startFraction = o.fraction;
+  }
+  for (const ArcPosition& d : destinations) {
+    if (d.arc == path.arcs.back()) path.endFraction = d.fraction;
+  }
+  path.cost = pathCost(graph_, path);
+  return path;
+}
+
+}  // namespace nav

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "kits/navigation/road_graph.h"
+
+namespace nav {
+
+// Seconds a car loses turning from `in` into `out` at their shared junction (driving on the
+// right: left turns cost more than right turns).
+double turnCost(const Arc& in, const Arc& out);
+// Whether a car may go on from `in` into `out`: anything but turning back, unless the road ends.
+bool turnAllowed(const RoadGraph& graph, ArcId in, ArcId out);
+
+// A path through the road graph: starts `startFraction` into the first arc and ends
+// `endFraction` into the last (a single arc when both ends lie on it).
+struct GraphPath {
+  std::vector<ArcId> arcs;
+  double startFraction = 0;
+  double endFraction = 1;
+  double cost = 0;  // seconds, turn costs included
+};
+
+// Fastest paths by a bidirectional search over arcs (so turns can carry costs and U-turns can be
+// refused). Holds scratch memory sized to the graph: one finder per thread.
+class PathFinder {
+ public:
+  explicit PathFinder(const RoadGraph& graph);
+
+  // The fastest path from any origin position to any destination position. `arcFactors`, when
+  // given, multiplies each arc's time (used to push alternatives off the main route); the
+  // returned cost is always the plain travel time.
+  std::optional<GraphPath> find(std::span<const ArcPosition> origins, std::span<const ArcPosition> destinations,
+                                const std::vector<float>* arcFactors = nullptr);
+
+  // How many arcs the last search settled (for tests and tuning).
+  std::size_t settledCount() const { return settled_; }
+
+ private:
+  struct Side {
+    std::vector<double> cost;
+    std::vector<ArcId> parent;  // kEndMark set: the neighbour is the origin or destination arc
+    std::vector<std::uint32_t> stamp;
+  };
+  bool labelled(const Side& side, ArcId arc) const { return side.stamp[arc] == round_; }
+
+  const RoadGraph& graph_;
+  Side forward_, backward_;
+  std::uint32_t round_ = 0;
+  std::size_t settled_ = 0;
+};
+
+// Plain travel time of a path, turn costs included.
+double pathCost(const RoadGraph& graph, const GraphPath& path);
+
+}  // namespace nav

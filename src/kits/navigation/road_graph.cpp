@@ -1,0 +1,304 @@
+#include "kits/navigation/road_graph.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <unordered_map>
+
+#include "kits/geo/mercator.h"
+#include "platform/location/geodesy.h"
+
+namespace nav {
+namespace {
+
+using location::Coordinate;
+
+double classSpeedKmh(geo::RoadClass roadClass) {
+  switch (roadClass) {
+    case geo::RoadClass::motorway: return 100;
+    case geo::RoadClass::trunk: return 80;
+    case geo::RoadClass::primary: return 55;
+    case geo::RoadClass::secondary: return 45;
+    case geo::RoadClass::tertiary: return 40;
+    case geo::RoadClass::unclassified: return 30;
+    case geo::RoadClass::residential: return 28;
+    case geo::RoadClass::livingStreet: return 10;
+    case geo::RoadClass::service: return 15;
+    default: return 10;
+  }
+}
+
+// Local flat metres around a reference point: exact enough for snapping at street scale.
+struct LocalFrame {
+  double metresPerDegreeLat = location::kEarthRadiusMeters * std::numbers::pi / 180.0;
+  double metresPerDegreeLon;
+  Coordinate origin;
+  explicit LocalFrame(Coordinate o)
+      : metresPerDegreeLon(metresPerDegreeLat * std::cos(o.latitude * std::numbers::pi / 180.0)), origin(o) {}
+  double x(const Coordinate& c) const { return (c.longitude - origin.longitude) * metresPerDegreeLon; }
+  double y(const Coordinate& c) const { return (c.latitude - origin.latitude) * metresPerDegreeLat; }
+};
+
+double angleBetween(double a, double b) {
+  const double d = std::fmod(std::abs(a - b), 360.0);
+  return d > 180 ? 360 - d : d;
+}
+
+}  // namespace
+
+double typicalSpeedKmh(const RoadAttributes& road) {
+  double speed = road.maxSpeedKmh && *road.maxSpeedKmh > 0 ? *road.maxSpeedKmh * 0.8 : classSpeedKmh(road.roadClass);
+  if (road.isLink) speed *= 0.75;
+  return std::max(speed, 5.0);
+}
+
+std::span<const ArcId> RoadGraph::outArcs(NodeId node) const {
+  return {outList_.data() + outOffsets_[node], outList_.data() + outOffsets_[node + 1]};
+}
+
+std::span<const ArcId> RoadGraph::inArcs(NodeId node) const {
+  return {inList_.data() + inOffsets_[node], inList_.data() + inOffsets_[node + 1]};
+}
+
+std::vector<Coordinate> RoadGraph::geometry(ArcId id) const {
+  const Arc& a = arcs_[id];
+  std::vector<Coordinate> points;
+  points.reserve(a.shapeCount + 2);
+  points.push_back(coordinates_[a.from]);
+  for (std::uint32_t i = 0; i < a.shapeCount; ++i) {
+    const std::uint32_t k = a.shapeReversed ? a.shapeBegin + a.shapeCount - 1 - i : a.shapeBegin + i;
+    points.push_back(shapePoints_[k]);
+  }
+  points.push_back(coordinates_[a.to]);
+  return points;
+}
+
+std::vector<Coordinate> RoadGraph::geometry(ArcId id, double fromFraction, double toFraction) const {
+  const auto full = geometry(id);
+  const double total = arcs_[id].length;
+  const double start = std::clamp(fromFraction, 0.0, 1.0) * total;
+  const double end = std::max(start, std::clamp(toFraction, 0.0, 1.0) * total);
+  std::vector<Coordinate> points;
+  double travelled = 0;
+  for (std::size_t i = 0; i + 1 < full.size(); ++i) {
+    const double piece = location::distanceMeters(full[i], full[i + 1]);
+    const double next = travelled + piece;
+    const auto at = [&](double d) {
+      return piece > 0 ? location::interpolate(full[i], full[i + 1], (d - travelled) / piece) : full[i];
+    };
+    if (points.empty() && start <= next) points.push_back(at(start));
+    if (!points.empty()) {
+      if (end <= next) {
+        points.push_back(at(end));
+        return points;
+      }
+      points.push_back(full[i + 1]);
+    }
+    travelled = next;
+  }
+  if (points.empty()) points.push_back(full.back());
+  if (points.size() == 1) points.push_back(points.front());
+  return points;
+}
+
+Coordinate RoadGraph::pointAt(ArcId id, double fraction) const {
+  return geometry(id, fraction, fraction).front();
+}
+
+std::optional<ArcPosition> RoadGraph::snap(const Coordinate& point, double radiusMeters,
+                                           std::optional<double> course) const {
+  if (pieces_.empty()) return std::nullopt;
+  const geo::WorldPoint centre = geo::toWorld(point);
+  const double r = radiusMeters / geo::metresPerWorldUnit(point.latitude);
+  const geo::WorldBox box{centre.x - r, centre.y - r, centre.x + r, centre.y + r};
+  const LocalFrame frame(point);
+  double best = radiusMeters;
+  std::optional<Piece> bestPiece;
+  double bestT = 0;
+  std::vector<Coordinate> scratch;
+  pieceGrid_.query(box, [&](std::uint32_t id) {
+    const Piece& piece = pieces_[id];
+    const Arc& a = arcs_[piece.arc];
+    const auto vertex = [&](std::uint32_t i) -> Coordinate {
+      if (i == 0) return coordinates_[a.from];
+      if (i == a.shapeCount + 1) return coordinates_[a.to];
+      const std::uint32_t k = a.shapeReversed ? a.shapeBegin + a.shapeCount - i : a.shapeBegin + i - 1;
+      return shapePoints_[k];
+    };
+    const Coordinate p0 = vertex(piece.index), p1 = vertex(piece.index + 1);
+    const double x0 = frame.x(p0), y0 = frame.y(p0), dx = frame.x(p1) - x0, dy = frame.y(p1) - y0;
+    const double len2 = dx * dx + dy * dy;
+    const double t = len2 > 0 ? std::clamp(-(x0 * dx + y0 * dy) / len2, 0.0, 1.0) : 0.0;
+    const double d = std::hypot(x0 + t * dx, y0 + t * dy);
+    if (d <= best) {
+      best = d;
+      bestPiece = piece;
+      bestT = t;
+    }
+  });
+  if (!bestPiece) return std::nullopt;
+
+  // Fraction along the arc: length of the pieces before, plus the part of this one.
+  const auto shape = geometry(bestPiece->arc);
+  double before = 0;
+  for (std::uint32_t i = 0; i < bestPiece->index; ++i) before += location::distanceMeters(shape[i], shape[i + 1]);
+  const Coordinate a = shape[bestPiece->index], b = shape[bestPiece->index + 1];
+  const double along = before + bestT * location::distanceMeters(a, b);
+  const double length = arcs_[bestPiece->arc].length;
+  ArcPosition position{bestPiece->arc, length > 0 ? std::clamp(along / length, 0.0, 1.0) : 0.0,
+                       location::interpolate(a, b, bestT), best};
+  if (course) {
+    const double heading = location::bearingDegrees(a, b);
+    if (angleBetween(heading, *course) > 90) {
+      if (auto other = reversed(position)) return other;
+    }
+  }
+  return position;
+}
+
+std::optional<ArcPosition> RoadGraph::reversed(const ArcPosition& position) const {
+  const ArcId twin = arcs_[position.arc].twin;
+  if (twin == kNoId) return std::nullopt;
+  ArcPosition other = position;
+  other.arc = twin;
+  other.fraction = 1.0 - position.fraction;
+  return other;
+}
+
+void RoadGraph::buildIndex() {
+  const std::size_t n = coordinates_.size();
+  outOffsets_.assign(n + 1, 0);
+  inOffsets_.assign(n + 1, 0);
+  for (const Arc& a : arcs_) {
+    ++outOffsets_[a.from + 1];
+    ++inOffsets_[a.to + 1];
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    outOffsets_[i + 1] += outOffsets_[i];
+    inOffsets_[i + 1] += inOffsets_[i];
+  }
+  outList_.resize(arcs_.size());
+  inList_.resize(arcs_.size());
+  auto outFill = outOffsets_, inFill = inOffsets_;
+  for (ArcId id = 0; id < arcs_.size(); ++id) {
+    outList_[outFill[arcs_[id].from]++] = id;
+    inList_[inFill[arcs_[id].to]++] = id;
+  }
+
+  geo::WorldBox extent;
+  for (const Coordinate& c : coordinates_) extent.add(geo::toWorld(c));
+  if (extent.isEmpty()) return;
+  const double latitude = geo::toCoordinate(extent.center()).latitude;
+  pieceGrid_ = geo::SpatialGrid(extent, 60.0 / geo::metresPerWorldUnit(latitude), 2048);
+  for (ArcId id = 0; id < arcs_.size(); ++id) {
+    const Arc& a = arcs_[id];
+    if (a.twin != kNoId && a.twin < id) continue;  // index each road piece once
+    const auto shape = geometry(id);
+    for (std::uint32_t i = 0; i + 1 < shape.size(); ++i) {
+      pieceGrid_.insert(static_cast<std::uint32_t>(pieces_.size()),
+                        geo::WorldBox::around(geo::toWorld(shape[i]), geo::toWorld(shape[i + 1])));
+      pieces_.push_back({id, i});
+    }
+  }
+}
+
+std::uint32_t RoadGraphBuilder::addNode(const Coordinate& coordinate) {
+  nodes_.push_back(coordinate);
+  return static_cast<std::uint32_t>(nodes_.size() - 1);
+}
+
+void RoadGraphBuilder::addRoad(std::vector<std::uint32_t> nodes, RoadAttributes attributes) {
+  nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
+  if (nodes.size() < 2) return;
+  roads_.push_back({std::move(nodes), std::move(attributes)});
+}
+
+std::shared_ptr<const RoadGraph> RoadGraphBuilder::build() const {
+  auto graph = std::make_shared<RoadGraph>();
+  // A node is a junction where a road ends or where it is used more than once.
+  std::vector<std::uint8_t> uses(nodes_.size(), 0);
+  std::vector<bool> junction(nodes_.size(), false);
+  for (const Road& road : roads_) {
+    for (std::uint32_t node : road.nodes) uses[node] = static_cast<std::uint8_t>(std::min(uses[node] + 1, 2));
+    junction[road.nodes.front()] = junction[road.nodes.back()] = true;
+  }
+  std::vector<NodeId> graphNode(nodes_.size(), kNoId);
+  for (std::size_t i = 0; i < nodes_.size(); ++i) {
+    if (uses[i] >= 2) junction[i] = true;
+    if (junction[i] && uses[i] > 0) {
+      graphNode[i] = static_cast<NodeId>(graph->coordinates_.size());
+      graph->coordinates_.push_back(nodes_[i]);
+    }
+  }
+
+  std::unordered_map<std::string, std::uint32_t> nameIds;
+  const auto nameId = [&](const std::string& name) {
+    auto [it, added] = nameIds.emplace(name, static_cast<std::uint32_t>(graph->names_.size()));
+    if (added) graph->names_.push_back(name);
+    return it->second;
+  };
+  nameId("");
+
+  for (const Road& road : roads_) {
+    const double metresPerSecond = typicalSpeedKmh(road.attributes) / 3.6;
+    const std::uint32_t name = nameId(road.attributes.name);
+    std::size_t start = 0;
+    for (std::size_t i = 1; i < road.nodes.size(); ++i) {
+      if (!junction[road.nodes[i]]) continue;
+      Arc forward;
+      forward.from = graphNode[road.nodes[start]];
+      forward.to = graphNode[road.nodes[i]];
+      forward.name = name;
+      forward.roadClass = road.attributes.roadClass;
+      forward.shapeBegin = static_cast<std::uint32_t>(graph->shapePoints_.size());
+      forward.shapeCount = static_cast<std::uint32_t>(i - start - 1);
+      double length = 0;
+      for (std::size_t k = start; k < i; ++k) {
+        length += location::distanceMeters(nodes_[road.nodes[k]], nodes_[road.nodes[k + 1]]);
+        if (k > start) graph->shapePoints_.push_back(nodes_[road.nodes[k]]);
+      }
+      forward.length = static_cast<float>(length);
+      forward.time = static_cast<float>(length / metresPerSecond);
+      forward.startBearing = static_cast<float>(location::bearingDegrees(nodes_[road.nodes[start]], nodes_[road.nodes[start + 1]]));
+      forward.endBearing = static_cast<float>(location::bearingDegrees(nodes_[road.nodes[i - 1]], nodes_[road.nodes[i]]));
+
+      Arc backward = forward;
+      std::swap(backward.from, backward.to);
+      backward.shapeReversed = true;
+      backward.startBearing = std::fmod(forward.endBearing + 180.0f, 360.0f);
+      backward.endBearing = std::fmod(forward.startBearing + 180.0f, 360.0f);
+
+      const bool drivesForward = road.attributes.oneWay != geo::OneWay::backward;
+      const bool drivesBackward = road.attributes.oneWay != geo::OneWay::forward;
+      const auto first = static_cast<ArcId>(graph->arcs_.size());
+      if (drivesForward) graph->arcs_.push_back(forward);
+      if (drivesBackward) graph->arcs_.push_back(backward);
+      if (drivesForward && drivesBackward) {
+        graph->arcs_[first].twin = first + 1;
+        graph->arcs_[first + 1].twin = first;
+      }
+      start = i;
+    }
+  }
+  graph->buildIndex();
+  return graph;
+}
+
+std::shared_ptr<const RoadGraph> RoadGraph::fromRegion(const geo::Region& region) {
+  RoadGraphBuilder builder;
+  std::vector<std::uint32_t> builderNode(region.nodes().size(), kNoId);
+  for (const geo::Road& road : region.roads()) {
+    if (!road.drivable) continue;
+    std::vector<std::uint32_t> nodes;
+    nodes.reserve(road.nodes.size());
+    for (geo::NodeIndex index : road.nodes) {
+      if (builderNode[index] == kNoId) builderNode[index] = builder.addNode(region.nodes()[index].coordinate);
+      nodes.push_back(builderNode[index]);
+    }
+    const std::string& name = road.name.empty() ? road.ref : road.name;
+    builder.addRoad(std::move(nodes), {road.roadClass, name, road.oneWay, road.maxSpeedKmh, road.isLink});
+  }
+  return builder.build();
+}
+
+}  // namespace nav

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "kits/geo/region.h"
+#include "kits/geo/spatial_grid.h"
+#include "platform/location/coordinate.h"
+
+namespace nav {
+
+using NodeId = std::uint32_t;
+using ArcId = std::uint32_t;
+inline constexpr std::uint32_t kNoId = UINT32_MAX;
+
+// What a road contributes to routing.
+struct RoadAttributes {
+  geo::RoadClass roadClass = geo::RoadClass::residential;
+  std::string name;
+  geo::OneWay oneWay = geo::OneWay::no;
+  std::optional<double> maxSpeedKmh;
+  bool isLink = false;
+};
+
+// Typical car speed on a road, km/h: 80 % of a tagged limit, else a speed for its class.
+double typicalSpeedKmh(const RoadAttributes& road);
+
+// One drivable direction between two junctions, possibly bending through shape points.
+struct Arc {
+  NodeId from = kNoId;
+  NodeId to = kNoId;
+  ArcId twin = kNoId;  // the opposite direction of the same road piece, when it may be driven
+  float length = 0;    // metres
+  float time = 0;      // seconds at the road's typical speed
+  float startBearing = 0;  // degrees, heading when leaving `from`
+  float endBearing = 0;    // degrees, heading when arriving at `to`
+  std::uint32_t name = 0;  // index into RoadGraph::name()
+  geo::RoadClass roadClass = geo::RoadClass::residential;
+  std::uint32_t shapeBegin = 0;  // shape points strictly between the two junctions
+  std::uint32_t shapeCount = 0;
+  bool shapeReversed = false;
+};
+
+// A point on an arc: `fraction` of its length from `from`.
+struct ArcPosition {
+  ArcId arc = kNoId;
+  double fraction = 0;
+  location::Coordinate point;
+  double distance = 0;  // metres from the point that was snapped
+};
+
+// The drivable road network as a directed graph between junctions, built from a region or from
+// roads added one by one (synthetic networks). Immutable once built; safe to share between
+// threads.
+class RoadGraph {
+ public:
+  static std::shared_ptr<const RoadGraph> fromRegion(const geo::Region& region);
+
+  std::size_t nodeCount() const { return coordinates_.size(); }
+  std::size_t arcCount() const { return arcs_.size(); }
+  const location::Coordinate& coordinate(NodeId node) const { return coordinates_[node]; }
+  const Arc& arc(ArcId id) const { return arcs_[id]; }
+  std::span<const ArcId> outArcs(NodeId node) const;
+  std::span<const ArcId> inArcs(NodeId node) const;
+  const std::string& name(std::uint32_t id) const { return names_[id]; }
+  const std::string& roadName(ArcId id) const { return names_[arcs_[id].name]; }
+
+  // The arc's polyline from `from` to `to`, both junctions included.
+  std::vector<location::Coordinate> geometry(ArcId id) const;
+  // The part of the arc's polyline between two fractions (start may exceed end: never reversed).
+  std::vector<location::Coordinate> geometry(ArcId id, double fromFraction, double toFraction) const;
+  // The point at a fraction of the arc's length.
+  location::Coordinate pointAt(ArcId id, double fraction) const;
+
+  // The nearest point of any road within `radiusMeters`, on the arc whose direction best matches
+  // `course` when one is given (both directions of a two-way road share the point).
+  std::optional<ArcPosition> snap(const location::Coordinate& point, double radiusMeters,
+                                  std::optional<double> course = std::nullopt) const;
+  // The same point seen from the opposite direction, when that direction may be driven.
+  std::optional<ArcPosition> reversed(const ArcPosition& position) const;
+
+ private:
+  friend class RoadGraphBuilder;
+  void buildIndex();
+
+  std::vector<location::Coordinate> coordinates_;
+  std::vector<Arc> arcs_;
+  std::vector<std::uint32_t> outOffsets_, inOffsets_;
+  std::vector<ArcId> outList_, inList_;
+  std::vector<location::Coordinate> shapePoints_;
+  std::vector<std::string> names_;
+  // One entry per straight piece of a road (its first drivable arc and the piece's index).
+  struct Piece {
+    ArcId arc;
+    std::uint32_t index;
+  };
+  std::vector<Piece> pieces_;
+  geo::SpatialGrid pieceGrid_;
+};
+
+// Collects nodes and roads, then joins chains of road nodes between junctions into arcs.
+class RoadGraphBuilder {
+ public:
+  std::uint32_t addNode(const location::Coordinate& coordinate);
+  // A road through the given nodes, in order (at least two).
+  void addRoad(std::vector<std::uint32_t> nodes, RoadAttributes attributes);
+  std::shared_ptr<const RoadGraph> build() const;
+
+ private:
+  std::vector<location::Coordinate> nodes_;
+  struct Road {
+    std::vector<std::uint32_t> nodes;
+    RoadAttributes attributes;
+  };
+  std::vector<Road> roads_;
+};
+
+}  // namespace nav

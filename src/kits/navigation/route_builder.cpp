@@ -1,0 +1,169 @@
+#include <atomic>
+#include <cmath>
+#include <string>
+
+#include "kits/navigation/router.h"
+#include "platform/location/geodesy.h"
+
+namespace nav {
+namespace {
+
+using location::Coordinate;
+
+std::string compassName(double bearing) {
+  static const char* names[] = {"north", "northeast", "east", "southeast", "south", "southwest", "west", "northwest"};
+  return names[static_cast<int>(std::floor(std::fmod(bearing + 22.5, 360.0) / 45.0)) % 8];
+}
+
+ManeuverDirection directionOf(double angle) {
+  const double size = std::abs(angle);
+  const bool right = angle > 0;
+  if (size < 20) return ManeuverDirection::straight;
+  if (size < 50) return right ? ManeuverDirection::slightRight : ManeuverDirection::slightLeft;
+  if (size < 120) return right ? ManeuverDirection::right : ManeuverDirection::left;
+  if (size < 170) return right ? ManeuverDirection::sharpRight : ManeuverDirection::sharpLeft;
+  return ManeuverDirection::uTurn;
+}
+
+std::string onto(const std::string& road) { return road.empty() ? "" : " onto " + road; }
+
+std::string instructionFor(const RouteStep& step, double bearing, const std::optional<std::string>& destination,
+                           bool finalLeg) {
+  switch (step.maneuverType) {
+    case ManeuverType::depart:
+      return "Head " + compassName(bearing) + (step.roadName.empty() ? "" : " on " + step.roadName);
+    case ManeuverType::newName: return "Continue" + onto(step.roadName);
+    case ManeuverType::arrive:
+      if (destination) return "You have arrived at " + *destination;
+      return finalLeg ? "You have arrived at your destination" : "You have arrived at your waypoint";
+    case ManeuverType::turn: break;
+  }
+  switch (step.maneuverDirection) {
+    case ManeuverDirection::straight: return "Continue straight" + onto(step.roadName);
+    case ManeuverDirection::uTurn: return "Make a U-turn" + onto(step.roadName);
+    default: return "Turn " + std::string(toString(step.maneuverDirection)) + onto(step.roadName);
+  }
+}
+
+double signedAngle(const Arc& in, const Arc& out) {
+  return std::fmod(static_cast<double>(out.startBearing) - in.endBearing + 540.0, 360.0) - 180.0;
+}
+
+// Whether the driver had another way to go where `in` meets the next arc.
+bool hasChoice(const RoadGraph& graph, ArcId in) {
+  int ways = 0;
+  for (ArcId out : graph.outArcs(graph.arc(in).to)) ways += out != graph.arc(in).twin;
+  return ways >= 2;
+}
+
+std::atomic<std::uint64_t> nextRouteNumber{1};
+
+}  // namespace
+
+std::shared_ptr<const Route> buildRoute(const RoadGraph& graph, const std::vector<GraphPath>& legs,
+                                        const std::vector<Waypoint>& waypoints) {
+  auto route = std::make_shared<Route>();
+  route->id = "route-" + std::to_string(nextRouteNumber++);
+
+  const auto append = [&](const Coordinate& point, double secondsPerMetre, double extraSeconds) {
+    if (route->geometry.empty()) {
+      route->geometry.push_back(point);
+      route->cumulativeDistance.push_back(0);
+      route->cumulativeTime.push_back(0);
+      return;
+    }
+    const double metres = location::distanceMeters(route->geometry.back(), point);
+    if (metres == 0 && extraSeconds == 0) return;
+    route->geometry.push_back(point);
+    route->cumulativeDistance.push_back(route->cumulativeDistance.back() + metres);
+    route->cumulativeTime.push_back(route->cumulativeTime.back() + metres * secondsPerMetre + extraSeconds);
+  };
+
+  for (std::size_t legIndex = 0; legIndex < legs.size(); ++legIndex) {
+    const GraphPath& path = legs[legIndex];
+    RouteLeg leg;
+    leg.sourceName = waypoints[legIndex].name;
+    leg.destinationName = waypoints[legIndex + 1].name;
+    leg.routeOffset = route->geometry.empty() ? 0 : route->cumulativeDistance.back();
+    const double legStartTime = route->geometry.empty() ? 0 : route->cumulativeTime.back();
+
+    // Geometry, remembering where each arc starts along the route.
+    std::vector<double> arcOffsets;
+    for (std::size_t i = 0; i < path.arcs.size(); ++i) {
+      const Arc& arc = graph.arc(path.arcs[i]);
+      const double from = i == 0 ? path.startFraction : 0.0;
+      const double to = i + 1 == path.arcs.size() ? path.endFraction : 1.0;
+      const double secondsPerMetre = arc.length > 0 ? arc.time / arc.length : 0;
+      const double turn = i > 0 ? turnCost(graph.arc(path.arcs[i - 1]), arc) : 0;
+      const auto piece = graph.geometry(path.arcs[i], from, to);
+      if (route->geometry.empty()) append(piece.front(), 0, 0);
+      arcOffsets.push_back(route->cumulativeDistance.back());
+      for (std::size_t k = 1; k < piece.size(); ++k) append(piece[k], secondsPerMetre, k == 1 ? turn : 0);
+    }
+
+    // Steps: a new one wherever the road name changes or the driver turns at a real junction.
+    const Arc& first = graph.arc(path.arcs.front());
+    RouteStep depart;
+    depart.maneuverType = ManeuverType::depart;
+    depart.roadName = graph.roadName(path.arcs.front());
+    depart.routeOffset = leg.routeOffset;
+    depart.instruction = instructionFor(depart, first.startBearing, std::nullopt, false);
+    leg.steps.push_back(depart);
+    for (std::size_t i = 1; i < path.arcs.size(); ++i) {
+      const Arc& in = graph.arc(path.arcs[i - 1]);
+      const Arc& out = graph.arc(path.arcs[i]);
+      const double angle = signedAngle(in, out);
+      const bool renamed = in.name != out.name;
+      const bool turned = std::abs(angle) >= 40 && hasChoice(graph, path.arcs[i - 1]);
+      if (!renamed && !turned) continue;
+      RouteStep step;
+      step.maneuverDirection = directionOf(angle);
+      step.maneuverType = step.maneuverDirection == ManeuverDirection::straight ? ManeuverType::newName : ManeuverType::turn;
+      step.roadName = graph.name(out.name);
+      step.routeOffset = arcOffsets[i];
+      step.instruction = instructionFor(step, 0, std::nullopt, false);
+      leg.steps.push_back(step);
+    }
+    RouteStep arrive;
+    arrive.maneuverType = ManeuverType::arrive;
+    arrive.roadName = leg.steps.back().roadName;
+    arrive.routeOffset = route->cumulativeDistance.back();
+    arrive.instruction = instructionFor(arrive, 0, leg.destinationName, legIndex + 1 == legs.size());
+    leg.steps.push_back(arrive);
+
+    // Distances, times and geometry of each step, from the route's cumulative figures.
+    const auto timeAt = [&](double offset) {
+      const auto& d = route->cumulativeDistance;
+      const auto it = std::lower_bound(d.begin(), d.end(), offset);
+      return route->cumulativeTime[static_cast<std::size_t>(it - d.begin())];
+    };
+    for (std::size_t s = 0; s < leg.steps.size(); ++s) {
+      RouteStep& step = leg.steps[s];
+      const double end = s + 1 < leg.steps.size() ? leg.steps[s + 1].routeOffset : step.routeOffset;
+      step.distance = end - step.routeOffset;
+      step.expectedTravelTime = timeAt(end) - timeAt(step.routeOffset);
+      step.maneuverLocation = route->pointAt(step.routeOffset);
+      step.geometry.push_back(step.maneuverLocation);
+      for (std::size_t k = 0; k < route->geometry.size(); ++k) {
+        if (route->cumulativeDistance[k] > step.routeOffset && route->cumulativeDistance[k] < end) {
+          step.geometry.push_back(route->geometry[k]);
+        }
+      }
+      step.geometry.push_back(route->pointAt(end));
+    }
+    leg.distance = route->cumulativeDistance.back() - leg.routeOffset;
+    leg.expectedTravelTime = route->cumulativeTime.back() - legStartTime;
+    route->legs.push_back(std::move(leg));
+  }
+  route->distance = route->cumulativeDistance.empty() ? 0 : route->cumulativeDistance.back();
+  route->expectedTravelTime = route->cumulativeTime.empty() ? 0 : route->cumulativeTime.back();
+
+  for (const Waypoint& waypoint : waypoints) {
+    nlohmann::json properties = {{"waypointCompleted", false}};
+    if (waypoint.name) properties["name"] = *waypoint.name;
+    route->waypoints.push_back({waypoint.coordinate, std::move(properties)});
+  }
+  return route;
+}
+
+}  // namespace nav

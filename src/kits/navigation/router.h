@@ -1,0 +1,49 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <variant>
+
+#include "kits/navigation/path_finder.h"
+#include "kits/navigation/road_graph.h"
+#include "kits/navigation/route.h"
+#include "kits/navigation/route_options.h"
+
+namespace nav {
+
+using RoutingResult = std::variant<RouteSet, RoutingError>;
+
+// Car routes on a road graph: waypoints snapped to the nearest drivable road, the fastest path
+// between consecutive stops, and up to two alternatives that take meaningfully different roads.
+// Safe to call from several threads (searches take turns).
+class Router {
+ public:
+  // How far from a waypoint a road may be, in metres.
+  static constexpr double kWaypointSnapRadius = 250;
+  // Alternatives may be at most this much slower than the main route, and share at most this
+  // fraction of their length with a route already chosen.
+  static constexpr double kAlternativeMaxStretch = 1.4;
+  static constexpr double kAlternativeMaxShared = 0.65;
+
+  explicit Router(std::shared_ptr<const RoadGraph> graph);
+
+  RoutingResult calculate(const RouteOptions& options);
+  const RoadGraph& graph() const { return *graph_; }
+
+ private:
+  std::vector<GraphPath> alternativesTo(const GraphPath& main, const ArcPosition& origin,
+                                        const ArcPosition& destination);
+  // The arcs a route may leave from (or arrive by) at a snapped position.
+  std::vector<ArcPosition> endsAt(const ArcPosition& position, bool leaving) const;
+
+  std::shared_ptr<const RoadGraph> graph_;
+  std::mutex mutex_;
+  PathFinder finder_;
+};
+
+// Turns graph paths (one per leg) into a route with geometry, legs, steps and instructions.
+std::shared_ptr<const Route> buildRoute(const RoadGraph& graph, const std::vector<GraphPath>& legs,
+                                        const std::vector<Waypoint>& waypoints);
+
+}  // namespace nav
