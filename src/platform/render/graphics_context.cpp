@@ -113,6 +113,31 @@ void fillWithPattern(cairo_t* cr, const Path& p, cairo_pattern_t* pattern, const
   cairo_pattern_destroy(pattern);
 }
 
+// Shadow of whatever a group drew: its alpha, blurred, offset and tinted.
+void drawGroupShadow(cairo_t* cr, cairo_surface_t* group, const Color& color, Point offset, double blurRadius) {
+  const double sigma = std::max(0.0, blurRadius) / 2 * deviceScale(cr);
+  const int pad = static_cast<int>(std::ceil(3 * sigma)) + 1;
+  double ox = 0, oy = 0;  // group pixel = device + offset
+  cairo_surface_get_device_offset(group, &ox, &oy);
+  const int w = cairo_image_surface_get_width(group), h = cairo_image_surface_get_height(group);
+  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w + 2 * pad, h + 2 * pad);
+  cairo_t* mcr = cairo_create(mask);
+  cairo_surface_set_device_offset(group, 0, 0);
+  cairo_set_source_surface(mcr, group, pad, pad);
+  cairo_paint(mcr);
+  cairo_surface_set_device_offset(group, ox, oy);
+  cairo_destroy(mcr);
+  blur::gaussianInPlace(mask, sigma);
+  double dx = offset.x, dy = offset.y;
+  cairo_user_to_device_distance(cr, &dx, &dy);
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  setColor(cr, color);
+  cairo_mask_surface(cr, mask, dx - ox - pad, dy - oy - pad);
+  cairo_restore(cr);
+  cairo_surface_destroy(mask);
+}
+
 }  // namespace
 
 Rect imageRect(Size imageSize, const Rect& rect, ContentMode mode) {
@@ -173,15 +198,32 @@ void GraphicsContext::clip(const Path& p) {
 }
 
 void GraphicsContext::beginTransparencyLayer(double opacity) {
-  layerOpacities_.push_back(std::clamp(opacity, 0.0, 1.0));
+  layers_.push_back(LayerEntry{std::clamp(opacity, 0.0, 1.0)});
   cairo_push_group(cr_);
 }
 
-void GraphicsContext::endTransparencyLayer() {
-  if (layerOpacities_.empty()) return;
-  cairo_pop_group_to_source(cr_);
-  cairo_paint_with_alpha(cr_, layerOpacities_.back());
-  layerOpacities_.pop_back();
+void GraphicsContext::endTransparencyLayer() { endLayer(); }
+
+void GraphicsContext::beginShadowLayer(const Color& color, Point offset, double blurRadius) {
+  layers_.push_back(LayerEntry{1, color, offset, blurRadius});
+  cairo_push_group(cr_);
+}
+
+void GraphicsContext::endShadowLayer() { endLayer(); }
+
+void GraphicsContext::endLayer() {
+  if (layers_.empty()) return;
+  const LayerEntry layer = layers_.back();
+  layers_.pop_back();
+  cairo_pattern_t* group = cairo_pop_group(cr_);
+  cairo_surface_t* surface = nullptr;
+  if (layer.shadowColor.alpha > 0 && cairo_pattern_get_surface(group, &surface) == CAIRO_STATUS_SUCCESS &&
+      cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE) {
+    drawGroupShadow(cr_, surface, layer.shadowColor, layer.shadowOffset, layer.shadowBlur);
+  }
+  cairo_set_source(cr_, group);
+  cairo_paint_with_alpha(cr_, layer.opacity);
+  cairo_pattern_destroy(group);
 }
 
 void GraphicsContext::fillRect(const Rect& r, const Color& c) {
@@ -291,7 +333,7 @@ void GraphicsContext::fillMaterial(const Path& p, const Color& tint, double blur
 
 void GraphicsContext::drawText(const std::string& text, const Font& font, const Color& color, const Rect& rect,
                                TextAlignment alignment, int maxLines) {
-  if (text.empty() || color.alpha <= 0) return;
+  if (text.empty() || color.alpha <= 0 || rect.isEmpty()) return;
   std::lock_guard lock(fonts::textMutex());
   auto laid = text::layout(text, font, TextLayoutSpec{rect.width(), maxLines, alignment});
   cairo_save(cr_);

@@ -41,6 +41,10 @@ class GraphicsContext {
   // Everything drawn until the matching endTransparencyLayer is composited once with this opacity.
   void beginTransparencyLayer(double opacity);
   void endTransparencyLayer();
+  // Everything drawn until the matching endShadowLayer casts one blurred shadow from its combined
+  // shape (for content without a plain outline: images, text, subviews).
+  void beginShadowLayer(const Color& color, Point offset, double blurRadius);
+  void endShadowLayer();
 
   // --- shapes ---
   void fillRect(const Rect& r, const Color& c);
@@ -58,7 +62,7 @@ class GraphicsContext {
   void fillMaterial(const Path& p, const Color& tint, double blurRadius = 12);
 
   // --- text ---
-  // Text laid out in rect's width, vertically centred in the rect, in the colour.
+  // Text laid out in rect's width, vertically centred in the rect, in the colour; an empty rect draws nothing.
   void drawText(const std::string& text, const Font& font, const Color& color, const Rect& rect,
                 TextAlignment alignment = TextAlignment::left, int maxLines = 0);
   // One unbounded layout with its top-left corner at `at`.
@@ -74,7 +78,14 @@ class GraphicsContext {
  private:
   cairo_t* cr_ = nullptr;
   bool owns_;
-  std::vector<double> layerOpacities_;
+  struct LayerEntry {
+    double opacity = 1;
+    Color shadowColor = Color::clear();
+    Point shadowOffset;
+    double shadowBlur = 0;
+  };
+  void endLayer();
+  std::vector<LayerEntry> layers_;
 };
 
 // Where an image of `imageSize` lands inside `rect` for a content mode.

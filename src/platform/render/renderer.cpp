@@ -1,0 +1,120 @@
+#include "platform/render/renderer.h"
+
+#include <cmath>
+
+#include "platform/ui/view.h"
+#include "platform/ui/window.h"
+
+namespace ui {
+namespace {
+
+bool visible(const Color& c) { return c.alpha > 0; }
+
+void drawView(const View& view, GraphicsContext& gc, bool isRoot) {
+  if (view.isHidden()) return;
+  const AnimatableValues p = view.presented();
+  if (p.alpha <= 0) return;
+  const Rect bounds = p.bounds();
+
+  gc.save();
+  if (!isRoot) gc.concat(view.presentedTransformToSuperview());
+  const bool translucent = p.alpha < 1;
+  if (translucent) gc.beginTransparencyLayer(p.alpha);
+
+  const auto& style = view.layerStyle();
+  const Path outline = Path::roundedRect(bounds, p.cornerRadius);
+  const bool hasFill = visible(p.backgroundColor) || !style.gradientColors.empty();
+  const Color shadow = p.shadowColor.withAlpha(p.shadowColor.alpha * std::clamp(p.shadowOpacity, 0.0, 1.0));
+  const Point shadowOffset{p.shadowOffset.width, p.shadowOffset.height};
+  // A masking layer clips its own shadow away; a filled layer casts its outline, anything else
+  // casts the shape of what it draws.
+  const bool castsShadow = visible(shadow) && !style.masksToBounds;
+  const bool contentShadow = castsShadow && !hasFill;
+  if (castsShadow && hasFill) gc.drawShadow(outline, shadow, shadowOffset, p.shadowRadius);
+  if (contentShadow) gc.beginShadowLayer(shadow, shadowOffset, p.shadowRadius);
+
+  if (visible(p.backgroundColor)) gc.fill(outline, p.backgroundColor);
+  if (!style.gradientColors.empty()) {
+    std::vector<GradientStop> stops;
+    const auto count = style.gradientColors.size();
+    for (std::size_t i = 0; i < count; ++i)
+      stops.push_back({count == 1 ? 0.0 : static_cast<double>(i) / (count - 1), style.gradientColors[i]});
+    gc.fillLinearGradient(outline, stops, {bounds.midX(), bounds.minY()}, {bounds.midX(), bounds.maxY()});
+  }
+
+  gc.save();
+  if (style.masksToBounds) gc.clip(outline);
+  view.drawContent(gc, bounds);
+  for (const auto& subview : view.subviews()) drawView(*subview, gc, false);
+  gc.restore();
+
+  // The border lies inside the bounds, above the content and the subviews.
+  if (p.borderWidth > 0 && visible(p.borderColor)) {
+    const double half = p.borderWidth / 2;
+    gc.stroke(Path::roundedRect(bounds.inset({half, half, half, half}), std::max(0.0, p.cornerRadius - half)),
+              p.borderColor, StrokeStyle{p.borderWidth});
+  }
+
+  if (contentShadow) gc.endShadowLayer();
+  if (translucent) gc.endTransparencyLayer();
+  gc.restore();
+}
+
+void layOut(View& view) {
+  if (auto* window = dynamic_cast<Window*>(&view))
+    window->layoutNow();
+  else
+    view.layoutIfNeeded();
+}
+
+int pixels(double points, double scale) { return std::max(0, static_cast<int>(std::ceil(points * scale - 1e-9))); }
+
+// Lays the tree out and draws it into `frame`, resized to the view's bounds at the scale.
+void drawFrame(View& view, double scale, PixelBuffer& frame) {
+  layOut(view);
+  const Rect bounds = view.bounds();
+  frame.reset(pixels(bounds.width(), scale), pixels(bounds.height(), scale));
+  if (frame.empty()) return;
+  GraphicsContext gc(frame, scale);
+  gc.translate(-bounds.minX(), -bounds.minY());
+  drawView(view, gc, true);
+}
+
+}  // namespace
+
+void drawHierarchy(const View& view, GraphicsContext& context) { drawView(view, context, true); }
+
+const PixelBuffer& Renderer::render(View& view, double scale) {
+  drawFrame(view, scale, frame_);
+  return frame_;
+}
+
+PixelBuffer renderToPixels(View& view, double scale) {
+  PixelBuffer frame;
+  drawFrame(view, scale, frame);
+  return frame;
+}
+
+bool renderToPng(View& view, double scale, const std::string& path) {
+  return renderToPixels(view, scale).writePng(path);
+}
+
+ImageRenderer::ImageRenderer(Size size, double scale) : size_(size), scale_(scale > 0 ? scale : 1) {}
+
+std::shared_ptr<const Image> ImageRenderer::image(const std::function<void(GraphicsContext&)>& draw) const {
+  PixelBuffer pixels(ui::pixels(size_.width, scale_), ui::pixels(size_.height, scale_));
+  if (pixels.empty()) return nullptr;
+  {
+    GraphicsContext gc(pixels, scale_);
+    if (draw) draw(gc);
+  }
+  return Image::fromPixels(std::move(pixels), scale_);
+}
+
+std::shared_ptr<const Image> renderImage(View& view, double scale) {
+  PixelBuffer frame;
+  drawFrame(view, scale, frame);
+  return Image::fromPixels(std::move(frame), scale);
+}
+
+}  // namespace ui

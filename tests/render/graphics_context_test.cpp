@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include "platform/render/graphics_context.h"
+#include "render/pixel_probe.h"
+
+namespace {
+
+using render_test::countPixels;
+using render_test::near;
+using ui::Color;
+using ui::Rect;
+
+const Color kRed = Color::rgba(1, 0, 0, 1);
+const Color kBlue = Color::rgba(0, 0, 1, 1);
+
+// A 100 x 100 point canvas at scale 2.
+struct Canvas {
+  ui::PixelBuffer pixels{200, 200};
+  ui::GraphicsContext gc{pixels, 2};
+  Color at(double x, double y) const { return pixels.pixel(static_cast<int>(x * 2), static_cast<int>(y * 2)); }
+};
+
+TEST(GraphicsContext, RoundedRectFillsInsideAndLeavesCornersClear) {
+  Canvas c;
+  c.gc.fillRoundedRect(Rect::make(10, 10, 80, 40), 12, kRed);
+  EXPECT_TRUE(near(c.at(50, 30), kRed));
+  EXPECT_TRUE(near(c.at(11, 30), kRed));      // straight edge
+  EXPECT_EQ(c.at(10.5, 10.5).alpha, 0);       // outside the corner arc
+  EXPECT_EQ(c.at(89.5, 49.5).alpha, 0);
+  EXPECT_EQ(c.at(50, 60).alpha, 0);
+}
+
+TEST(GraphicsContext, StrokedBorderHasItsColourOnTheEdgeOnly) {
+  Canvas c;
+  c.gc.strokeRoundedRect(Rect::make(10, 10, 80, 40), 8, kBlue, 3);
+  EXPECT_TRUE(near(c.at(50, 10.2), kBlue));
+  EXPECT_EQ(c.at(50, 30).alpha, 0);
+}
+
+TEST(GraphicsContext, ClipAndTransformApply) {
+  Canvas c;
+  c.gc.save();
+  c.gc.clip(Rect::make(0, 0, 50, 100));
+  c.gc.fillRect(Rect::make(0, 0, 100, 100), kRed);
+  c.gc.restore();
+  EXPECT_TRUE(near(c.at(25, 50), kRed));
+  EXPECT_EQ(c.at(75, 50).alpha, 0);
+
+  c.gc.save();
+  c.gc.concat(ui::AffineTransform::translation(60, 0));
+  c.gc.scale(0.5, 0.5);
+  c.gc.fillRect(Rect::make(0, 0, 40, 40), kBlue);  // lands on (60...80, 0...20)
+  c.gc.restore();
+  EXPECT_TRUE(near(c.at(70, 10), kBlue));
+  EXPECT_EQ(c.at(70, 30).alpha, 0);
+}
+
+TEST(GraphicsContext, TransparencyLayerAppliesOpacityOnceToOverlappingShapes) {
+  Canvas c;
+  c.gc.beginTransparencyLayer(0.5);
+  c.gc.fillRect(Rect::make(0, 0, 60, 60), kRed);
+  c.gc.fillRect(Rect::make(30, 30, 60, 60), kRed);
+  c.gc.endTransparencyLayer();
+  EXPECT_TRUE(near(c.at(10, 10), kRed.withAlpha(0.5)));
+  EXPECT_TRUE(near(c.at(45, 45), kRed.withAlpha(0.5)));  // overlap not darker
+}
+
+TEST(GraphicsContext, GradientsRunBetweenTheirStops) {
+  Canvas c;
+  c.gc.fillLinearGradient(ui::Path::rect(Rect::make(0, 0, 50, 100)), {{0, kRed}, {1, kBlue}}, {0, 0}, {0, 100});
+  EXPECT_GT(c.at(25, 2).red, 0.9);
+  EXPECT_GT(c.at(25, 98).blue, 0.9);
+  EXPECT_NEAR(c.at(25, 50).red, 0.5, 0.05);
+
+  c.gc.fillRadialGradient(ui::Path::rect(Rect::make(50, 0, 50, 100)), {{0, Color::white()}, {1, Color::black()}},
+                          {75, 50}, 0, 25);
+  EXPECT_GT(c.at(75, 50).red, 0.95);
+  EXPECT_LT(c.at(99, 99).red, 0.05);  // beyond the end radius keeps the last stop
+}
+
+TEST(GraphicsContext, ShadowIsSoftAndOffset) {
+  Canvas c;
+  c.gc.drawShadow(ui::Path::roundedRect(Rect::make(30, 30, 40, 20), 6), Color::black().withAlpha(0.5), {0, 10}, 8);
+  const double inside = c.at(50, 50).alpha;  // under the offset shape
+  EXPECT_NEAR(inside, 0.5, 0.08);
+  const double edge = c.at(50, 62).alpha;  // beyond the offset shape: blurred fringe
+  EXPECT_GT(edge, 0.01);
+  EXPECT_LT(edge, inside);
+  EXPECT_LT(c.at(50, 25).alpha, edge);  // the offset moves it down
+  EXPECT_EQ(c.at(5, 5).alpha, 0);
+}
+
+TEST(GraphicsContext, MaterialBlursWhatIsBelowAndTintsIt) {
+  Canvas c;
+  c.gc.fillRect(Rect::make(0, 0, 50, 100), Color::black());
+  c.gc.fillRect(Rect::make(50, 0, 50, 100), Color::white());
+  c.gc.fillMaterial(ui::Path::rect(Rect::make(20, 20, 60, 60)), Color::rgba(0, 0, 1, 0.2), 12);
+  // At the seam the backdrop is mixed; far from it, it keeps its tone; the tint shows everywhere.
+  const Color seam = c.at(49, 50);
+  EXPECT_GT(seam.red, 0.2);
+  EXPECT_LT(seam.red, 0.75);
+  EXPECT_LT(c.at(22, 50).red, 0.25);
+  EXPECT_GT(c.at(78, 50).blue, c.at(78, 50).red);
+  // Outside the path nothing changes.
+  EXPECT_TRUE(near(c.at(10, 10), Color::black()));
+  EXPECT_TRUE(near(c.at(90, 90), Color::white()));
+}
+
+TEST(GraphicsContext, TextIsDrawnInItsColourWithinItsRectAndAlignment) {
+  const auto font = ui::Font::boldSystem(14);
+  struct Case {
+    ui::TextAlignment alignment;
+    double inkFrom, inkTo;  // where ink must be (points, x)
+  };
+  for (const auto& [alignment, inkFrom, inkTo] : {Case{ui::TextAlignment::left, 0, 45},
+                                                  Case{ui::TextAlignment::center, 25, 75},
+                                                  Case{ui::TextAlignment::right, 55, 100}}) {
+    SCOPED_TRACE(static_cast<int>(alignment));
+    Canvas c;
+    const Rect rect = Rect::make(0, 40, 100, 20);
+    c.gc.drawText("Go", font, kRed, rect, alignment);
+    auto red = [](const Color& p) { return p.alpha > 0.5 && p.red > 0.9 && p.green < 0.1; };
+    EXPECT_GT(countPixels(c.pixels, static_cast<int>(inkFrom * 2), 80, static_cast<int>(inkTo * 2), 120, red), 20);
+    EXPECT_EQ(countPixels(c.pixels, 0, 0, 200, 78, red), 0);
+    EXPECT_EQ(countPixels(c.pixels, 0, 122, 200, 200, red), 0);
+  }
+}
+
+TEST(GraphicsContext, LinesBeyondTheLimitAreNotDrawn) {
+  Canvas c;
+  const auto font = ui::Font::system(12);
+  const double lineHeight = ui::measureText("x", font).height;
+  c.gc.drawText("one\ntwo\nthree\nfour", font, Color::black(), Rect::make(0, 0, 100, 100), ui::TextAlignment::left, 2);
+  auto ink = [](const Color& p) { return p.alpha > 0.3; };
+  const int top = static_cast<int>((50 - lineHeight) * 2);
+  const int bottom = static_cast<int>((50 + lineHeight) * 2);
+  EXPECT_GT(countPixels(c.pixels, 0, top, 200, bottom, ink), 20);
+  EXPECT_EQ(countPixels(c.pixels, 0, 0, 200, top - 2, ink), 0);
+  EXPECT_EQ(countPixels(c.pixels, 0, bottom + 2, 200, 200, ink), 0);
+}
+
+TEST(GraphicsContext, ImagesFitFillAndStretch) {
+  ui::PixelBuffer source(20, 10);
+  ui::GraphicsContext(source, 1).fillRect(Rect::make(0, 0, 20, 10), kRed);
+  auto image = ui::Image::fromPixels(std::move(source), 1);
+
+  EXPECT_EQ(ui::imageRect({20, 10}, Rect::make(0, 0, 40, 40), ui::ContentMode::scaleAspectFit), Rect::make(0, 10, 40, 20));
+  EXPECT_EQ(ui::imageRect({20, 10}, Rect::make(0, 0, 40, 40), ui::ContentMode::scaleAspectFill), Rect::make(-20, 0, 80, 40));
+  EXPECT_EQ(ui::imageRect({20, 10}, Rect::make(0, 0, 40, 40), ui::ContentMode::center), Rect::make(10, 15, 20, 10));
+
+  Canvas fit;
+  fit.gc.drawImage(*image, Rect::make(0, 0, 40, 40), ui::ContentMode::scaleAspectFit, kBlue);  // tint ignored: original
+  EXPECT_TRUE(near(fit.at(20, 20), kRed));
+  EXPECT_EQ(fit.at(20, 5).alpha, 0);  // letterbox
+
+  Canvas fill;
+  fill.gc.drawImage(*image, Rect::make(10, 10, 40, 40), ui::ContentMode::scaleAspectFill);
+  EXPECT_TRUE(near(fill.at(12, 30), kRed));
+  EXPECT_EQ(fill.at(5, 30).alpha, 0);  // overflow clipped to the rect
+
+  Canvas atPoint;
+  atPoint.gc.drawImage(*image, ui::Point{50, 50});
+  EXPECT_TRUE(near(atPoint.at(69, 59), kRed));
+  EXPECT_EQ(atPoint.at(71, 59).alpha, 0);
+}
+
+TEST(GraphicsContext, DegenerateInputsDrawNothingAndDoNotFail) {
+  Canvas c;
+  c.gc.drawText("", ui::Font::system(12), kRed, Rect::make(0, 0, 10, 10));
+  c.gc.drawText("x", ui::Font::system(12), kRed, Rect::make(0, 0, 0, 0));
+  c.gc.fillRoundedRect(Rect::make(0, 0, 0, 0), 5, kRed);
+  c.gc.stroke(ui::Path(), kRed);
+  c.gc.drawShadow(ui::Path(), kRed, {0, 0}, 4);
+  c.gc.fillMaterial(ui::Path::rect(Rect::make(0, 0, 0, 0)), kRed);
+  c.gc.endTransparencyLayer();  // unmatched
+  EXPECT_EQ(render_test::opaqueCount(c.pixels), 0);
+
+  ui::PixelBuffer none;
+  ui::GraphicsContext empty(none, 2);
+  empty.fillRect(Rect::make(0, 0, 10, 10), kRed);
+  EXPECT_TRUE(none.empty());
+}
+
+}  // namespace

@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/foundation/main_queue.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/animation.h"
+#include "platform/ui/image_view.h"
+#include "platform/ui/label.h"
+#include "platform/ui/view.h"
+#include "render/pixel_probe.h"
+
+namespace {
+
+using render_test::countPixels;
+using render_test::near;
+using ui::Color;
+using ui::Rect;
+
+const Color kRed = Color::rgba(1, 0, 0, 1);
+const Color kGreen = Color::rgba(0, 1, 0, 1);
+const Color kBlue = Color::rgba(0, 0, 1, 1);
+
+std::shared_ptr<ui::View> makeView(const Rect& frame, std::optional<Color> background = std::nullopt) {
+  auto view = std::make_shared<ui::View>(frame);
+  view->setBackgroundColor(background);
+  return view;
+}
+
+// A 100 x 100 point root without a background, drawn at scale 2.
+class RenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override { foundation::MainQueue::main().useVirtualClock(); }
+  Color at(double x, double y) { return frame.pixel(static_cast<int>(x * 2), static_cast<int>(y * 2)); }
+  void render() { frame = ui::renderToPixels(*root, 2); }
+
+  std::shared_ptr<ui::View> root = makeView(Rect::make(0, 0, 100, 100));
+  ui::PixelBuffer frame;
+};
+
+TEST_F(RenderTest, FrameHasTheRootSizeTimesTheScale) {
+  render();
+  EXPECT_EQ(frame.width(), 200);
+  EXPECT_EQ(frame.height(), 200);
+  EXPECT_EQ(render_test::opaqueCount(frame), 0);
+}
+
+TEST_F(RenderTest, RoundedBorderedBoxHasBorderFillAndClearCorners) {
+  auto box = makeView(Rect::make(10, 20, 80, 40), kRed);
+  box->layer().setCornerRadius(14);
+  box->layer().setBorderWidth(3);
+  box->layer().setBorderColor(kBlue);
+  root->addSubview(box);
+  render();
+  EXPECT_TRUE(near(at(50, 21), kBlue));   // border, inside the top edge
+  EXPECT_TRUE(near(at(50, 40), kRed));    // fill
+  EXPECT_TRUE(near(at(88.8, 40), kBlue));  // right border
+  EXPECT_EQ(at(10.5, 20.5).alpha, 0);     // outside the rounded corner
+  EXPECT_EQ(at(50, 19).alpha, 0);         // the border does not grow the box
+}
+
+TEST_F(RenderTest, HiddenAndTransparentViewsAreSkippedAndAlphaApplies) {
+  auto hidden = makeView(Rect::make(0, 0, 30, 30), kRed);
+  hidden->setHidden(true);
+  auto invisible = makeView(Rect::make(35, 0, 30, 30), kRed);
+  invisible->setAlpha(0);
+  auto half = makeView(Rect::make(70, 0, 30, 30), kRed);
+  half->setAlpha(0.5);
+  auto childOfHidden = makeView(Rect::make(0, 0, 10, 10), kGreen);
+  hidden->addSubview(childOfHidden);
+  for (auto& v : {hidden, invisible, half}) root->addSubview(v);
+  render();
+  EXPECT_EQ(at(15, 15).alpha, 0);
+  EXPECT_EQ(at(5, 5).alpha, 0);
+  EXPECT_EQ(at(50, 15).alpha, 0);
+  EXPECT_TRUE(near(at(85, 15), kRed.withAlpha(0.5)));
+}
+
+TEST_F(RenderTest, OpacityAppliesToTheWholeSubtreeOnce) {
+  auto parent = makeView(Rect::make(0, 0, 60, 60), kRed);
+  parent->setAlpha(0.5);
+  parent->addSubview(makeView(Rect::make(10, 10, 20, 20), kBlue));
+  root->addSubview(parent);
+  render();
+  EXPECT_TRUE(near(at(5, 5), kRed.withAlpha(0.5)));
+  EXPECT_TRUE(near(at(20, 20), kBlue.withAlpha(0.5)));  // the child covers its parent, then fades
+}
+
+TEST_F(RenderTest, TransformScalesAboutTheCentreAndScrollOffsetMovesSubviews) {
+  auto scaled = makeView(Rect::make(0, 0, 40, 40), kRed);
+  scaled->setTransform(ui::AffineTransform::scale(0.5, 0.5));  // now covers 10...30
+  root->addSubview(scaled);
+  auto scroller = makeView(Rect::make(50, 0, 50, 100));
+  scroller->setClipsToBounds(true);
+  scroller->addSubview(makeView(Rect::make(0, 60, 50, 20), kGreen));
+  scroller->setBounds(Rect::make(0, 40, 50, 100));  // scrolled down by 40
+  root->addSubview(scroller);
+  render();
+  EXPECT_TRUE(near(at(20, 20), kRed));
+  EXPECT_EQ(at(5, 5).alpha, 0);
+  EXPECT_EQ(at(35, 35).alpha, 0);
+  EXPECT_TRUE(near(at(75, 30), kGreen));
+  EXPECT_EQ(at(75, 70).alpha, 0);
+}
+
+TEST_F(RenderTest, MasksToBoundsClipsSubviewsToTheRoundedShape) {
+  auto clipping = makeView(Rect::make(10, 10, 40, 40));
+  clipping->layer().setCornerRadius(20);
+  clipping->setClipsToBounds(true);
+  clipping->addSubview(makeView(Rect::make(-10, -10, 80, 80), kRed));
+  auto open = makeView(Rect::make(60, 10, 20, 20));
+  open->addSubview(makeView(Rect::make(0, 0, 40, 60), kBlue));
+  root->addSubview(clipping);
+  root->addSubview(open);
+  render();
+  EXPECT_TRUE(near(at(30, 30), kRed));
+  EXPECT_EQ(at(11, 11).alpha, 0);  // rounded corner of the clip
+  EXPECT_EQ(at(5, 30).alpha, 0);   // outside the clip
+  EXPECT_TRUE(near(at(95, 65), kBlue));  // no clipping: the child draws beyond its parent
+}
+
+TEST_F(RenderTest, ShadowFallsBelowAFilledViewUnlessItMasks) {
+  auto shadowed = makeView(Rect::make(10, 10, 30, 30), kRed);
+  shadowed->layer().setShadowColor(Color::black());
+  shadowed->layer().setShadowOpacity(0.5);
+  shadowed->layer().setShadowOffset({0, 8});
+  shadowed->layer().setShadowRadius(4);
+  auto masked = makeView(Rect::make(60, 10, 30, 30), kRed);
+  masked->layer().setShadowColor(Color::black());
+  masked->layer().setShadowOpacity(0.5);
+  masked->layer().setShadowOffset({0, 8});
+  masked->layer().setShadowRadius(4);
+  masked->setClipsToBounds(true);
+  root->addSubview(shadowed);
+  root->addSubview(masked);
+  render();
+  EXPECT_NEAR(at(25, 44).alpha, 0.5, 0.1);
+  EXPECT_TRUE(near(at(25, 30), kRed));
+  EXPECT_EQ(at(75, 44).alpha, 0);
+}
+
+TEST_F(RenderTest, ContentWithoutBackgroundCastsAShadowOfItsShape) {
+  auto icon = std::make_shared<ui::ImageView>(ui::Image::symbol("heart.fill", 30));
+  icon->setFrame(Rect::make(20, 20, 30, 30));
+  icon->setTintColor(kRed);
+  icon->layer().setShadowColor(Color::black());
+  icon->layer().setShadowOpacity(1);
+  icon->layer().setShadowOffset({30, 0});
+  icon->layer().setShadowRadius(1);
+  root->addSubview(icon);
+  render();
+  EXPECT_TRUE(near(at(35, 38), kRed));
+  EXPECT_GT(at(65, 38).alpha, 0.8);  // the heart's shadow, 30 points to the right
+  EXPECT_LT(at(65, 38).red, 0.1);
+  EXPECT_EQ(at(51, 22).alpha, 0);    // the shadow has the heart's shape, not the box's
+}
+
+TEST_F(RenderTest, GradientRunsTopToBottomOverTheBackground) {
+  auto view = makeView(Rect::make(0, 0, 100, 100), kGreen);
+  view->layer().setGradientColors({kRed, kBlue});
+  root->addSubview(view);
+  render();
+  EXPECT_GT(at(50, 1).red, 0.95);
+  EXPECT_GT(at(50, 99).blue, 0.95);
+}
+
+TEST_F(RenderTest, LabelsAndTintedSymbolsDrawInTheirColours) {
+  auto label = std::make_shared<ui::Label>("Quest");
+  label->setFont(ui::Font::boldSystem(16));
+  label->setTextColor(kGreen);
+  label->setFrame(Rect::make(0, 0, 100, 30));
+  auto symbol = std::make_shared<ui::ImageView>(ui::Image::symbol("bookmark.fill", 24, ui::FontWeight::bold));
+  symbol->setFrame(Rect::make(0, 50, 40, 40));
+  symbol->setContentMode(ui::ContentMode::scaleAspectFit);
+  symbol->setTintColor(kBlue);
+  root->addSubview(label);
+  root->addSubview(symbol);
+  render();
+  auto green = [](const Color& c) { return c.alpha > 0.5 && c.green > 0.8 && c.red < 0.2 && c.blue < 0.2; };
+  EXPECT_GT(countPixels(frame, 0, 0, 200, 60, green), 50);
+  EXPECT_EQ(countPixels(frame, 0, 60, 200, 200, green), 0);
+  EXPECT_TRUE(near(at(20, 70), kBlue));
+}
+
+TEST_F(RenderTest, DrawsPresentedValuesOfRunningAnimations) {
+  auto view = makeView(Rect::make(0, 0, 50, 50), kRed);
+  root->addSubview(view);
+  ui::animate(ui::AnimationTiming::linear(1), [&] { view->setAlpha(0); });
+  foundation::MainQueue::main().advance(0.5);
+  render();
+  EXPECT_NEAR(at(25, 25).alpha, 0.5, 0.05);
+  foundation::MainQueue::main().advance(1);
+  render();
+  EXPECT_EQ(at(25, 25).alpha, 0);
+}
+
+TEST_F(RenderTest, DegenerateTreesDrawWithoutFailing) {
+  auto empty = std::make_shared<ui::Label>("");
+  empty->setFrame(Rect::make(0, 0, 50, 20));
+  root->addSubview(empty);
+  root->addSubview(makeView(Rect::make(10, 10, 0, 0), kRed));
+  auto zeroWithChild = makeView(Rect::make(30, 30, 0, 0));
+  zeroWithChild->addSubview(makeView(Rect::make(0, 0, 10, 10), kRed));
+  root->addSubview(zeroWithChild);
+  root->addSubview(std::make_shared<ui::ImageView>(nullptr));
+  render();
+  EXPECT_TRUE(near(at(35, 35), kRed));  // no clipping: a zero-size parent still shows its child
+  EXPECT_EQ(countPixels(frame, 0, 0, 60, 60, [](const Color& c) { return c.alpha > 0; }), 0);
+
+  auto nothing = makeView(Rect::make(0, 0, 0, 0), kRed);
+  EXPECT_TRUE(ui::renderToPixels(*nothing, 2).empty());
+  EXPECT_FALSE(ui::renderImage(*nothing, 2));
+}
+
+TEST_F(RenderTest, RendererReusesItsBufferAndClearsIt) {
+  auto box = makeView(Rect::make(0, 0, 50, 50), kRed);
+  root->addSubview(box);
+  ui::Renderer renderer;
+  const auto* first = renderer.render(*root, 2).data();
+  EXPECT_TRUE(near(renderer.frame().pixel(10, 10), kRed));
+  box->setHidden(true);
+  const auto& second = renderer.render(*root, 2);
+  EXPECT_EQ(second.data(), first);
+  EXPECT_EQ(second.pixel(10, 10).alpha, 0);
+}
+
+TEST_F(RenderTest, PngFilesAndImagesOfTheTree) {
+  root->addSubview(makeView(Rect::make(0, 0, 100, 50), kBlue));
+  const auto path = (std::filesystem::temp_directory_path() / "render-test-frame.png").string();
+  ASSERT_TRUE(ui::renderToPng(*root, 1.5, path));
+  auto decoded = ui::PixelBuffer::fromPngFile(path);
+  std::filesystem::remove(path);
+  EXPECT_EQ(decoded.width(), 150);
+  EXPECT_TRUE(near(decoded.pixel(75, 30), kBlue));
+  EXPECT_EQ(decoded.pixel(75, 120).alpha, 0);
+  EXPECT_FALSE(ui::renderToPng(*root, 1, "/nonexistent-dir/frame.png"));
+
+  auto image = ui::renderImage(*root, 3);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->size(), (ui::Size{100, 100}));
+  EXPECT_EQ(image->scale(), 3);
+
+  // Composing: the tree, then a caption on top, as a screenshot does.
+  auto composed = ui::ImageRenderer({100, 100}, 2).image([&](ui::GraphicsContext& gc) {
+    gc.drawImage(*image, ui::Point{0, 0});
+    gc.fillRoundedRect(Rect::make(10, 70, 60, 20), 10, kRed);
+  });
+  ASSERT_TRUE(composed);
+  EXPECT_TRUE(near(composed->pixels().pixel(100, 40), kBlue));
+  EXPECT_TRUE(near(composed->pixels().pixel(80, 160), kRed));
+  EXPECT_FALSE(ui::ImageRenderer({0, 10}, 2).image({}));
+}
+
+}  // namespace
