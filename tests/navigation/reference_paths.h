@@ -9,9 +9,11 @@ namespace navtest {
 
 // A plain one-directional Dijkstra over arcs with the router's turn rules, written separately from
 // the router so the two can be compared: the fastest time from one junction to another
-// (leaving along any of its arcs, arriving by any arc).
-std::optional<double> referenceFastestSeconds(const nav::RoadGraph& graph, nav::NodeId from, nav::NodeId to);
-// The shortest length between two junctions over drivable arcs, ignoring turns and times.
-std::optional<double> referenceShortestMetres(const nav::RoadGraph& graph, nav::NodeId from, nav::NodeId to);
+// (leaving along any of its arcs, arriving by any arc), with that path's length.
+struct ReferencePath {
+  double seconds = 0;
+  double metres = 0;
+};
+std::optional<ReferencePath> referenceFastestPath(const nav::RoadGraph& graph, nav::NodeId from, nav::NodeId to);
 
 }  // namespace navtest

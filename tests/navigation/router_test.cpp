@@ -221,9 +221,9 @@ TEST(PathFinder, MatchesAPlainDijkstraOnAGridWithOneWays) {
     for (nav::ArcId arc : graph->outArcs(from)) origins.push_back({arc, 0.0});
     for (nav::ArcId arc : graph->inArcs(to)) destinations.push_back({arc, 1.0});
     const auto path = finder.find(origins, destinations);
-    const auto expected = navtest::referenceFastestSeconds(*graph, from, to);
+    const auto expected = navtest::referenceFastestPath(*graph, from, to);
     ASSERT_EQ(path.has_value(), expected.has_value());
-    EXPECT_NEAR(path->cost, *expected, 1e-3) << from << " -> " << to;
+    EXPECT_NEAR(path->cost, expected->seconds, 1e-3) << from << " -> " << to;
     EXPECT_EQ(graph->arc(path->arcs.front()).from, from);
     EXPECT_EQ(graph->arc(path->arcs.back()).to, to);
   }
