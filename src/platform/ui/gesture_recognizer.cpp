@@ -65,6 +65,12 @@ void GestureRecognizer::cancelled(const Touch&) {
   else if (state_ == GestureState::possible) setState(GestureState::failed);
 }
 
+void GestureRecognizer::fail() {
+  if (state_ != GestureState::possible) return;
+  state_ = GestureState::failed;
+  didReset();
+}
+
 bool GestureRecognizer::isFinished() const {
   return touches_.empty() && state_ != GestureState::began && state_ != GestureState::changed;
 }

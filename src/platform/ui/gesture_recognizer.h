@@ -31,6 +31,17 @@ class GestureRecognizer : public std::enable_shared_from_this<GestureRecognizer>
   bool cancelsTouchesInView() const { return cancelsTouchesInView_; }
   void setCancelsTouchesInView(bool cancels) { cancelsTouchesInView_ = cancels; }
 
+  // By default one recognizer wins the touches it shares with others; a simultaneous one
+  // keeps recognising alongside (pinch with pan on a map).
+  bool recognizesSimultaneously() const { return simultaneous_; }
+  void setRecognizesSimultaneously(bool simultaneous) { simultaneous_ = simultaneous; }
+  // Another recognizer won: a gesture not yet recognised fails without calling its targets.
+  void fail();
+  // Began, changed or ended: the gesture has been recognised.
+  bool hasRecognized() const {
+    return state_ == GestureState::began || state_ == GestureState::changed || state_ == GestureState::ended;
+  }
+
   // Centroid of the current touches in `view`'s coordinates (null: window coordinates).
   Point location(const View* in) const;
   int numberOfTouches() const { return static_cast<int>(touches_.size()); }
@@ -66,6 +77,7 @@ class GestureRecognizer : public std::enable_shared_from_this<GestureRecognizer>
   GestureState state_ = GestureState::possible;
   bool enabled_ = true;
   bool cancelsTouchesInView_ = true;
+  bool simultaneous_ = false;
   std::vector<Action> actions_;
   std::map<int, Touch> touches_;
   Point lastCentroid_;

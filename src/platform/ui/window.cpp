@@ -1,10 +1,12 @@
 #include "platform/ui/window.h"
 
 #include "platform/foundation/main_queue.h"
+#include "platform/ui/event_dispatch.h"
 
 namespace ui {
 
-Window::Window(const Screen& screen) : View(screen.bounds()), screen_(screen) {
+Window::Window(const Screen& screen)
+    : View(screen.bounds()), screen_(screen), dispatcher_(std::make_unique<EventDispatcher>(*this)) {
   setBackgroundColor(Color::black());
 }
 

@@ -8,6 +8,7 @@
 
 namespace ui {
 
+class EventDispatcher;
 class ViewController;
 
 enum class UserInterfaceIdiom { phone, pad, carPlay };
@@ -53,8 +54,12 @@ class Window : public View {
 
   EdgeInsets windowSafeArea() const { return screen_.safeArea; }
 
+  // Where injected touches go.
+  EventDispatcher& eventDispatcher() { return *dispatcher_; }
+
  private:
   Screen screen_;
+  std::unique_ptr<EventDispatcher> dispatcher_;
   std::shared_ptr<ViewController> root_;
   std::weak_ptr<View> firstResponder_;
   bool layoutScheduled_ = false;
