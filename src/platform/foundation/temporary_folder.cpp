@@ -9,6 +9,8 @@
 namespace foundation {
 
 TemporaryFolder::TemporaryFolder() {
+  std::error_code ec;
+  std::filesystem::create_directories(paths::temporaryDirectory(), ec);
   std::string pattern = (paths::temporaryDirectory() / "vendrosk-XXXXXX").string();
   if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create a folder in " + pattern);
   path_ = pattern;

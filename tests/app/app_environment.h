@@ -1,0 +1,25 @@
+#pragma once
+
+#include "kits/analytics/analytics.h"
+#include "platform/foundation/log.h"
+#include "platform/foundation/paths.h"
+#include "platform/foundation/temporary_folder.h"
+#include "platform/foundation/user_defaults.h"
+
+namespace vendrosk::testing {
+
+// Everything the app writes or reports goes to places of this test's own: home, Application
+// Support and temporary folders in a fresh folder, empty standard user defaults, a fresh
+// analytics recorder and captured log lines.
+struct AppEnvironment {
+  foundation::TemporaryFolder root;
+  foundation::paths::ScopedOverrides paths{
+      {.home = root / "home", .applicationSupport = root / "support", .temporary = root / "tmp"}};
+  foundation::UserDefaults::ScopedStandard standardDefaults{root / "home"};
+  analytics::ScopedRecorder analytics;
+  foundation::LogCapture logs;
+
+  foundation::UserDefaults& defaults() { return standardDefaults.defaults(); }
+};
+
+}  // namespace vendrosk::testing
