@@ -2,6 +2,7 @@
 
 #include "platform/foundation/main_queue.h"
 #include "platform/ui/event_dispatch.h"
+#include "platform/ui/view_controller.h"
 
 namespace ui {
 
@@ -25,6 +26,30 @@ void Window::scheduleLayout() {
 void Window::layoutNow() {
   layoutScheduled_ = false;
   layoutIfNeeded();
+}
+
+}  // namespace ui
+
+namespace ui {
+
+void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
+  if (controller == root_) return;
+  if (root_) root_->attachAsRoot(nullptr);
+  root_ = std::move(controller);
+  if (!root_) return;
+  root_->attachAsRoot(this);
+  std::weak_ptr<ViewController> weak = root_;
+  std::weak_ptr<bool> alive = alive_;
+  foundation::MainQueue::main().async([this, weak, alive] {
+    auto vc = weak.lock();
+    if (!alive.expired() && vc && vc == root_) vc->viewDidAppear(false);
+  });
+}
+
+std::shared_ptr<ViewController> Window::topViewController() const {
+  auto vc = root_;
+  while (vc && vc->presentedViewController()) vc = vc->presentedViewController();
+  return vc;
 }
 
 }  // namespace ui

@@ -4,14 +4,13 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ui/device.h"
 #include "platform/ui/view.h"
 
 namespace ui {
 
 class EventDispatcher;
 class ViewController;
-
-enum class UserInterfaceIdiom { phone, pad, carPlay };
 
 // The display a window fills: size in points, pixels per point, safe-area insets and idiom.
 struct Screen {

@@ -1,0 +1,250 @@
+#include "platform/ui/view_controller.h"
+
+#include "platform/foundation/log.h"
+#include "platform/foundation/main_queue.h"
+#include "platform/ui/animation.h"
+#include "platform/ui/device.h"
+#include "platform/ui/window.h"
+
+namespace ui {
+
+namespace {
+
+std::string nameOf(const ViewController& vc) {
+  return vc.title().empty() ? std::string("view controller") : "\"" + vc.title() + "\"";
+}
+
+// Runs `step` after a transition: at its end when animated, else on the next turn.
+void afterTransition(bool animated, std::function<void()> step) {
+  auto& queue = foundation::MainQueue::main();
+  if (animated) queue.asyncAfter(ViewController::kTransitionDuration, std::move(step));
+  else queue.async(std::move(step));
+}
+
+}  // namespace
+
+ViewController::ViewController() = default;
+
+ViewController::~ViewController() {
+  if (container_) container_->removeFromSuperview();
+}
+
+const std::shared_ptr<View>& ViewController::view() {
+  if (!view_) {
+    loadView();
+    if (!view_) setView(std::make_shared<View>(Screen::phone().bounds()));
+    viewDidLoad();
+  }
+  return view_;
+}
+
+void ViewController::loadView() { setView(std::make_shared<View>(Screen::phone().bounds())); }
+
+void ViewController::setView(std::shared_ptr<View> view) {
+  view_ = std::move(view);
+  if (!view_) return;
+  std::weak_ptr<ViewController> weak = weak_from_this();
+  view_->onDidLayoutSubviews = [weak] {
+    if (auto self = weak.lock()) self->viewDidLayoutSubviews();
+  };
+}
+
+Window* ViewController::window() const {
+  if (view_) {
+    if (Window* w = view_->window()) return w;
+  }
+  return rootOf_;
+}
+
+void ViewController::attachAsRoot(Window* window) {
+  Window* old = rootOf_;
+  rootOf_ = window;
+  if (!window) {
+    if (view_ && old && view_->superview() == old) view_->removeFromSuperview();
+    return;
+  }
+  auto& v = view();
+  v->setFrame(window->bounds());
+  window->insertSubview(v, 0);
+}
+
+SheetPresentationController* ViewController::sheetPresentationController() {
+  return style_ == ModalPresentationStyle::pageSheet ? &sheet_ : nullptr;
+}
+
+PopoverPresentationController* ViewController::popoverPresentationController() {
+  return style_ == ModalPresentationStyle::popover && deviceIdiom() == UserInterfaceIdiom::pad ? &popover_
+                                                                                                : nullptr;
+}
+
+Rect ViewController::presentedFrame(const Rect& bounds) const {
+  switch (style_) {
+    case ModalPresentationStyle::fullScreen:
+    case ModalPresentationStyle::overFullScreen: return bounds;
+    case ModalPresentationStyle::popover:
+      if (deviceIdiom() == UserInterfaceIdiom::pad) {
+        Rect anchor = bounds;
+        if (auto source = popover_.sourceView.lock()) anchor = source->convertRectTo(popover_.sourceRect, nullptr);
+        double w = std::min(320.0, bounds.width()), h = std::min(480.0, bounds.height());
+        double x = std::clamp(anchor.midX() - w / 2, 0.0, bounds.width() - w);
+        double y = anchor.maxY() + h <= bounds.height() ? anchor.maxY() : std::max(0.0, anchor.minY() - h);
+        return Rect::make(x, y, w, h);
+      }
+      [[fallthrough]];  // phones show popovers as sheets
+    case ModalPresentationStyle::pageSheet: {
+      // The sheet opens at its first detent: half the screen, or just below the safe top.
+      double top = bounds.height() / 2;
+      if (sheet_.detents.empty() || sheet_.detents.front() == SheetDetent::large) {
+        Window* w = window();
+        top = (w ? w->windowSafeArea() : Screen::phone().safeArea).top + 10;
+      }
+      return Rect::make(0, top, bounds.width(), bounds.height() - top);
+    }
+  }
+  return bounds;
+}
+
+void ViewController::buildContainer(Window& window) {
+  container_ = std::make_shared<View>(window.bounds());
+  container_->setDebugName("presentation");
+  auto& v = view();
+  Rect frame = presentedFrame(window.bounds());
+  v->setFrame(frame);
+  bool sheet = frame != window.bounds();
+  if (sheet) {
+    container_->setBackgroundColor(Color::black().withAlpha(0.4));
+    v->layer().setCornerRadius(sheet_.preferredCornerRadius.value_or(10));
+    v->setClipsToBounds(true);
+  }
+  container_->addSubview(v);
+  if (sheet && style_ == ModalPresentationStyle::pageSheet && sheet_.prefersGrabberVisible) {
+    auto grabber = std::make_shared<View>(Rect::make(frame.midX() - 18, frame.minY() + 5, 36, 5));
+    grabber->setDebugName("grabber");
+    grabber->setBackgroundColor(Color::rgba(0.6, 0.6, 0.6, 0.7));
+    grabber->layer().setCornerRadius(2.5);
+    grabber->setUserInteractionEnabled(false);
+    container_->addSubview(grabber);
+  }
+  window.addSubview(container_);
+}
+
+void ViewController::present(const std::shared_ptr<ViewController>& controller, bool animated,
+                             std::function<void()> completion) {
+  if (!controller || controller.get() == this) return;
+  if (presented_ || controller->presenting_.lock()) {
+    foundation::log("Attempt to present " + nameOf(*controller) + " on " + nameOf(*this) +
+                    " which is already presenting");
+    return;
+  }
+  presented_ = controller;
+  controller->presenting_ = weak_from_this();
+  controller->phase_ = Phase::presenting;
+  controller->view();
+  Window* w = window();
+  if (w) controller->buildContainer(*w);
+  auto finish = [controller, animated, completion = std::move(completion)] {
+    controller->finishPresentation(animated, completion);
+  };
+  if (!animated || !controller->container_) {
+    afterTransition(animated, finish);
+    return;
+  }
+  auto container = controller->container_;
+  auto& v = controller->view();
+  Rect final = v->frame();
+  bool dissolve = controller->transition_ == ModalTransitionStyle::crossDissolve ||
+                  controller->popoverPresentationController();
+  performWithoutAnimation([&] {
+    if (dissolve) container->setAlpha(0);
+    else v->setFrame(Rect::make(final.minX(), final.minY() + container->bounds().height(), final.width(), final.height()));
+  });
+  animate(kTransitionDuration, [&] {
+    if (dissolve) container->setAlpha(1);
+    else v->setFrame(final);
+  }, [finish](bool) { finish(); });
+}
+
+void ViewController::finishPresentation(bool animated, const std::function<void()>& completion) {
+  if (phase_ != Phase::presenting) return;
+  phase_ = Phase::shown;
+  viewDidAppear(animated);
+  if (style_ == ModalPresentationStyle::fullScreen) {
+    if (auto presenter = presenting_.lock()) presenter->viewDidDisappear(animated);
+  }
+  if (completion) completion();
+  if (auto next = std::move(afterPresentation_)) next();
+}
+
+void ViewController::dismiss(bool animated, std::function<void()> completion) {
+  if (presented_) {
+    dismissPresented(animated, std::move(completion));
+  } else if (auto presenter = presenting_.lock()) {
+    presenter->dismissPresented(animated, std::move(completion));
+  } else if (completion) {
+    foundation::MainQueue::main().async(std::move(completion));
+  }
+}
+
+void ViewController::dismissPresented(bool animated, std::function<void()> completion) {
+  auto target = presented_;
+  if (!target || target->phase_ == Phase::dismissing) return;
+  if (target->phase_ == Phase::presenting) {
+    // Dismissed while still coming in: leave once the presentation has finished.
+    if (target->afterPresentation_) return;
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    target->afterPresentation_ = [weak, animated, completion = std::move(completion)]() mutable {
+      if (auto self = weak.lock()) self->dismissPresented(animated, std::move(completion));
+    };
+    return;
+  }
+  // Whatever the target presents goes with it.
+  if (auto above = target->presented_) {
+    target->presented_.reset();
+    above->presenting_.reset();
+    above->phase_ = Phase::idle;
+    if (above->container_) above->container_->removeFromSuperview();
+    above->container_.reset();
+    above->viewDidDisappear(false);
+  }
+  target->phase_ = Phase::dismissing;
+  std::weak_ptr<ViewController> weak = weak_from_this();
+  auto finish = [weak, target, animated, completion = std::move(completion)] {
+    if (auto self = weak.lock()) self->finishDismissal(animated, completion);
+  };
+  auto container = target->container_;
+  if (!animated || !container) {
+    afterTransition(animated, finish);
+    return;
+  }
+  auto& v = target->view();
+  bool dissolve = target->transition_ == ModalTransitionStyle::crossDissolve ||
+                  target->popoverPresentationController();
+  animate(kTransitionDuration, [&] {
+    if (dissolve) container->setAlpha(0);
+    else v->setFrame(Rect::make(v->frame().minX(), v->frame().minY() + container->bounds().height(),
+                                v->frame().width(), v->frame().height()));
+  }, [finish](bool) { finish(); });
+}
+
+void ViewController::finishDismissal(bool animated, const std::function<void()>& completion) {
+  auto target = presented_;
+  if (!target || target->phase_ != Phase::dismissing) return;
+  if (target->container_) target->container_->removeFromSuperview();
+  target->container_.reset();
+  presented_.reset();
+  target->presenting_.reset();
+  target->phase_ = Phase::idle;
+  target->viewDidDisappear(animated);
+  // Only a full-screen presentation took this controller off screen.
+  if (target->style_ == ModalPresentationStyle::fullScreen) viewDidAppear(animated);
+  if (completion) completion();
+}
+
+void ViewController::simulateInteractiveDismiss() {
+  auto presenter = presenting_.lock();
+  if (!presenter || phase_ != Phase::shown) return;
+  if (style_ != ModalPresentationStyle::pageSheet) return;  // only sheets can be swiped away
+  presenter->dismissPresented(true, {});
+}
+
+}  // namespace ui

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/view.h"
+
+namespace ui {
+
+class Window;
+
+enum class ModalPresentationStyle { pageSheet, fullScreen, overFullScreen, popover };
+enum class ModalTransitionStyle { coverVertical, crossDissolve };
+enum class SheetDetent { medium, large };
+
+// Settings of a page sheet: the heights it may rest at (the first is where it opens), the
+// grabber and the corner radius.
+struct SheetPresentationController {
+  std::vector<SheetDetent> detents{SheetDetent::large};
+  bool prefersGrabberVisible = false;
+  std::optional<double> preferredCornerRadius;
+};
+
+// Where a popover points (pad only).
+struct PopoverPresentationController {
+  std::weak_ptr<View> sourceView;
+  Rect sourceRect;
+};
+
+// Owns a view (loaded on first access) and presents other controllers modally above itself.
+// Animated presentations and dismissals take kTransitionDuration on the main queue's clock;
+// non-animated ones complete on the next turn of the main queue.
+class ViewController : public std::enable_shared_from_this<ViewController> {
+ public:
+  static constexpr double kTransitionDuration = 0.3;
+
+  ViewController();
+  virtual ~ViewController();
+  ViewController(const ViewController&) = delete;
+  ViewController& operator=(const ViewController&) = delete;
+
+  // Loads the view on first access (loadView, then viewDidLoad once).
+  const std::shared_ptr<View>& view();
+  bool isViewLoaded() const { return view_ != nullptr; }
+
+  // Lifecycle hooks.
+  virtual void loadView();
+  virtual void viewDidLoad() {}
+  virtual void viewDidAppear(bool /*animated*/) {}
+  virtual void viewDidDisappear(bool /*animated*/) {}
+  virtual void viewDidLayoutSubviews() {}
+
+  // Presentation.
+  void present(const std::shared_ptr<ViewController>& controller, bool animated,
+               std::function<void()> completion = {});
+  // Dismisses what this controller presents or, when it presents nothing, this controller
+  // itself. A request while that dismissal is already under way is ignored.
+  void dismiss(bool animated, std::function<void()> completion = {});
+  const std::shared_ptr<ViewController>& presentedViewController() const { return presented_; }
+  std::shared_ptr<ViewController> presentingViewController() const { return presenting_.lock(); }
+  bool isBeingPresented() const { return phase_ == Phase::presenting; }
+  bool isBeingDismissed() const { return phase_ == Phase::dismissing; }
+
+  ModalPresentationStyle modalPresentationStyle() const { return style_; }
+  void setModalPresentationStyle(ModalPresentationStyle style) { style_ = style; }
+  ModalTransitionStyle modalTransitionStyle() const { return transition_; }
+  void setModalTransitionStyle(ModalTransitionStyle style) { transition_ = style; }
+  // Present for page sheets, else null.
+  SheetPresentationController* sheetPresentationController();
+  // Present for popovers on a pad, else null.
+  PopoverPresentationController* popoverPresentationController();
+
+  // The user swipes a presented sheet down: it is dismissed (animated) with no app callback.
+  void simulateInteractiveDismiss();
+
+  const std::string& title() const { return title_; }
+  void setTitle(std::string title) { title_ = std::move(title); }
+
+  // The window the controller's view is in (null when none).
+  Window* window() const;
+  // The window shows this controller as its root (set by Window).
+  void attachAsRoot(Window* window);
+
+ protected:
+  void setView(std::shared_ptr<View> view);
+
+ private:
+  enum class Phase { idle, presenting, shown, dismissing };
+  void finishPresentation(bool animated, const std::function<void()>& completion);
+  void dismissPresented(bool animated, std::function<void()> completion);
+  void finishDismissal(bool animated, const std::function<void()>& completion);
+  Rect presentedFrame(const Rect& windowBounds) const;
+  void buildContainer(Window& window);
+
+  std::shared_ptr<View> view_;
+  std::shared_ptr<View> container_;  // what this controller's presentation adds to the window
+  std::shared_ptr<ViewController> presented_;
+  std::weak_ptr<ViewController> presenting_;
+  Window* rootOf_ = nullptr;
+  Phase phase_ = Phase::idle;
+  std::function<void()> afterPresentation_;
+  ModalPresentationStyle style_ = ModalPresentationStyle::pageSheet;
+  ModalTransitionStyle transition_ = ModalTransitionStyle::coverVertical;
+  SheetPresentationController sheet_;
+  PopoverPresentationController popover_;
+  std::string title_;
+};
+
+using ViewControllerPtr = std::shared_ptr<ViewController>;
+
+}  // namespace ui
