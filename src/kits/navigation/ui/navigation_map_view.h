@@ -1,0 +1,178 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "kits/map/layers.h"
+#include "kits/map/map_view.h"
+#include "kits/map/puck.h"
+#include "kits/navigation/publisher.h"
+#include "kits/navigation/route.h"
+#include "kits/navigation/ui/navigation_map_view_appearance.h"
+#include "platform/location/location.h"
+#include "platform/ui/view.h"
+#include "platform/ui/window.h"
+
+namespace nav {
+
+class NavigationMapView;
+struct RouteProgress;
+
+// Which callouts accompany the drawn routes.
+enum class RouteAnnotationKind {
+  // Each alternative's travel time relative to the main route, on the stretch where it differs.
+  relativeDurationsOnAlternative,
+};
+
+// What showcase draws and whether it moves the camera to fit it.
+struct RoutesPresentationStyle {
+  enum class Routes { main, all };
+  Routes routes = Routes::all;
+  bool fitsCamera = true;
+};
+
+// A callout drawn over the map next to a route.
+struct RouteAnnotation {
+  enum class Placement { divergentStretch, branchPoint };
+  location::Coordinate coordinate;
+  std::string text;     // "12 min", "+3 min"
+  std::string caption;  // "fastest", "slower", "faster", "same time"
+  bool selected = false;  // the main route's callout
+  Placement placement = Placement::divergentStretch;
+  std::optional<std::size_t> alternativeIndex;  // none for the main route's callout
+  friend bool operator==(const RouteAnnotation&, const RouteAnnotation&) = default;
+};
+
+// Told about the user's touches on the map and asked, before each route or waypoint layer is
+// added, for the layer to add. Held weakly by the map view.
+//
+// The base answers are the kit's own layers (built by the asking map view); an override that
+// returns nullopt adds nothing for that question.
+class NavigationMapViewDelegate {
+ public:
+  virtual ~NavigationMapViewDelegate() = default;
+
+  // The line of one route; the main route's identifier contains "main", the alternatives' do not.
+  virtual std::optional<mapkit::LineLayer> routeLineLayer(NavigationMapView& mapView, const std::string& identifier,
+                                                          const std::string& sourceIdentifier);
+  // The casing drawn under one route's line.
+  virtual std::optional<mapkit::LineLayer> routeCasingLineLayer(NavigationMapView& mapView,
+                                                                const std::string& identifier,
+                                                                const std::string& sourceIdentifier);
+  // The waypoint icons; features carry "waypointCompleted".
+  virtual std::optional<mapkit::SymbolLayer> waypointSymbolLayer(NavigationMapView& mapView,
+                                                                 const std::string& identifier,
+                                                                 const std::string& sourceIdentifier);
+  // The discs under the waypoint icons.
+  virtual std::optional<mapkit::CircleLayer> waypointCircleLayer(NavigationMapView& mapView,
+                                                                 const std::string& identifier,
+                                                                 const std::string& sourceIdentifier);
+
+  // A single tap or a long press away from any alternative route, with the coordinate under it.
+  virtual void didReceiveSingleTap(NavigationMapView& /*mapView*/, location::Coordinate /*coordinate*/) {}
+  virtual void didReceiveLongPress(NavigationMapView& /*mapView*/, location::Coordinate /*coordinate*/) {}
+  // A tap on an alternative route's line or callout.
+  virtual void didSelectAlternativeRoute(NavigationMapView& /*mapView*/, const AlternativeRoute& /*alternative*/) {}
+};
+
+// A map view for navigation: it follows the navigation provider's map-matched locations and route
+// progress, draws route sets (main route over its alternatives, casings, waypoints, callouts) and
+// reports taps. Create it with std::make_shared and install it like any view.
+class NavigationMapView : public ui::View {
+ public:
+  // `locations`: the map-matched fixes (they move the puck and the latest location);
+  // `routeProgress`: progress along the route under guidance (completes waypoints, moves the
+  // manoeuvre arrow). The appearance for `idiom` is read now.
+  NavigationMapView(Publisher<location::Location> locations, Publisher<RouteProgress> routeProgress,
+                    const ui::Rect& frame = {}, ui::UserInterfaceIdiom idiom = ui::UserInterfaceIdiom::phone);
+  ~NavigationMapView() override;
+
+  // The embedded map view (camera, style, annotations, gestures, puck, ornaments).
+  const std::shared_ptr<mapkit::MapView>& mapView() const { return mapView_; }
+
+  std::shared_ptr<NavigationMapViewDelegate> delegate() const { return delegate_.lock(); }
+  void setDelegate(std::weak_ptr<NavigationMapViewDelegate> delegate) { delegate_ = std::move(delegate); }
+
+  const mapkit::PuckType& puckType() const;
+  void setPuckType(mapkit::PuckType puck);
+  // The most recent map-matched fix; none before the first.
+  const std::optional<location::Location>& latestLocation() const;
+
+  // The colours this view was created with.
+  const NavigationMapViewAppearance& appearance() const { return appearance_; }
+
+  // --- routes ---
+  // Draws the routes (asking the delegate for every layer) and, when the style says so, fits the
+  // camera to them inside `showcaseEdgeInsets`: at once, or eased over `duration` seconds.
+  void showcase(const RouteSet& routes, RoutesPresentationStyle style = {},
+                std::set<RouteAnnotationKind> annotationKinds = {}, bool animated = false, double duration = 1.0);
+  // Draws every route of the set without moving the camera.
+  void show(const RouteSet& routes, std::set<RouteAnnotationKind> annotationKinds = {});
+  // Removes every route, waypoint and callout layer this view added.
+  void removeRoutes();
+  // The route set drawn now.
+  const std::optional<RouteSet>& routes() const { return routes_; }
+  const std::vector<RouteAnnotation>& routeAnnotations() const { return annotations_; }
+
+  // Room kept free around fitted routes (for banners and controls).
+  const ui::EdgeInsets& showcaseEdgeInsets() const { return showcaseInsets_; }
+  void setShowcaseEdgeInsets(const ui::EdgeInsets& insets) { showcaseInsets_ = insets; }
+
+  // Callouts of each alternative's relative travel time at the point where it branches off the
+  // main route, shown while guidance runs.
+  bool showsRelativeDurationsOnAlternativeBranches() const { return branchCallouts_; }
+  void setShowsRelativeDurationsOnAlternativeBranches(bool shows);
+  // Set by the navigation view while it guides along the drawn routes.
+  bool isGuiding() const { return guiding_; }
+  void setGuiding(bool guiding);
+
+  // --- the kit's own layers (what the delegate's base answers return) ---
+  mapkit::LineLayer defaultRouteLineLayer(const std::string& identifier, const std::string& sourceIdentifier) const;
+  mapkit::LineLayer defaultRouteCasingLineLayer(const std::string& identifier,
+                                                const std::string& sourceIdentifier) const;
+  // Registers the kit's waypoint pin image on the current style first.
+  mapkit::SymbolLayer defaultWaypointSymbolLayer(const std::string& identifier, const std::string& sourceIdentifier);
+  mapkit::CircleLayer defaultWaypointCircleLayer(const std::string& identifier,
+                                                 const std::string& sourceIdentifier) const;
+
+  void layoutSubviews() override;
+
+ private:
+  class CalloutOverlay;
+  struct DrawnRoute;
+
+  void drawRoutes(const RouteSet& routes, const std::set<RouteAnnotationKind>& kinds, RoutesPresentationStyle::Routes which);
+  void addRouteLayers(const std::shared_ptr<const Route>& route, const std::string& name, bool isMain);
+  void addWaypointLayers(const Route& route);
+  void updateWaypointFeatures();
+  void updateManeuverArrow();
+  void rebuildAnnotations();
+  void handleTap(location::Coordinate coordinate, ui::Point point);
+  void handleLongPress(location::Coordinate coordinate);
+  void handleProgress(const RouteProgress& progress);
+  std::optional<std::size_t> alternativeNear(ui::Point point) const;
+  void addLayer(mapkit::RuntimeLayer layer);
+
+  std::shared_ptr<mapkit::MapView> mapView_;
+  std::shared_ptr<CalloutOverlay> callouts_;
+  std::weak_ptr<NavigationMapViewDelegate> delegate_;
+  NavigationMapViewAppearance appearance_;
+  std::optional<RouteSet> routes_;
+  std::set<RouteAnnotationKind> annotationKinds_;
+  std::vector<std::string> addedLayers_;
+  std::vector<std::string> addedSources_;
+  std::vector<RouteAnnotation> annotations_;
+  std::optional<std::size_t> legIndex_;
+  std::optional<std::size_t> stepIndex_;
+  std::string drawnStyleURI_;
+  ui::EdgeInsets showcaseInsets_{80, 40, 80, 40};
+  bool branchCallouts_ = false;
+  bool guiding_ = false;
+  CancellableSet subscriptions_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace nav
