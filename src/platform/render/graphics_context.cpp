@@ -38,9 +38,15 @@ class ShadowMaskCache {
   cairo_surface_t* mask(cairo_t* cr, const Path& path, double sigma, int& originX, int& originY) {
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
-    std::string key(reinterpret_cast<const char*>(path.ops().data()), path.ops().size() * sizeof(Path::Op));
-    key.append(reinterpret_cast<const char*>(&m), sizeof m);
-    key.append(reinterpret_cast<const char*>(&sigma), sizeof sigma);
+    // Field by field: the bytes of an Op include padding.
+    std::string key;
+    key.reserve(path.ops().size() * 56 + 64);
+    auto add = [&key](double value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); };
+    for (const auto& op : path.ops()) {
+      key.push_back(static_cast<char>(op.verb));
+      for (double v : op.v) add(v);
+    }
+    for (double v : {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0, sigma}) add(v);
     std::lock_guard lock(mutex_);
     auto it = entries_.find(key);
     if (it == entries_.end()) {
@@ -204,8 +210,11 @@ void GraphicsContext::beginTransparencyLayer(double opacity) {
 
 void GraphicsContext::endTransparencyLayer() { endLayer(); }
 
-void GraphicsContext::beginShadowLayer(const Color& color, Point offset, double blurRadius) {
-  layers_.push_back(LayerEntry{1, color, offset, blurRadius});
+void GraphicsContext::beginShadowLayer(const Color& color, Point offset, double blurRadius, const Rect& contentBounds) {
+  layers_.push_back(LayerEntry{1, color, offset, blurRadius, true});
+  // The group surface is as large as the clip: keep it to the content so the blur stays small.
+  cairo_save(cr_);
+  clip(contentBounds);
   cairo_push_group(cr_);
 }
 
@@ -216,6 +225,7 @@ void GraphicsContext::endLayer() {
   const LayerEntry layer = layers_.back();
   layers_.pop_back();
   cairo_pattern_t* group = cairo_pop_group(cr_);
+  if (layer.clipped) cairo_restore(cr_);
   cairo_surface_t* surface = nullptr;
   if (layer.shadowColor.alpha > 0 && cairo_pattern_get_surface(group, &surface) == CAIRO_STATUS_SUCCESS &&
       cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE) {
@@ -238,7 +248,17 @@ void GraphicsContext::fillRoundedRect(const Rect& r, double radius, const Color&
 }
 
 void GraphicsContext::strokeRoundedRect(const Rect& r, double radius, const Color& c, double lineWidth) {
-  stroke(Path::roundedRect(r, radius), c, StrokeStyle{lineWidth});
+  if (lineWidth <= 0) return;
+  // The ring between two rounded rectangles: the same pixels as a stroke, at a fraction of the cost.
+  const double h = lineWidth / 2;
+  Path ring = Path::roundedRect(r.inset({-h, -h, -h, -h}), radius + h);
+  const Rect inner = r.inset({h, h, h, h});
+  if (!inner.isEmpty()) ring.append(Path::roundedRect(inner, std::max(0.0, radius - h)));
+  setPath(cr_, ring);
+  setColor(cr_, c);
+  cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
+  cairo_fill(cr_);
+  cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
 }
 
 void GraphicsContext::fill(const Path& p, const Color& c) {
@@ -310,6 +330,7 @@ void GraphicsContext::fillMaterial(const Path& p, const Color& tint, double blur
       cairo_scale(ccr, 1.0 / factor, 1.0 / factor);
       cairo_set_source_surface(ccr, target, -x0, -y0);
       cairo_pattern_set_extend(cairo_get_source(ccr), CAIRO_EXTEND_PAD);
+      cairo_pattern_set_filter(cairo_get_source(ccr), CAIRO_FILTER_BILINEAR);  // the blur smooths it anyway
       cairo_set_operator(ccr, CAIRO_OPERATOR_SOURCE);
       cairo_paint(ccr);
       cairo_destroy(ccr);
@@ -363,18 +384,35 @@ void GraphicsContext::drawImage(const Image& image, const Rect& rect, ContentMod
   if (pixels.empty() || rect.isEmpty()) return;
   const Rect dest = imageRect(image.size(), rect, mode);
   if (dest.isEmpty()) return;
+  const bool tinted = tint && image.rendersAsTemplate();
   cairo_save(cr_);
   cairo_new_path(cr_);
   const Rect visible = mode == ContentMode::scaleAspectFill || mode == ContentMode::center ? dest.intersection(rect) : dest;
   cairo_rectangle(cr_, visible.minX(), visible.minY(), visible.width(), visible.height());
   cairo_clip(cr_);
-  cairo_translate(cr_, dest.minX(), dest.minY());
-  cairo_scale(cr_, dest.width() / pixels.width(), dest.height() / pixels.height());
-  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(pixels.surface());
-  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-  cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
-  if (tint && image.rendersAsTemplate()) {
-    setColor(cr_, *tint);
+  if (tinted) setColor(cr_, *tint);
+
+  cairo_matrix_t m;
+  cairo_get_matrix(cr_, &m);
+  const double deviceWidth = dest.width() * m.xx, deviceHeight = dest.height() * m.yy;
+  cairo_pattern_t* pattern = nullptr;
+  std::shared_ptr<const PixelBuffer> sized;
+  if (m.xy == 0 && m.yx == 0 && deviceWidth >= 1 && deviceHeight >= 1 && deviceWidth <= 8192 && deviceHeight <= 8192) {
+    // Unrotated: draw pixels resampled once to the device size, placed on the pixel grid; this is
+    // the fast path of the compositor and keeps edges crisp.
+    sized = image.pixelsSized(static_cast<int>(std::lround(deviceWidth)), static_cast<int>(std::lround(deviceHeight)));
+    cairo_identity_matrix(cr_);
+    cairo_translate(cr_, std::round(dest.minX() * m.xx + m.x0), std::round(dest.minY() * m.yy + m.y0));
+    pattern = cairo_pattern_create_for_surface(sized->surface());
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_FAST);
+  } else {
+    cairo_translate(cr_, dest.minX(), dest.minY());
+    cairo_scale(cr_, dest.width() / pixels.width(), dest.height() / pixels.height());
+    pattern = cairo_pattern_create_for_surface(pixels.surface());
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+  }
+  if (tinted) {
     cairo_mask(cr_, pattern);
   } else {
     cairo_set_source(cr_, pattern);

@@ -42,8 +42,9 @@ class GraphicsContext {
   void beginTransparencyLayer(double opacity);
   void endTransparencyLayer();
   // Everything drawn until the matching endShadowLayer casts one blurred shadow from its combined
-  // shape (for content without a plain outline: images, text, subviews).
-  void beginShadowLayer(const Color& color, Point offset, double blurRadius);
+  // shape (for content without a plain outline: images, text, subviews). What is drawn is kept to
+  // `contentBounds` (which bounds the work); the shadow itself may fall outside it.
+  void beginShadowLayer(const Color& color, Point offset, double blurRadius, const Rect& contentBounds);
   void endShadowLayer();
 
   // --- shapes ---
@@ -83,6 +84,7 @@ class GraphicsContext {
     Color shadowColor = Color::clear();
     Point shadowOffset;
     double shadowBlur = 0;
+    bool clipped = false;
   };
   void endLayer();
   std::vector<LayerEntry> layers_;

@@ -132,6 +132,28 @@ bool Image::rendersAsTemplate() const {
   return mode_ == ImageRenderingMode::alwaysTemplate || (mode_ == ImageRenderingMode::automatic && symbol_);
 }
 
+std::shared_ptr<const PixelBuffer> Image::pixelsSized(int width, int height) const {
+  if (width == pixels_->width() && height == pixels_->height()) return pixels_;
+  std::lock_guard lock(resampledMutex_);
+  for (const auto& candidate : resampled_)
+    if (candidate->width() == width && candidate->height() == height) return candidate;
+  auto resampled = std::make_shared<PixelBuffer>(width, height);
+  if (resampled->empty()) return pixels_;
+  cairo_t* cr = cairo_create(resampled->surface());
+  cairo_scale(cr, static_cast<double>(width) / pixels_->width(), static_cast<double>(height) / pixels_->height());
+  cairo_set_source_surface(cr, pixels_->surface(), 0, 0);
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(resampled->surface());
+  // A few sizes per image (an animation through many sizes keeps only the latest).
+  if (resampled_.size() >= 4) resampled_.erase(resampled_.begin());
+  resampled_.push_back(resampled);
+  return resampled;
+}
+
 std::vector<std::uint8_t> Image::pngData() const { return pixels_->pngData(); }
 
 }  // namespace ui

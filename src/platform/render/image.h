@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,9 @@ class Image {
   // True when drawing it applies a tint colour.
   bool rendersAsTemplate() const;
   const PixelBuffer& pixels() const { return *pixels_; }
+  // The pixels resampled to exactly width x height (the original when it already has that size).
+  // Drawing reuses these, so an image shown at a fixed size is resampled once.
+  std::shared_ptr<const PixelBuffer> pixelsSized(int width, int height) const;
 
   // PNG encoding of the pixels; empty when encoding fails.
   std::vector<std::uint8_t> pngData() const;
@@ -55,6 +59,8 @@ class Image {
   double scale_ = 1;
   ImageRenderingMode mode_ = ImageRenderingMode::automatic;
   bool symbol_ = false;
+  mutable std::mutex resampledMutex_;
+  mutable std::vector<std::shared_ptr<const PixelBuffer>> resampled_;
 };
 
 using ImagePtr = std::shared_ptr<const Image>;

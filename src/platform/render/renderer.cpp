@@ -10,6 +10,37 @@ namespace {
 
 bool visible(const Color& c) { return c.alpha > 0; }
 
+Rect unite(const Rect& a, const Rect& b) {
+  if (a.isEmpty()) return b;
+  if (b.isEmpty()) return a;
+  const double x0 = std::min(a.minX(), b.minX()), y0 = std::min(a.minY(), b.minY());
+  return Rect::make(x0, y0, std::max(a.maxX(), b.maxX()) - x0, std::max(a.maxY(), b.maxY()) - y0);
+}
+
+Rect transformedBounds(const Rect& r, const AffineTransform& t) {
+  const Point corners[] = {t.apply(r.origin), t.apply({r.maxX(), r.minY()}), t.apply({r.minX(), r.maxY()}),
+                           t.apply({r.maxX(), r.maxY()})};
+  double x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+  for (const auto& c : corners) {
+    x0 = std::min(x0, c.x), x1 = std::max(x1, c.x), y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+  }
+  return Rect::make(x0, y0, x1 - x0, y1 - y0);
+}
+
+// Where a view and its visible subviews can draw, in its bounds coordinates (borders and
+// content stay inside bounds; shadows of subviews are left out: only the shape matters here).
+Rect drawnExtent(const View& view, const Rect& bounds) {
+  Rect extent = bounds;
+  if (view.layerStyle().masksToBounds) return extent;
+  for (const auto& subview : view.subviews()) {
+    if (subview->isHidden()) continue;
+    const AnimatableValues p = subview->presented();
+    if (p.alpha <= 0) continue;
+    extent = unite(extent, transformedBounds(drawnExtent(*subview, p.bounds()), subview->presentedTransformToSuperview()));
+  }
+  return extent;
+}
+
 void drawView(const View& view, GraphicsContext& gc, bool isRoot) {
   if (view.isHidden()) return;
   const AnimatableValues p = view.presented();
@@ -31,7 +62,7 @@ void drawView(const View& view, GraphicsContext& gc, bool isRoot) {
   const bool castsShadow = visible(shadow) && !style.masksToBounds;
   const bool contentShadow = castsShadow && !hasFill;
   if (castsShadow && hasFill) gc.drawShadow(outline, shadow, shadowOffset, p.shadowRadius);
-  if (contentShadow) gc.beginShadowLayer(shadow, shadowOffset, p.shadowRadius);
+  if (contentShadow) gc.beginShadowLayer(shadow, shadowOffset, p.shadowRadius, drawnExtent(view, bounds));
 
   if (visible(p.backgroundColor)) gc.fill(outline, p.backgroundColor);
   if (!style.gradientColors.empty()) {
@@ -51,8 +82,8 @@ void drawView(const View& view, GraphicsContext& gc, bool isRoot) {
   // The border lies inside the bounds, above the content and the subviews.
   if (p.borderWidth > 0 && visible(p.borderColor)) {
     const double half = p.borderWidth / 2;
-    gc.stroke(Path::roundedRect(bounds.inset({half, half, half, half}), std::max(0.0, p.cornerRadius - half)),
-              p.borderColor, StrokeStyle{p.borderWidth});
+    gc.strokeRoundedRect(bounds.inset({half, half, half, half}), std::max(0.0, p.cornerRadius - half), p.borderColor,
+                         p.borderWidth);
   }
 
   if (contentShadow) gc.endShadowLayer();
