@@ -11,6 +11,7 @@
 #include "kits/map/puck.h"
 #include "kits/navigation/publisher.h"
 #include "kits/navigation/route.h"
+#include "kits/navigation/route_progress.h"
 #include "kits/navigation/ui/navigation_map_view_appearance.h"
 #include "platform/location/location.h"
 #include "platform/ui/view.h"
@@ -19,7 +20,6 @@
 namespace nav {
 
 class NavigationMapView;
-struct RouteProgress;
 
 // Which callouts accompany the drawn routes.
 enum class RouteAnnotationKind {
@@ -142,19 +142,21 @@ class NavigationMapView : public ui::View {
 
  private:
   class CalloutOverlay;
-  struct DrawnRoute;
 
-  void drawRoutes(const RouteSet& routes, const std::set<RouteAnnotationKind>& kinds, RoutesPresentationStyle::Routes which);
-  void addRouteLayers(const std::shared_ptr<const Route>& route, const std::string& name, bool isMain);
-  void addWaypointLayers(const Route& route);
-  void updateWaypointFeatures();
+  void drawRoutes(const RouteSet& routes, std::set<RouteAnnotationKind> kinds, RoutesPresentationStyle::Routes which);
+  void addRouteLayers(const Route& route, const std::string& name);
+  void addWaypointLayers();
+  std::vector<mapkit::Feature> waypointFeatures() const;
   void updateManeuverArrow();
+  void removeManeuverArrow();
   void rebuildAnnotations();
   void handleTap(location::Coordinate coordinate, ui::Point point);
   void handleLongPress(location::Coordinate coordinate);
   void handleProgress(const RouteProgress& progress);
-  std::optional<std::size_t> alternativeNear(ui::Point point) const;
-  void addLayer(mapkit::RuntimeLayer layer);
+  // The alternative whose callout or line lies under a point of this view.
+  std::optional<std::size_t> alternativeAt(ui::Point point) const;
+  void addLayer(const std::optional<mapkit::RuntimeLayer>& layer);
+  mapkit::Style& style();
 
   std::shared_ptr<mapkit::MapView> mapView_;
   std::shared_ptr<CalloutOverlay> callouts_;
@@ -165,9 +167,9 @@ class NavigationMapView : public ui::View {
   std::vector<std::string> addedLayers_;
   std::vector<std::string> addedSources_;
   std::vector<RouteAnnotation> annotations_;
-  std::optional<std::size_t> legIndex_;
-  std::optional<std::size_t> stepIndex_;
-  std::string drawnStyleURI_;
+  RoutesPresentationStyle::Routes drawnRoutes_ = RoutesPresentationStyle::Routes::all;
+  std::optional<RouteProgress> progress_;
+  std::vector<std::string> arrowLayers_;
   ui::EdgeInsets showcaseInsets_{80, 40, 80, 40};
   bool branchCallouts_ = false;
   bool guiding_ = false;

@@ -1,0 +1,106 @@
+#include "kits/navigation/route_progress.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/location/geodesy.h"
+
+namespace nav {
+namespace {
+
+// Projection of a point onto a segment in local metres: fraction along it and distance from it.
+std::pair<double, double> project(const location::Coordinate& p, const location::Coordinate& a,
+                                  const location::Coordinate& b) {
+  const double metresPerDegree = location::kEarthRadiusMeters * std::numbers::pi / 180.0;
+  const double lonScale = metresPerDegree * std::cos(p.latitude * std::numbers::pi / 180.0);
+  const double ax = (a.longitude - p.longitude) * lonScale, ay = (a.latitude - p.latitude) * metresPerDegree;
+  const double dx = (b.longitude - a.longitude) * lonScale, dy = (b.latitude - a.latitude) * metresPerDegree;
+  const double len2 = dx * dx + dy * dy;
+  const double t = len2 > 0 ? std::clamp(-(ax * dx + ay * dy) / len2, 0.0, 1.0) : 0.0;
+  return {t, std::hypot(ax + t * dx, ay + t * dy)};
+}
+
+}  // namespace
+
+const RouteStep* RouteProgress::upcomingStep() const {
+  const auto& steps = currentLeg().steps;
+  return stepIndex + 1 < steps.size() ? &steps[stepIndex + 1] : nullptr;
+}
+
+RouteProgressTracker::RouteProgressTracker(std::shared_ptr<const Route> route) : route_(std::move(route)) {}
+
+RouteProgress RouteProgressTracker::initial() const {
+  return progressAt(traveled_, route_->pointAt(traveled_), 0, segment_);
+}
+
+RouteProgress RouteProgressTracker::update(const location::Location& fix) {
+  const auto& g = route_->geometry;
+  if (g.size() < 2) return progressAt(0, g.empty() ? fix.coordinate : g.front(), 0, 0);
+  // Look a little behind the last position (GPS jitter) and anywhere ahead; the nearest wins,
+  // the earliest among equally near ones.
+  const double behind = std::max(0.0, traveled_ - 30);
+  std::size_t first = segment_;
+  while (first > 0 && route_->cumulativeDistance[first] > behind) --first;
+  double bestDistance = INFINITY, bestTraveled = traveled_;
+  std::size_t bestSegment = segment_;
+  location::Coordinate bestPoint = g.front();
+  for (std::size_t i = first; i + 1 < g.size(); ++i) {
+    const auto [t, distance] = project(fix.coordinate, g[i], g[i + 1]);
+    if (distance + 0.5 < bestDistance) {
+      bestDistance = distance;
+      bestSegment = i;
+      bestTraveled = route_->cumulativeDistance[i] + t * (route_->cumulativeDistance[i + 1] - route_->cumulativeDistance[i]);
+      bestPoint = location::interpolate(g[i], g[i + 1], t);
+    }
+  }
+  segment_ = bestSegment;
+  traveled_ = bestTraveled;
+  return progressAt(traveled_, bestPoint, bestDistance, segment_);
+}
+
+RouteProgress RouteProgressTracker::progressAt(double traveled, const location::Coordinate& snapped, double offset,
+                                               std::size_t segment) const {
+  const Route& route = *route_;
+  RouteProgress p;
+  p.route = route_;
+  p.distanceTraveled = traveled;
+  p.distanceRemaining = std::max(0.0, route.distance - traveled);
+  p.fractionTraveled = route.distance > 0 ? std::min(1.0, traveled / route.distance) : 1.0;
+  p.distanceFromRoute = offset;
+  p.snappedCoordinate = snapped;
+  if (route.geometry.size() >= 2) {
+    const std::size_t s = std::min(segment, route.geometry.size() - 2);
+    p.routeCourse = location::bearingDegrees(route.geometry[s], route.geometry[s + 1]);
+    const double span = route.cumulativeDistance[s + 1] - route.cumulativeDistance[s];
+    const double t = span > 0 ? std::clamp((traveled - route.cumulativeDistance[s]) / span, 0.0, 1.0) : 0.0;
+    const double timeHere = route.cumulativeTime[s] + t * (route.cumulativeTime[s + 1] - route.cumulativeTime[s]);
+    p.durationRemaining = std::max(0.0, route.expectedTravelTime - timeHere);
+  }
+
+  // The leg being driven: the first one whose end is not yet reached (the origin counts as reached).
+  std::size_t completed = 1;
+  p.legIndex = route.legs.size() - 1;
+  for (std::size_t i = 0; i < route.legs.size(); ++i) {
+    const RouteLeg& leg = route.legs[i];
+    if (traveled < leg.routeOffset + leg.distance - kArrivalDistance) {
+      p.legIndex = i;
+      break;
+    }
+    ++completed;
+  }
+  p.arrived = completed >= route.waypoints.size();
+  const auto& steps = route.legs[p.legIndex].steps;
+  p.stepIndex = 0;
+  for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
+    if (steps[i].routeOffset <= traveled) p.stepIndex = i;
+  }
+  if (p.arrived) p.stepIndex = steps.size() - 1;
+  const RouteStep& step = steps[p.stepIndex];
+  p.distanceToNextManeuver = std::max(0.0, step.routeOffset + step.distance - traveled);
+  p.waypoints = route.waypoints;
+  for (std::size_t i = 0; i < p.waypoints.size() && i < completed; ++i) p.waypoints[i].properties["waypointCompleted"] = true;
+  return p;
+}
+
+}  // namespace nav

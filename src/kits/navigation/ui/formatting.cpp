@@ -1,0 +1,45 @@
+#include "kits/navigation/ui/formatting.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace nav {
+
+std::string formatDuration(double seconds) {
+  seconds = std::max(0.0, seconds);
+  if (seconds < 60) return std::to_string(static_cast<long>(std::lround(seconds))) + " s";
+  const long minutes = std::lround(seconds / 60);
+  if (minutes < 60) return std::to_string(minutes) + " min";
+  const long hours = minutes / 60;
+  const long rest = minutes % 60;
+  return std::to_string(hours) + " h" + (rest ? " " + std::to_string(rest) + " min" : "");
+}
+
+std::string formatDurationDelta(double seconds) {
+  const long minutes = std::lround(seconds / 60);
+  if (minutes == 0) return "same time";
+  return (minutes > 0 ? "+" : "-") + std::to_string(std::labs(minutes)) + " min";
+}
+
+std::pair<std::string, std::string> formatDistanceParts(double metres) {
+  metres = std::max(0.0, metres);
+  if (metres < 1000) {
+    // Rounded to 10 m, like a dashboard; 5 m steps below 100 m.
+    const double step = metres < 100 ? 5 : 10;
+    return {std::to_string(static_cast<long>(std::lround(metres / step) * step)), "m"};
+  }
+  const double km = metres / 1000;
+  if (km < 10) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.1f", km);
+    return {text, "km"};
+  }
+  return {std::to_string(std::lround(km)), "km"};
+}
+
+std::string formatDistance(double metres) {
+  auto [value, unit] = formatDistanceParts(metres);
+  return value + " " + unit;
+}
+
+}  // namespace nav
