@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "platform/ui/animation_engine.h"
+#include "platform/ui/first_responder.h"
 #include "platform/ui/gesture_recognizer.h"
 #include "platform/ui/layout_constraint.h"
 #include "platform/ui/layout_pass.h"
@@ -55,8 +56,9 @@ void View::removeFromSuperview() {
   if (!parent) return;
   auto self = shared_from_this();  // the parent's reference may be the last one
   Window* oldWindow = window();
-  if (auto w = oldWindow ? oldWindow->firstResponder() : nullptr) {
-    if (w.get() == this || w->isDescendantOf(*this)) oldWindow->setFirstResponder(nullptr);
+  // A view leaving the screen takes the keyboard with it.
+  if (auto responder = firstResponder(); responder && responder->isDescendantOf(*this)) {
+    setFirstResponder(nullptr);
   }
   dropConstraintsLeavingSubtree(*this);
   auto& siblings = parent->subviews_;

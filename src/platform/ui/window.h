@@ -42,10 +42,6 @@ class Window : public View {
   // The topmost presented controller (the root when nothing is presented).
   std::shared_ptr<ViewController> topViewController() const;
 
-  // The view that receives typed text and the keyboard's Search key (null: keyboard hidden).
-  std::shared_ptr<View> firstResponder() const { return firstResponder_.lock(); }
-  void setFirstResponder(const std::shared_ptr<View>& view) { firstResponder_ = view; }
-
   // Called by views of this window that need layout; coalesced into one main-queue task.
   void scheduleLayout();
   // Lays out the whole tree now (the renderer calls this before each frame).
@@ -60,7 +56,6 @@ class Window : public View {
   Screen screen_;
   std::unique_ptr<EventDispatcher> dispatcher_;
   std::shared_ptr<ViewController> root_;
-  std::weak_ptr<View> firstResponder_;
   bool layoutScheduled_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
