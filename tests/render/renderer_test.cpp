@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "platform/foundation/main_queue.h"
@@ -101,6 +102,20 @@ TEST_F(RenderTest, TransformScalesAboutTheCentreAndScrollOffsetMovesSubviews) {
   EXPECT_EQ(at(35, 35).alpha, 0);
   EXPECT_TRUE(near(at(75, 30), kGreen));
   EXPECT_EQ(at(75, 70).alpha, 0);
+}
+
+TEST_F(RenderTest, RotatedViewsAndTheirImagesTurnAboutTheCentre) {
+  auto bar = makeView(Rect::make(20, 40, 60, 20), kRed);  // centre (50, 50)
+  bar->setTransform(ui::AffineTransform::rotation(M_PI / 2));
+  auto icon = std::make_shared<ui::ImageView>(ui::Image::symbol("bookmark.fill", 16));
+  icon->setFrame(Rect::make(40, 0, 20, 20));  // the bar's right end, turned to the bottom
+  icon->setTintColor(kBlue);
+  bar->addSubview(icon);
+  root->addSubview(bar);
+  render();
+  EXPECT_TRUE(near(at(50, 25), kRed));   // the long side now runs vertically
+  EXPECT_EQ(at(75, 50).alpha, 0);
+  EXPECT_TRUE(near(at(50, 72), kBlue));  // the image rotated with its parent
 }
 
 TEST_F(RenderTest, MasksToBoundsClipsSubviewsToTheRoundedShape) {

@@ -181,3 +181,9 @@ std::string resolvedFile(const Font& font) {
 }
 
 }  // namespace ui::fonts
+
+#if defined(__SANITIZE_ADDRESS__)
+// The font set lives until the process ends, and fontconfig and pango keep their caches behind
+// references a leak checker cannot follow; leaks inside those two libraries are theirs, not ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libpango\n"; }
+#endif

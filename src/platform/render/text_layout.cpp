@@ -90,13 +90,16 @@ LaidOut layout(const std::string& text, const Font& font, const TextLayoutSpec& 
   std::string key = cacheKey(text, font, spec);
   auto it = entries.find(key);
   if (it == entries.end()) {
-    if (entries.size() >= kCacheLimit) {
-      for (auto& [unused, cached] : entries) g_object_unref(cached.layout);
-      entries.clear();
-    }
+    if (entries.size() >= kCacheLimit) clearCache();
     it = entries.emplace(std::move(key), build(text, font, spec)).first;
   }
   return LaidOut{it->second.layout, it->second.size, it->second.visibleHeight};
+}
+
+void clearCache() {
+  auto& entries = cache();
+  for (auto& [unused, cached] : entries) g_object_unref(cached.layout);
+  entries.clear();
 }
 
 }  // namespace ui::text

@@ -17,5 +17,7 @@ struct LaidOut {
 
 // Must be called with fonts::textMutex() held, which also guards the returned layout.
 LaidOut layout(const std::string& text, const Font& font, const TextLayoutSpec& spec);
+// Drops every cached layout (with fonts::textMutex() held).
+void clearCache();
 
 }  // namespace ui::text
