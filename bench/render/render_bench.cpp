@@ -58,17 +58,21 @@ std::shared_ptr<ui::View> phoneScreen() {
   glass->setFrame(Rect::make(12, 14, 20, 20));
   glass->setTintColor(kAccent);
   search->addSubview(glass);
-  search->addSubview(label("Search places", *ui::Font::named("AmericanTypewriter-Bold", 16), Rect::make(40, 12, 300, 24)));
+  search->addSubview(
+      label("Search places", *ui::Font::named("AmericanTypewriter-Bold", 16), Rect::make(40, 12, 300, 24)));
   root->addSubview(search);
 
-  const char* actions[] = {"location.fill", "bookmark.fill", "map.fill", "square.and.arrow.up.fill", "mappin.and.ellipse"};
+  const char* actions[] = {"location.fill", "bookmark.fill", "map.fill", "square.and.arrow.up.fill",
+                           "mappin.and.ellipse"};
   for (int i = 0; i < 5; ++i) root->addSubview(button(actions[i], Rect::make(324, 140 + i * 60.0, 50, 50)));
 
   auto hud = std::make_shared<ui::View>(Rect::make(16, 130, 150, 84));
   theme(*hud, 12, 0.25, 4);
   hud->addSubview(label("72 km/h", ui::Font::system(22, ui::FontWeight::heavy), Rect::make(12, 8, 126, 28)));
-  hud->addSubview(label("NE 47°", ui::Font::system(13, ui::FontWeight::semibold), Rect::make(12, 38, 126, 18)));
-  hud->addSubview(label("51.5074, -0.1278", ui::Font::system(11, ui::FontWeight::medium, ui::FontDesign::monospaced),
+  hud->addSubview(
+      label("NE 47°", ui::Font::system(13, ui::FontWeight::semibold), Rect::make(12, 38, 126, 18)));
+  hud->addSubview(label("51.5074, -0.1278",
+                        ui::Font::system(11, ui::FontWeight::medium, ui::FontDesign::monospaced),
                         Rect::make(12, 58, 126, 16)));
   root->addSubview(hud);
 
@@ -80,7 +84,8 @@ std::shared_ptr<ui::View> phoneScreen() {
   thumb->setClipsToBounds(true);
   pill->addSubview(thumb);
   pill->addSubview(label("Wild Frontier", *ui::Font::named("Georgia-Bold", 15), Rect::make(46, 12, 120, 20)));
-  auto chevron = std::make_shared<ui::ImageView>(ui::Image::symbol("chevron.up.chevron.down", 13, ui::FontWeight::bold));
+  auto chevron =
+      std::make_shared<ui::ImageView>(ui::Image::symbol("chevron.up.chevron.down", 13, ui::FontWeight::bold));
   chevron->setFrame(Rect::make(172, 15, 14, 14));
   chevron->setTintColor(kAccent);
   pill->addSubview(chevron);

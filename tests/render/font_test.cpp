@@ -1,14 +1,17 @@
+#include "platform/render/font.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "platform/render/font.h"
 #include "platform/render/font_system.h"
 #include "platform/render/text.h"
 
 namespace {
 
-std::string fileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+std::string fileName(const std::string& path) {
+  return std::filesystem::path(path).filename().string();
+}
 
 TEST(FontCatalogue, ThemeFontNamesResolveToTheirInstalledFaces) {
   const std::pair<const char*, const char*> cases[] = {
@@ -29,7 +32,8 @@ TEST(FontCatalogue, ThemeFontNamesResolveToTheirInstalledFaces) {
 }
 
 TEST(FontCatalogue, OtherNamesDoNotExist) {
-  for (const char* name : {"Helvetica", "HelveticaNeue", "Arial", "impact", "Menlo", "", "System", "Zq9-Unknown"}) {
+  for (const char* name :
+       {"Helvetica", "HelveticaNeue", "Arial", "impact", "Menlo", "", "System", "Zq9-Unknown"}) {
     SCOPED_TRACE(name);
     EXPECT_FALSE(ui::Font::named(name, 14).has_value());
   }

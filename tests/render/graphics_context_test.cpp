@@ -1,6 +1,7 @@
+#include "platform/render/graphics_context.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/render/graphics_context.h"
 #include "render/pixel_probe.h"
 
 namespace {
@@ -17,15 +18,17 @@ const Color kBlue = Color::rgba(0, 0, 1, 1);
 struct Canvas {
   ui::PixelBuffer pixels{200, 200};
   ui::GraphicsContext gc{pixels, 2};
-  Color at(double x, double y) const { return pixels.pixel(static_cast<int>(x * 2), static_cast<int>(y * 2)); }
+  Color at(double x, double y) const {
+    return pixels.pixel(static_cast<int>(x * 2), static_cast<int>(y * 2));
+  }
 };
 
 TEST(GraphicsContext, RoundedRectFillsInsideAndLeavesCornersClear) {
   Canvas c;
   c.gc.fillRoundedRect(Rect::make(10, 10, 80, 40), 12, kRed);
   EXPECT_TRUE(near(c.at(50, 30), kRed));
-  EXPECT_TRUE(near(c.at(11, 30), kRed));      // straight edge
-  EXPECT_EQ(c.at(10.5, 10.5).alpha, 0);       // outside the corner arc
+  EXPECT_TRUE(near(c.at(11, 30), kRed));  // straight edge
+  EXPECT_EQ(c.at(10.5, 10.5).alpha, 0);   // outside the corner arc
   EXPECT_EQ(c.at(89.5, 49.5).alpha, 0);
   EXPECT_EQ(c.at(50, 60).alpha, 0);
 }
@@ -67,20 +70,22 @@ TEST(GraphicsContext, TransparencyLayerAppliesOpacityOnceToOverlappingShapes) {
 
 TEST(GraphicsContext, GradientsRunBetweenTheirStops) {
   Canvas c;
-  c.gc.fillLinearGradient(ui::Path::rect(Rect::make(0, 0, 50, 100)), {{0, kRed}, {1, kBlue}}, {0, 0}, {0, 100});
+  c.gc.fillLinearGradient(ui::Path::rect(Rect::make(0, 0, 50, 100)), {{0, kRed}, {1, kBlue}}, {0, 0},
+                          {0, 100});
   EXPECT_GT(c.at(25, 2).red, 0.9);
   EXPECT_GT(c.at(25, 98).blue, 0.9);
   EXPECT_NEAR(c.at(25, 50).red, 0.5, 0.05);
 
-  c.gc.fillRadialGradient(ui::Path::rect(Rect::make(50, 0, 50, 100)), {{0, Color::white()}, {1, Color::black()}},
-                          {75, 50}, 0, 25);
+  c.gc.fillRadialGradient(ui::Path::rect(Rect::make(50, 0, 50, 100)),
+                          {{0, Color::white()}, {1, Color::black()}}, {75, 50}, 0, 25);
   EXPECT_GT(c.at(75, 50).red, 0.95);
   EXPECT_LT(c.at(99, 99).red, 0.05);  // beyond the end radius keeps the last stop
 }
 
 TEST(GraphicsContext, ShadowIsSoftAndOffset) {
   Canvas c;
-  c.gc.drawShadow(ui::Path::roundedRect(Rect::make(30, 30, 40, 20), 6), Color::black().withAlpha(0.5), {0, 10}, 8);
+  c.gc.drawShadow(ui::Path::roundedRect(Rect::make(30, 30, 40, 20), 6), Color::black().withAlpha(0.5),
+                  {0, 10}, 8);
   const double inside = c.at(50, 50).alpha;  // under the offset shape
   EXPECT_NEAR(inside, 0.5, 0.08);
   const double edge = c.at(50, 62).alpha;  // beyond the offset shape: blurred fringe
@@ -112,15 +117,16 @@ TEST(GraphicsContext, TextIsDrawnInItsColourWithinItsRectAndAlignment) {
     ui::TextAlignment alignment;
     double inkFrom, inkTo;  // where ink must be (points, x)
   };
-  for (const auto& [alignment, inkFrom, inkTo] : {Case{ui::TextAlignment::left, 0, 45},
-                                                  Case{ui::TextAlignment::center, 25, 75},
-                                                  Case{ui::TextAlignment::right, 55, 100}}) {
+  for (const auto& [alignment, inkFrom, inkTo] :
+       {Case{ui::TextAlignment::left, 0, 45}, Case{ui::TextAlignment::center, 25, 75},
+        Case{ui::TextAlignment::right, 55, 100}}) {
     SCOPED_TRACE(static_cast<int>(alignment));
     Canvas c;
     const Rect rect = Rect::make(0, 40, 100, 20);
     c.gc.drawText("Go", font, kRed, rect, alignment);
     auto red = [](const Color& p) { return p.alpha > 0.5 && p.red > 0.9 && p.green < 0.1; };
-    EXPECT_GT(countPixels(c.pixels, static_cast<int>(inkFrom * 2), 80, static_cast<int>(inkTo * 2), 120, red), 20);
+    EXPECT_GT(countPixels(c.pixels, static_cast<int>(inkFrom * 2), 80, static_cast<int>(inkTo * 2), 120, red),
+              20);
     EXPECT_EQ(countPixels(c.pixels, 0, 0, 200, 78, red), 0);
     EXPECT_EQ(countPixels(c.pixels, 0, 122, 200, 200, red), 0);
   }
@@ -130,7 +136,8 @@ TEST(GraphicsContext, LinesBeyondTheLimitAreNotDrawn) {
   Canvas c;
   const auto font = ui::Font::system(12);
   const double lineHeight = ui::measureText("x", font).height;
-  c.gc.drawText("one\ntwo\nthree\nfour", font, Color::black(), Rect::make(0, 0, 100, 100), ui::TextAlignment::left, 2);
+  c.gc.drawText("one\ntwo\nthree\nfour", font, Color::black(), Rect::make(0, 0, 100, 100),
+                ui::TextAlignment::left, 2);
   auto ink = [](const Color& p) { return p.alpha > 0.3; };
   const int top = static_cast<int>((50 - lineHeight) * 2);
   const int bottom = static_cast<int>((50 + lineHeight) * 2);
@@ -144,12 +151,16 @@ TEST(GraphicsContext, ImagesFitFillAndStretch) {
   ui::GraphicsContext(source, 1).fillRect(Rect::make(0, 0, 20, 10), kRed);
   auto image = ui::Image::fromPixels(std::move(source), 1);
 
-  EXPECT_EQ(ui::imageRect({20, 10}, Rect::make(0, 0, 40, 40), ui::ContentMode::scaleAspectFit), Rect::make(0, 10, 40, 20));
-  EXPECT_EQ(ui::imageRect({20, 10}, Rect::make(0, 0, 40, 40), ui::ContentMode::scaleAspectFill), Rect::make(-20, 0, 80, 40));
-  EXPECT_EQ(ui::imageRect({20, 10}, Rect::make(0, 0, 40, 40), ui::ContentMode::center), Rect::make(10, 15, 20, 10));
+  EXPECT_EQ(ui::imageRect({20, 10}, Rect::make(0, 0, 40, 40), ui::ContentMode::scaleAspectFit),
+            Rect::make(0, 10, 40, 20));
+  EXPECT_EQ(ui::imageRect({20, 10}, Rect::make(0, 0, 40, 40), ui::ContentMode::scaleAspectFill),
+            Rect::make(-20, 0, 80, 40));
+  EXPECT_EQ(ui::imageRect({20, 10}, Rect::make(0, 0, 40, 40), ui::ContentMode::center),
+            Rect::make(10, 15, 20, 10));
 
   Canvas fit;
-  fit.gc.drawImage(*image, Rect::make(0, 0, 40, 40), ui::ContentMode::scaleAspectFit, kBlue);  // tint ignored: original
+  fit.gc.drawImage(*image, Rect::make(0, 0, 40, 40), ui::ContentMode::scaleAspectFit,
+                   kBlue);  // tint ignored: original
   EXPECT_TRUE(near(fit.at(20, 20), kRed));
   EXPECT_EQ(fit.at(20, 5).alpha, 0);  // letterbox
 

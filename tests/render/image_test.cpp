@@ -1,3 +1,5 @@
+#include "platform/render/image.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -6,7 +8,6 @@
 
 #include "platform/foundation/bundle.h"
 #include "platform/render/graphics_context.h"
-#include "platform/render/image.h"
 #include "render/pixel_probe.h"
 
 namespace {
@@ -96,11 +97,15 @@ TEST_F(NamedImages, LoadsPngWithItsScaleAndSvgAsVectors) {
 }
 
 TEST(Symbols, EveryNameTheAppUsesIsDrawn) {
-  const char* names[] = {"map.fill", "square.and.arrow.up.fill", "bookmark.fill", "mappin.and.ellipse",
-                         "location.fill", "scope", "car.fill", "chevron.up.chevron.down", "mappin.circle.fill",
-                         "bookmark.slash.fill", "xmark.circle.fill", "checkmark.circle.fill", "heart.fill",
-                         "photo.fill", "hand.tap.fill", "hand.point.up.left.fill", "paintbrush.fill",
-                         "magnifyingglass"};
+  const char* names[] = {"map.fill",           "square.and.arrow.up.fill",
+                         "bookmark.fill",      "mappin.and.ellipse",
+                         "location.fill",      "scope",
+                         "car.fill",           "chevron.up.chevron.down",
+                         "mappin.circle.fill", "bookmark.slash.fill",
+                         "xmark.circle.fill",  "checkmark.circle.fill",
+                         "heart.fill",         "photo.fill",
+                         "hand.tap.fill",      "hand.point.up.left.fill",
+                         "paintbrush.fill",    "magnifyingglass"};
   const auto placeholder = ui::Image::symbol("not.a.symbol", 24)->pngData();
   for (const char* name : names) {
     SCOPED_TRACE(name);
@@ -146,8 +151,8 @@ TEST(Symbols, DrawInTheTintColourUnlessRenderedAsOriginal) {
   ui::PixelBuffer original(40, 40);
   {
     ui::GraphicsContext gc(original, 2);
-    gc.drawImage(*symbol->withRenderingMode(ui::ImageRenderingMode::alwaysOriginal), ui::Rect::make(0, 0, 20, 20),
-                 ui::ContentMode::scaleAspectFit, tint);
+    gc.drawImage(*symbol->withRenderingMode(ui::ImageRenderingMode::alwaysOriginal),
+                 ui::Rect::make(0, 0, 20, 20), ui::ContentMode::scaleAspectFit, tint);
   }
   EXPECT_TRUE(near(original.pixel(20, 10), ui::Color::black()));
 }

@@ -1,10 +1,11 @@
+#include "platform/render/renderer.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 
 #include "platform/foundation/main_queue.h"
-#include "platform/render/renderer.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
@@ -53,11 +54,11 @@ TEST_F(RenderTest, RoundedBorderedBoxHasBorderFillAndClearCorners) {
   box->layer().setBorderColor(kBlue);
   root->addSubview(box);
   render();
-  EXPECT_TRUE(near(at(50, 21), kBlue));   // border, inside the top edge
-  EXPECT_TRUE(near(at(50, 40), kRed));    // fill
+  EXPECT_TRUE(near(at(50, 21), kBlue));    // border, inside the top edge
+  EXPECT_TRUE(near(at(50, 40), kRed));     // fill
   EXPECT_TRUE(near(at(88.8, 40), kBlue));  // right border
-  EXPECT_EQ(at(10.5, 20.5).alpha, 0);     // outside the rounded corner
-  EXPECT_EQ(at(50, 19).alpha, 0);         // the border does not grow the box
+  EXPECT_EQ(at(10.5, 20.5).alpha, 0);      // outside the rounded corner
+  EXPECT_EQ(at(50, 19).alpha, 0);          // the border does not grow the box
 }
 
 TEST_F(RenderTest, HiddenAndTransparentViewsAreSkippedAndAlphaApplies) {
@@ -113,7 +114,7 @@ TEST_F(RenderTest, RotatedViewsAndTheirImagesTurnAboutTheCentre) {
   bar->addSubview(icon);
   root->addSubview(bar);
   render();
-  EXPECT_TRUE(near(at(50, 25), kRed));   // the long side now runs vertically
+  EXPECT_TRUE(near(at(50, 25), kRed));  // the long side now runs vertically
   EXPECT_EQ(at(75, 50).alpha, 0);
   EXPECT_TRUE(near(at(50, 72), kBlue));  // the image rotated with its parent
 }
@@ -129,8 +130,8 @@ TEST_F(RenderTest, MasksToBoundsClipsSubviewsToTheRoundedShape) {
   root->addSubview(open);
   render();
   EXPECT_TRUE(near(at(30, 30), kRed));
-  EXPECT_EQ(at(11, 11).alpha, 0);  // rounded corner of the clip
-  EXPECT_EQ(at(5, 30).alpha, 0);   // outside the clip
+  EXPECT_EQ(at(11, 11).alpha, 0);        // rounded corner of the clip
+  EXPECT_EQ(at(5, 30).alpha, 0);         // outside the clip
   EXPECT_TRUE(near(at(95, 65), kBlue));  // no clipping: the child draws beyond its parent
 }
 
@@ -167,7 +168,7 @@ TEST_F(RenderTest, ContentWithoutBackgroundCastsAShadowOfItsShape) {
   EXPECT_TRUE(near(at(35, 38), kRed));
   EXPECT_GT(at(65, 38).alpha, 0.8);  // the heart's shadow, 30 points to the right
   EXPECT_LT(at(65, 38).red, 0.1);
-  EXPECT_EQ(at(51, 22).alpha, 0);    // the shadow has the heart's shape, not the box's
+  EXPECT_EQ(at(51, 22).alpha, 0);  // the shadow has the heart's shape, not the box's
 }
 
 TEST_F(RenderTest, GradientRunsTopToBottomOverTheBackground) {

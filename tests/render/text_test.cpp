@@ -1,7 +1,8 @@
+#include "platform/render/text.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/render/font.h"
-#include "platform/render/text.h"
 
 namespace {
 

@@ -5,23 +5,33 @@
 
 namespace ui::cairo_util {
 
-void setColor(cairo_t* cr, const Color& c) { cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha); }
+void setColor(cairo_t* cr, const Color& c) {
+  cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha);
+}
 
 void setPath(cairo_t* cr, const Path& path) {
   cairo_new_path(cr);
   for (const auto& op : path.ops()) {
     const double* v = op.v;
     switch (op.verb) {
-      case Path::Verb::move: cairo_move_to(cr, v[0], v[1]); break;
-      case Path::Verb::line: cairo_line_to(cr, v[0], v[1]); break;
-      case Path::Verb::curve: cairo_curve_to(cr, v[0], v[1], v[2], v[3], v[4], v[5]); break;
+      case Path::Verb::move:
+        cairo_move_to(cr, v[0], v[1]);
+        break;
+      case Path::Verb::line:
+        cairo_line_to(cr, v[0], v[1]);
+        break;
+      case Path::Verb::curve:
+        cairo_curve_to(cr, v[0], v[1], v[2], v[3], v[4], v[5]);
+        break;
       case Path::Verb::arc:
         if (v[4] >= v[3])
           cairo_arc(cr, v[0], v[1], v[2], v[3], v[4]);
         else
           cairo_arc_negative(cr, v[0], v[1], v[2], v[3], v[4]);
         break;
-      case Path::Verb::close: cairo_close_path(cr); break;
+      case Path::Verb::close:
+        cairo_close_path(cr);
+        break;
     }
   }
 }

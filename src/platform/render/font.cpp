@@ -4,7 +4,9 @@
 
 namespace ui {
 
-std::optional<Font> Font::named(const std::string& name, double size) { return fonts::catalogueFont(name, size); }
+std::optional<Font> Font::named(const std::string& name, double size) {
+  return fonts::catalogueFont(name, size);
+}
 
 Font Font::system(double size, FontWeight weight, FontDesign design) {
   return Font{"System", fonts::systemFamily(design), size, weight, false};
@@ -16,6 +18,8 @@ Font Font::withSize(double newSize) const {
   return copy;
 }
 
-void Font::setMissingForTesting(const std::string& name, bool missing) { fonts::setMissing(name, missing); }
+void Font::setMissingForTesting(const std::string& name, bool missing) {
+  fonts::setMissing(name, missing);
+}
 
 }  // namespace ui

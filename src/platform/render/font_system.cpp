@@ -1,15 +1,14 @@
 #include "platform/render/font_system.h"
 
+#include <fontconfig/fontconfig.h>
+#include <pango/pangofc-fontmap.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <set>
-
-#include <fontconfig/fontconfig.h>
-#include <pango/pangofc-fontmap.h>
-
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "platform/foundation/bundle.h"
 
@@ -111,11 +110,16 @@ class FontSystem {
 
 PangoWeight pangoWeight(FontWeight weight) {
   switch (weight) {
-    case FontWeight::regular: return PANGO_WEIGHT_NORMAL;
-    case FontWeight::medium: return PANGO_WEIGHT_MEDIUM;
-    case FontWeight::semibold: return PANGO_WEIGHT_SEMIBOLD;
-    case FontWeight::bold: return PANGO_WEIGHT_BOLD;
-    case FontWeight::heavy: return PANGO_WEIGHT_HEAVY;
+    case FontWeight::regular:
+      return PANGO_WEIGHT_NORMAL;
+    case FontWeight::medium:
+      return PANGO_WEIGHT_MEDIUM;
+    case FontWeight::semibold:
+      return PANGO_WEIGHT_SEMIBOLD;
+    case FontWeight::bold:
+      return PANGO_WEIGHT_BOLD;
+    case FontWeight::heavy:
+      return PANGO_WEIGHT_HEAVY;
   }
   return PANGO_WEIGHT_NORMAL;
 }
@@ -151,30 +155,36 @@ std::mutex& textMutex() {
   return *mutex;
 }
 
-PangoContext* layoutContext() { return FontSystem::shared().context; }
+PangoContext* layoutContext() {
+  return FontSystem::shared().context;
+}
 
 const PangoFontDescription* description(const Font& font) {
   auto& system = FontSystem::shared();
-  auto key = std::make_tuple(font.name, font.family, font.size, static_cast<int>(font.weight), font.condensed);
+  auto key =
+      std::make_tuple(font.name, font.family, font.size, static_cast<int>(font.weight), font.condensed);
   auto& slot = system.descriptions[key];
   if (!slot) {
     slot = pango_font_description_new();
     pango_font_description_set_family(slot, font.family.c_str());
     pango_font_description_set_absolute_size(slot, std::max(font.size, 0.0) * PANGO_SCALE);
     pango_font_description_set_weight(slot, pangoWeight(font.weight));
-    pango_font_description_set_stretch(slot, font.condensed ? PANGO_STRETCH_SEMI_CONDENSED : PANGO_STRETCH_NORMAL);
+    pango_font_description_set_stretch(slot,
+                                       font.condensed ? PANGO_STRETCH_SEMI_CONDENSED : PANGO_STRETCH_NORMAL);
   }
   return slot;
 }
 
 std::string resolvedFile(const Font& font) {
   std::lock_guard lock(textMutex());
-  PangoFont* loaded = pango_font_map_load_font(FontSystem::shared().fontMap, layoutContext(), description(font));
+  PangoFont* loaded =
+      pango_font_map_load_font(FontSystem::shared().fontMap, layoutContext(), description(font));
   if (!loaded) return {};
   std::string file;
   if (FcPattern* pattern = pango_fc_font_get_pattern(PANGO_FC_FONT(loaded))) {
     FcChar8* path = nullptr;
-    if (FcPatternGetString(pattern, FC_FILE, 0, &path) == FcResultMatch) file = reinterpret_cast<const char*>(path);
+    if (FcPatternGetString(pattern, FC_FILE, 0, &path) == FcResultMatch)
+      file = reinterpret_cast<const char*>(path);
   }
   g_object_unref(loaded);
   return file;
@@ -185,5 +195,7 @@ std::string resolvedFile(const Font& font) {
 #if defined(__SANITIZE_ADDRESS__)
 // The font set lives until the process ends, and fontconfig and pango keep their caches behind
 // references a leak checker cannot follow; leaks inside those two libraries are theirs, not ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libpango\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\nleak:libpango\n";
+}
 #endif

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <pango/pangocairo.h>
+
 #include <mutex>
 #include <optional>
 #include <string>
-
-#include <pango/pangocairo.h>
 
 #include "platform/render/font.h"
 

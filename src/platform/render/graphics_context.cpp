@@ -1,15 +1,16 @@
 #include "platform/render/graphics_context.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
 
-#include <cairo.h>
-
 #include "platform/render/blur.h"
 #include "platform/render/cairo_util.h"
+#include "platform/render/draw_capture.h"
 #include "platform/render/font_system.h"
 #include "platform/render/text_layout.h"
 
@@ -18,6 +19,27 @@ namespace {
 
 using cairo_util::setColor;
 using cairo_util::setPath;
+
+void note(DrawCommand::Kind kind, const Rect& bounds, const Color& color, double lineWidth = 0) {
+  if (!DrawCapture::active()) return;
+  DrawCommand command;
+  command.kind = kind;
+  command.bounds = bounds;
+  command.color = color;
+  command.lineWidth = lineWidth;
+  DrawCapture::record(std::move(command));
+}
+
+void noteText(const std::string& text, const Font& font, const Color& color, const Rect& bounds) {
+  if (!DrawCapture::active()) return;
+  DrawCommand command;
+  command.kind = DrawCommand::Kind::text;
+  command.bounds = bounds;
+  command.color = color;
+  command.text = text;
+  command.font = font;
+  DrawCapture::record(std::move(command));
+}
 
 // Pixels per point of the current transform (its area scale).
 double deviceScale(cairo_t* cr) {
@@ -67,7 +89,8 @@ class ShadowMaskCache {
 
   static Entry render(cairo_t* cr, double sigma) {
     auto box = cairo_util::deviceBounds(cr, std::ceil(3 * sigma) + 1);
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, std::max(1, box.width), std::max(1, box.height));
+    cairo_surface_t* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_A8, std::max(1, box.width), std::max(1, box.height));
     cairo_t* mcr = cairo_create(surface);
     cairo_translate(mcr, -box.x, -box.y);
     cairo_matrix_t m;
@@ -93,26 +116,33 @@ class ShadowMaskCache {
 
 cairo_line_cap_t cairoCap(LineCap cap) {
   switch (cap) {
-    case LineCap::butt: return CAIRO_LINE_CAP_BUTT;
-    case LineCap::round: return CAIRO_LINE_CAP_ROUND;
-    case LineCap::square: return CAIRO_LINE_CAP_SQUARE;
+    case LineCap::butt:
+      return CAIRO_LINE_CAP_BUTT;
+    case LineCap::round:
+      return CAIRO_LINE_CAP_ROUND;
+    case LineCap::square:
+      return CAIRO_LINE_CAP_SQUARE;
   }
   return CAIRO_LINE_CAP_BUTT;
 }
 
 cairo_line_join_t cairoJoin(LineJoin join) {
   switch (join) {
-    case LineJoin::miter: return CAIRO_LINE_JOIN_MITER;
-    case LineJoin::round: return CAIRO_LINE_JOIN_ROUND;
-    case LineJoin::bevel: return CAIRO_LINE_JOIN_BEVEL;
+    case LineJoin::miter:
+      return CAIRO_LINE_JOIN_MITER;
+    case LineJoin::round:
+      return CAIRO_LINE_JOIN_ROUND;
+    case LineJoin::bevel:
+      return CAIRO_LINE_JOIN_BEVEL;
   }
   return CAIRO_LINE_JOIN_MITER;
 }
 
-void fillWithPattern(cairo_t* cr, const Path& p, cairo_pattern_t* pattern, const std::vector<GradientStop>& stops) {
+void fillWithPattern(cairo_t* cr, const Path& p, cairo_pattern_t* pattern,
+                     const std::vector<GradientStop>& stops) {
   for (const auto& stop : stops)
-    cairo_pattern_add_color_stop_rgba(pattern, std::clamp(stop.location, 0.0, 1.0), stop.color.red, stop.color.green,
-                                      stop.color.blue, stop.color.alpha);
+    cairo_pattern_add_color_stop_rgba(pattern, std::clamp(stop.location, 0.0, 1.0), stop.color.red,
+                                      stop.color.green, stop.color.blue, stop.color.alpha);
   setPath(cr, p);
   cairo_set_source(cr, pattern);
   cairo_fill(cr);
@@ -120,7 +150,8 @@ void fillWithPattern(cairo_t* cr, const Path& p, cairo_pattern_t* pattern, const
 }
 
 // Shadow of whatever a group drew: its alpha, blurred, offset and tinted.
-void drawGroupShadow(cairo_t* cr, cairo_surface_t* group, const Color& color, Point offset, double blurRadius) {
+void drawGroupShadow(cairo_t* cr, cairo_surface_t* group, const Color& color, Point offset,
+                     double blurRadius) {
   const double sigma = std::max(0.0, blurRadius) / 2 * deviceScale(cr);
   const int pad = static_cast<int>(std::ceil(3 * sigma)) + 1;
   double ox = 0, oy = 0;  // group pixel = device + offset
@@ -149,7 +180,8 @@ void drawGroupShadow(cairo_t* cr, cairo_surface_t* group, const Color& color, Po
 Rect imageRect(Size imageSize, const Rect& rect, ContentMode mode) {
   if (imageSize.width <= 0 || imageSize.height <= 0) return rect;
   switch (mode) {
-    case ContentMode::scaleToFill: return rect;
+    case ContentMode::scaleToFill:
+      return rect;
     case ContentMode::scaleAspectFit:
     case ContentMode::scaleAspectFill: {
       const double sx = rect.width() / imageSize.width, sy = rect.height() / imageSize.height;
@@ -158,8 +190,8 @@ Rect imageRect(Size imageSize, const Rect& rect, ContentMode mode) {
       return Rect::make(rect.midX() - w / 2, rect.midY() - h / 2, w, h);
     }
     case ContentMode::center:
-      return Rect::make(rect.midX() - imageSize.width / 2, rect.midY() - imageSize.height / 2, imageSize.width,
-                        imageSize.height);
+      return Rect::make(rect.midX() - imageSize.width / 2, rect.midY() - imageSize.height / 2,
+                        imageSize.width, imageSize.height);
   }
   return rect;
 }
@@ -182,10 +214,18 @@ GraphicsContext::~GraphicsContext() {
   if (owns_) cairo_destroy(cr_);
 }
 
-void GraphicsContext::save() { cairo_save(cr_); }
-void GraphicsContext::restore() { cairo_restore(cr_); }
-void GraphicsContext::translate(double dx, double dy) { cairo_translate(cr_, dx, dy); }
-void GraphicsContext::scale(double sx, double sy) { cairo_scale(cr_, sx, sy); }
+void GraphicsContext::save() {
+  cairo_save(cr_);
+}
+void GraphicsContext::restore() {
+  cairo_restore(cr_);
+}
+void GraphicsContext::translate(double dx, double dy) {
+  cairo_translate(cr_, dx, dy);
+}
+void GraphicsContext::scale(double sx, double sy) {
+  cairo_scale(cr_, sx, sy);
+}
 
 void GraphicsContext::concat(const AffineTransform& t) {
   cairo_matrix_t m{t.a, t.b, t.c, t.d, t.tx, t.ty};
@@ -208,9 +248,12 @@ void GraphicsContext::beginTransparencyLayer(double opacity) {
   cairo_push_group(cr_);
 }
 
-void GraphicsContext::endTransparencyLayer() { endLayer(); }
+void GraphicsContext::endTransparencyLayer() {
+  endLayer();
+}
 
-void GraphicsContext::beginShadowLayer(const Color& color, Point offset, double blurRadius, const Rect& contentBounds) {
+void GraphicsContext::beginShadowLayer(const Color& color, Point offset, double blurRadius,
+                                       const Rect& contentBounds) {
   layers_.push_back(LayerEntry{1, color, offset, blurRadius, true});
   // The group surface is as large as the clip: keep it to the content so the blur stays small.
   cairo_save(cr_);
@@ -218,7 +261,9 @@ void GraphicsContext::beginShadowLayer(const Color& color, Point offset, double 
   cairo_push_group(cr_);
 }
 
-void GraphicsContext::endShadowLayer() { endLayer(); }
+void GraphicsContext::endShadowLayer() {
+  endLayer();
+}
 
 void GraphicsContext::endLayer() {
   if (layers_.empty()) return;
@@ -237,6 +282,7 @@ void GraphicsContext::endLayer() {
 }
 
 void GraphicsContext::fillRect(const Rect& r, const Color& c) {
+  note(DrawCommand::Kind::fill, r, c);
   cairo_new_path(cr_);
   cairo_rectangle(cr_, r.minX(), r.minY(), r.width(), r.height());
   setColor(cr_, c);
@@ -248,6 +294,7 @@ void GraphicsContext::fillRoundedRect(const Rect& r, double radius, const Color&
 }
 
 void GraphicsContext::strokeRoundedRect(const Rect& r, double radius, const Color& c, double lineWidth) {
+  note(DrawCommand::Kind::stroke, r, c, lineWidth);
   if (lineWidth <= 0) return;
   // The ring between two rounded rectangles: the same pixels as a stroke, at a fraction of the cost.
   const double h = lineWidth / 2;
@@ -262,12 +309,14 @@ void GraphicsContext::strokeRoundedRect(const Rect& r, double radius, const Colo
 }
 
 void GraphicsContext::fill(const Path& p, const Color& c) {
+  if (DrawCapture::active()) note(DrawCommand::Kind::fill, p.bounds(), c);
   setPath(cr_, p);
   setColor(cr_, c);
   cairo_fill(cr_);
 }
 
 void GraphicsContext::stroke(const Path& p, const Color& c, const StrokeStyle& style) {
+  if (DrawCapture::active()) note(DrawCommand::Kind::stroke, p.bounds(), c, style.width);
   if (style.width <= 0) return;
   setPath(cr_, p);
   setColor(cr_, c);
@@ -282,16 +331,22 @@ void GraphicsContext::stroke(const Path& p, const Color& c, const StrokeStyle& s
 
 void GraphicsContext::fillLinearGradient(const Path& p, const std::vector<GradientStop>& stops, Point start,
                                          Point end) {
+  if (DrawCapture::active())
+    note(DrawCommand::Kind::gradient, p.bounds(), stops.empty() ? Color::clear() : stops.front().color);
   fillWithPattern(cr_, p, cairo_pattern_create_linear(start.x, start.y, end.x, end.y), stops);
 }
 
 void GraphicsContext::fillRadialGradient(const Path& p, const std::vector<GradientStop>& stops, Point center,
                                          double startRadius, double endRadius) {
-  fillWithPattern(cr_, p, cairo_pattern_create_radial(center.x, center.y, startRadius, center.x, center.y, endRadius),
+  if (DrawCapture::active())
+    note(DrawCommand::Kind::gradient, p.bounds(), stops.empty() ? Color::clear() : stops.front().color);
+  fillWithPattern(cr_, p,
+                  cairo_pattern_create_radial(center.x, center.y, startRadius, center.x, center.y, endRadius),
                   stops);
 }
 
 void GraphicsContext::drawShadow(const Path& p, const Color& color, Point offset, double blurRadius) {
+  if (DrawCapture::active()) note(DrawCommand::Kind::shadow, p.bounds(), color);
   if (color.alpha <= 0 || p.empty()) return;
   setPath(cr_, p);
   // A layer's shadow radius reads as roughly twice the gaussian's deviation.
@@ -309,6 +364,7 @@ void GraphicsContext::drawShadow(const Path& p, const Color& color, Point offset
 }
 
 void GraphicsContext::fillMaterial(const Path& p, const Color& tint, double blurRadius) {
+  if (DrawCapture::active()) note(DrawCommand::Kind::material, p.bounds(), tint);
   cairo_surface_t* target = cairo_get_group_target(cr_);
   setPath(cr_, p);
   const double sigma = std::max(0.0, blurRadius) / 2 * deviceScale(cr_);
@@ -318,7 +374,8 @@ void GraphicsContext::fillMaterial(const Path& p, const Color& tint, double blur
     auto box = cairo_util::deviceBounds(cr_, 0);
     // Clamp the region to the surface (surface pixel = device + offset).
     const int tw = cairo_image_surface_get_width(target), th = cairo_image_surface_get_height(target);
-    const int x0 = std::max(0, box.x + static_cast<int>(offX)), y0 = std::max(0, box.y + static_cast<int>(offY));
+    const int x0 = std::max(0, box.x + static_cast<int>(offX)),
+              y0 = std::max(0, box.y + static_cast<int>(offY));
     const int x1 = std::min(tw, box.x + box.width + static_cast<int>(offX));
     const int y1 = std::min(th, box.y + box.height + static_cast<int>(offY));
     if (x1 > x0 && y1 > y0) {
@@ -352,15 +409,17 @@ void GraphicsContext::fillMaterial(const Path& p, const Color& tint, double blur
   fill(p, tint);
 }
 
-void GraphicsContext::drawText(const std::string& text, const Font& font, const Color& color, const Rect& rect,
-                               TextAlignment alignment, int maxLines) {
+void GraphicsContext::drawText(const std::string& text, const Font& font, const Color& color,
+                               const Rect& rect, TextAlignment alignment, int maxLines) {
+  noteText(text, font, color, rect);
   if (text.empty() || color.alpha <= 0 || rect.isEmpty()) return;
   std::lock_guard lock(fonts::textMutex());
   auto laid = text::layout(text, font, TextLayoutSpec{rect.width(), maxLines, alignment});
   cairo_save(cr_);
   const double top = rect.minY() + (rect.height() - laid.visibleHeight) / 2;
   cairo_new_path(cr_);
-  cairo_rectangle(cr_, rect.minX() - font.size, top, std::max(0.0, rect.width()) + 2 * font.size, laid.visibleHeight);
+  cairo_rectangle(cr_, rect.minX() - font.size, top, std::max(0.0, rect.width()) + 2 * font.size,
+                  laid.visibleHeight);
   cairo_clip(cr_);
   setColor(cr_, color);
   cairo_move_to(cr_, rect.minX(), top);
@@ -369,6 +428,7 @@ void GraphicsContext::drawText(const std::string& text, const Font& font, const 
 }
 
 void GraphicsContext::drawText(const std::string& text, const Font& font, const Color& color, Point at) {
+  if (DrawCapture::active()) noteText(text, font, color, Rect{at, measureText(text, font)});
   if (text.empty() || color.alpha <= 0) return;
   std::lock_guard lock(fonts::textMutex());
   auto laid = text::layout(text, font, TextLayoutSpec{});
@@ -379,7 +439,16 @@ void GraphicsContext::drawText(const std::string& text, const Font& font, const 
   cairo_restore(cr_);
 }
 
-void GraphicsContext::drawImage(const Image& image, const Rect& rect, ContentMode mode, std::optional<Color> tint) {
+void GraphicsContext::drawImage(const Image& image, const Rect& rect, ContentMode mode,
+                                std::optional<Color> tint) {
+  if (DrawCapture::active()) {
+    DrawCommand command;
+    command.kind = DrawCommand::Kind::image;
+    command.bounds = rect;
+    command.color = tint && image.rendersAsTemplate() ? *tint : Color::clear();
+    command.imageSize = image.size();
+    DrawCapture::record(std::move(command));
+  }
   const PixelBuffer& pixels = image.pixels();
   if (pixels.empty() || rect.isEmpty()) return;
   const Rect dest = imageRect(image.size(), rect, mode);
@@ -387,7 +456,8 @@ void GraphicsContext::drawImage(const Image& image, const Rect& rect, ContentMod
   const bool tinted = tint && image.rendersAsTemplate();
   cairo_save(cr_);
   cairo_new_path(cr_);
-  const Rect visible = mode == ContentMode::scaleAspectFill || mode == ContentMode::center ? dest.intersection(rect) : dest;
+  const Rect visible =
+      mode == ContentMode::scaleAspectFill || mode == ContentMode::center ? dest.intersection(rect) : dest;
   cairo_rectangle(cr_, visible.minX(), visible.minY(), visible.width(), visible.height());
   cairo_clip(cr_);
   if (tinted) setColor(cr_, *tint);
@@ -397,10 +467,12 @@ void GraphicsContext::drawImage(const Image& image, const Rect& rect, ContentMod
   const double deviceWidth = dest.width() * m.xx, deviceHeight = dest.height() * m.yy;
   cairo_pattern_t* pattern = nullptr;
   std::shared_ptr<const PixelBuffer> sized;
-  if (m.xy == 0 && m.yx == 0 && deviceWidth >= 1 && deviceHeight >= 1 && deviceWidth <= 8192 && deviceHeight <= 8192) {
+  if (m.xy == 0 && m.yx == 0 && deviceWidth >= 1 && deviceHeight >= 1 && deviceWidth <= 8192 &&
+      deviceHeight <= 8192) {
     // Unrotated: draw pixels resampled once to the device size, placed on the pixel grid; this is
     // the fast path of the compositor and keeps edges crisp.
-    sized = image.pixelsSized(static_cast<int>(std::lround(deviceWidth)), static_cast<int>(std::lround(deviceHeight)));
+    sized = image.pixelsSized(static_cast<int>(std::lround(deviceWidth)),
+                              static_cast<int>(std::lround(deviceHeight)));
     cairo_identity_matrix(cr_);
     cairo_translate(cr_, std::round(dest.minX() * m.xx + m.x0), std::round(dest.minY() * m.yy + m.y0));
     pattern = cairo_pattern_create_for_surface(sized->surface());

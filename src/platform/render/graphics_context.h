@@ -63,7 +63,8 @@ class GraphicsContext {
   void fillMaterial(const Path& p, const Color& tint, double blurRadius = 12);
 
   // --- text ---
-  // Text laid out in rect's width, vertically centred in the rect, in the colour; an empty rect draws nothing.
+  // Text laid out in rect's width, vertically centred in the rect, in the colour; an empty rect draws
+  // nothing.
   void drawText(const std::string& text, const Font& font, const Color& color, const Rect& rect,
                 TextAlignment alignment = TextAlignment::left, int maxLines = 0);
   // One unbounded layout with its top-left corner at `at`.

@@ -1,12 +1,12 @@
 #include "platform/render/image.h"
 
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+
 #include <cmath>
 #include <map>
 #include <mutex>
 #include <tuple>
-
-#include <cairo.h>
-#include <librsvg/rsvg.h>
 
 #include "platform/foundation/bundle.h"
 #include "platform/render/symbols.h"
@@ -42,7 +42,8 @@ std::shared_ptr<const Image> loadSvg(const std::filesystem::path& path) {
     g_object_unref(handle);
     return nullptr;
   }
-  PixelBuffer pixels(static_cast<int>(std::ceil(width * kVectorScale)), static_cast<int>(std::ceil(height * kVectorScale)));
+  PixelBuffer pixels(static_cast<int>(std::ceil(width * kVectorScale)),
+                     static_cast<int>(std::ceil(height * kVectorScale)));
   cairo_t* cr = cairo_create(pixels.surface());
   RsvgRectangle viewport{0, 0, static_cast<double>(pixels.width()), static_cast<double>(pixels.height())};
   const bool drawn = pixels.surface() && rsvg_handle_render_document(handle, cr, &viewport, &error);
@@ -60,11 +61,16 @@ std::shared_ptr<const Image> loadAsset(const std::filesystem::path& path) {
 
 double symbolLineWidth(FontWeight weight) {
   switch (weight) {
-    case FontWeight::regular: return 1.8;
-    case FontWeight::medium: return 2.0;
-    case FontWeight::semibold: return 2.2;
-    case FontWeight::bold: return 2.5;
-    case FontWeight::heavy: return 2.9;
+    case FontWeight::regular:
+      return 1.8;
+    case FontWeight::medium:
+      return 2.0;
+    case FontWeight::semibold:
+      return 2.2;
+    case FontWeight::bold:
+      return 2.5;
+    case FontWeight::heavy:
+      return 2.9;
   }
   return 1.8;
 }
@@ -92,7 +98,8 @@ std::shared_ptr<const Image> Image::named(const std::string& name) {
 std::shared_ptr<const Image> Image::symbol(const std::string& name, double pointSize, FontWeight weight) {
   pointSize = std::max(pointSize, 1.0);
   std::lock_guard lock(cacheMutex());
-  static auto* cache = new std::map<std::tuple<std::string, double, FontWeight>, std::shared_ptr<const Image>>();
+  static auto* cache =
+      new std::map<std::tuple<std::string, double, FontWeight>, std::shared_ptr<const Image>>();
   auto key = std::make_tuple(name, pointSize, weight);
   if (auto it = cache->find(key); it != cache->end()) return it->second;
   const int side = static_cast<int>(std::ceil(pointSize * kVectorScale));
@@ -100,16 +107,19 @@ std::shared_ptr<const Image> Image::symbol(const std::string& name, double point
   cairo_t* cr = cairo_create(pixels.surface());
   cairo_scale(cr, side / 24.0, side / 24.0);
   cairo_set_source_rgba(cr, 0, 0, 0, 1);
-  if (!symbols::draw(cr, name, symbolLineWidth(weight))) symbols::drawPlaceholder(cr, symbolLineWidth(weight));
+  if (!symbols::draw(cr, name, symbolLineWidth(weight)))
+    symbols::drawPlaceholder(cr, symbolLineWidth(weight));
   cairo_destroy(cr);
   cairo_surface_flush(pixels.surface());
-  auto image = std::make_shared<const Image>(std::make_shared<const PixelBuffer>(std::move(pixels)), kVectorScale,
-                                             ImageRenderingMode::alwaysTemplate, true);
+  auto image = std::make_shared<const Image>(std::make_shared<const PixelBuffer>(std::move(pixels)),
+                                             kVectorScale, ImageRenderingMode::alwaysTemplate, true);
   cache->emplace(key, image);
   return image;
 }
 
-bool Image::hasSymbol(const std::string& name) { return symbols::known(name); }
+bool Image::hasSymbol(const std::string& name) {
+  return symbols::known(name);
+}
 
 std::shared_ptr<const Image> Image::fromPngData(const std::vector<std::uint8_t>& bytes, double scale) {
   return fromPixels(PixelBuffer::fromPng(bytes), scale);
@@ -121,7 +131,8 @@ std::shared_ptr<const Image> Image::fromPngFile(const std::string& path, double 
 
 std::shared_ptr<const Image> Image::fromPixels(PixelBuffer pixels, double scale, ImageRenderingMode mode) {
   if (pixels.empty()) return nullptr;
-  return std::make_shared<const Image>(std::make_shared<const PixelBuffer>(std::move(pixels)), scale, mode, false);
+  return std::make_shared<const Image>(std::make_shared<const PixelBuffer>(std::move(pixels)), scale, mode,
+                                       false);
 }
 
 std::shared_ptr<const Image> Image::withRenderingMode(ImageRenderingMode mode) const {
@@ -140,7 +151,8 @@ std::shared_ptr<const PixelBuffer> Image::pixelsSized(int width, int height) con
   auto resampled = std::make_shared<PixelBuffer>(width, height);
   if (resampled->empty()) return pixels_;
   cairo_t* cr = cairo_create(resampled->surface());
-  cairo_scale(cr, static_cast<double>(width) / pixels_->width(), static_cast<double>(height) / pixels_->height());
+  cairo_scale(cr, static_cast<double>(width) / pixels_->width(),
+              static_cast<double>(height) / pixels_->height());
   cairo_set_source_surface(cr, pixels_->surface(), 0, 0);
   cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
   cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
@@ -154,6 +166,8 @@ std::shared_ptr<const PixelBuffer> Image::pixelsSized(int width, int height) con
   return resampled;
 }
 
-std::vector<std::uint8_t> Image::pngData() const { return pixels_->pngData(); }
+std::vector<std::uint8_t> Image::pngData() const {
+  return pixels_->pngData();
+}
 
 }  // namespace ui

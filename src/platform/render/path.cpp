@@ -8,7 +8,11 @@ namespace ui {
 
 Path Path::rect(const Rect& r) {
   Path p;
-  p.moveTo(r.origin).lineTo({r.maxX(), r.minY()}).lineTo({r.maxX(), r.maxY()}).lineTo({r.minX(), r.maxY()}).close();
+  p.moveTo(r.origin)
+      .lineTo({r.maxX(), r.minY()})
+      .lineTo({r.maxX(), r.maxY()})
+      .lineTo({r.minX(), r.maxY()})
+      .close();
   return p;
 }
 
@@ -26,7 +30,9 @@ Path Path::roundedRect(const Rect& r, double radius) {
   return p;
 }
 
-Path Path::capsule(const Rect& r) { return roundedRect(r, std::min(r.width(), r.height()) / 2); }
+Path Path::capsule(const Rect& r) {
+  return roundedRect(r, std::min(r.width(), r.height()) / 2);
+}
 
 Path Path::ellipse(const Rect& r) {
   // Four cubic quadrants; kappa places the control points on a circle's tangent.
@@ -84,7 +90,9 @@ Rect Path::bounds() const {
   for (const auto& op : ops_) {
     switch (op.verb) {
       case Verb::move:
-      case Verb::line: add(op.v[0], op.v[1]); break;
+      case Verb::line:
+        add(op.v[0], op.v[1]);
+        break;
       case Verb::curve:
         for (int i = 0; i < 6; i += 2) add(op.v[i], op.v[i + 1]);
         break;
@@ -92,7 +100,8 @@ Rect Path::bounds() const {
         add(op.v[0] - op.v[2], op.v[1] - op.v[2]);
         add(op.v[0] + op.v[2], op.v[1] + op.v[2]);
         break;
-      case Verb::close: break;
+      case Verb::close:
+        break;
     }
   }
   if (x1 < x0) return {};

@@ -1,11 +1,11 @@
 #include "platform/render/pixel_buffer.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <utility>
-
-#include <cairo.h>
 
 namespace ui {
 namespace {
@@ -93,8 +93,12 @@ PixelBuffer PixelBuffer::fromPngFile(const std::string& path) {
   return toArgb(cairo_image_surface_create_from_png(path.c_str()));
 }
 
-int PixelBuffer::stride() const { return surface_ ? cairo_image_surface_get_stride(surface_) : 0; }
-std::uint8_t* PixelBuffer::data() { return surface_ ? cairo_image_surface_get_data(surface_) : nullptr; }
+int PixelBuffer::stride() const {
+  return surface_ ? cairo_image_surface_get_stride(surface_) : 0;
+}
+std::uint8_t* PixelBuffer::data() {
+  return surface_ ? cairo_image_surface_get_data(surface_) : nullptr;
+}
 const std::uint8_t* PixelBuffer::data() const {
   return surface_ ? cairo_image_surface_get_data(surface_) : nullptr;
 }

@@ -8,7 +8,9 @@
 namespace ui {
 namespace {
 
-bool visible(const Color& c) { return c.alpha > 0; }
+bool visible(const Color& c) {
+  return c.alpha > 0;
+}
 
 Rect unite(const Rect& a, const Rect& b) {
   if (a.isEmpty()) return b;
@@ -36,7 +38,8 @@ Rect drawnExtent(const View& view, const Rect& bounds) {
     if (subview->isHidden()) continue;
     const AnimatableValues p = subview->presented();
     if (p.alpha <= 0) continue;
-    extent = unite(extent, transformedBounds(drawnExtent(*subview, p.bounds()), subview->presentedTransformToSuperview()));
+    extent = unite(extent, transformedBounds(drawnExtent(*subview, p.bounds()),
+                                             subview->presentedTransformToSuperview()));
   }
   return extent;
 }
@@ -82,8 +85,8 @@ void drawView(const View& view, GraphicsContext& gc, bool isRoot) {
   // The border lies inside the bounds, above the content and the subviews.
   if (p.borderWidth > 0 && visible(p.borderColor)) {
     const double half = p.borderWidth / 2;
-    gc.strokeRoundedRect(bounds.inset({half, half, half, half}), std::max(0.0, p.cornerRadius - half), p.borderColor,
-                         p.borderWidth);
+    gc.strokeRoundedRect(bounds.inset({half, half, half, half}), std::max(0.0, p.cornerRadius - half),
+                         p.borderColor, p.borderWidth);
   }
 
   if (contentShadow) gc.endShadowLayer();
@@ -98,7 +101,9 @@ void layOut(View& view) {
     view.layoutIfNeeded();
 }
 
-int pixels(double points, double scale) { return std::max(0, static_cast<int>(std::ceil(points * scale - 1e-9))); }
+int pixels(double points, double scale) {
+  return std::max(0, static_cast<int>(std::ceil(points * scale - 1e-9)));
+}
 
 // Lays the tree out and draws it into `frame`, resized to the view's bounds at the scale.
 void drawFrame(View& view, double scale, PixelBuffer& frame) {
@@ -113,7 +118,9 @@ void drawFrame(View& view, double scale, PixelBuffer& frame) {
 
 }  // namespace
 
-void drawHierarchy(const View& view, GraphicsContext& context) { drawView(view, context, true); }
+void drawHierarchy(const View& view, GraphicsContext& context) {
+  drawView(view, context, true);
+}
 
 const PixelBuffer& Renderer::render(View& view, double scale) {
   drawFrame(view, scale, frame_);

@@ -75,7 +75,10 @@ const std::map<std::string, Drawer>& drawers() {
          polyline(cr, {{12, 2.5}, {12, 15}}, w);
          polyline(cr, {{7.5, 7}, {12, 2.5}, {16.5, 7}}, w);
        }},
-      {"bookmark.fill", [](cairo_t* cr, double) { polygon(cr, {{6, 2}, {18, 2}, {18, 22}, {12, 16.5}, {6, 22}}); }},
+      {"bookmark.fill",
+       [](cairo_t* cr, double) {
+         polygon(cr, {{6, 2}, {18, 2}, {18, 22}, {12, 16.5}, {6, 22}});
+       }},
       {"bookmark.slash.fill",
        [](cairo_t* cr, double w) {
          polygon(cr, {{6, 2}, {18, 2}, {18, 22}, {12, 16.5}, {6, 22}});
@@ -103,11 +106,16 @@ const std::map<std::string, Drawer>& drawers() {
            polyline(cr, {{12, 12}, {12, 18}}, w);
          });
        }},
-      {"location.fill", [](cairo_t* cr, double) { polygon(cr, {{21, 3}, {3, 10.5}, {11, 13}, {13.5, 21}}); }},
+      {"location.fill",
+       [](cairo_t* cr, double) {
+         polygon(cr, {{21, 3}, {3, 10.5}, {11, 13}, {13.5, 21}});
+       }},
       {"scope",
        [](cairo_t* cr, double w) {
          ring(cr, 12, 12, 8, w);
-         for (auto [a, b] : {std::pair<Pt, Pt>{{12, 1}, {12, 6}}, {{12, 18}, {12, 23}}, {{1, 12}, {6, 12}},
+         for (auto [a, b] : {std::pair<Pt, Pt>{{12, 1}, {12, 6}},
+                             {{12, 18}, {12, 23}},
+                             {{1, 12}, {6, 12}},
                              {{18, 12}, {23, 12}}})
            polyline(cr, {a, b}, w);
          disc(cr, 12, 12, 1.6);
@@ -187,7 +195,9 @@ const std::map<std::string, Drawer>& drawers() {
 
 }  // namespace
 
-bool known(const std::string& name) { return drawers().count(name) > 0; }
+bool known(const std::string& name) {
+  return drawers().count(name) > 0;
+}
 
 bool draw(cairo_t* cr, const std::string& name, double lineWidth) {
   auto it = drawers().find(name);

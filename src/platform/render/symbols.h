@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include <cairo.h>
+
+#include <string>
 
 // Internal to the renderer: the system symbols, drawn as vector icons on a 24 x 24 grid in the
 // current source colour. Filled shapes keep their details by clearing them out of the fill.

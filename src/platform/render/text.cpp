@@ -15,7 +15,8 @@ Size measureText(const std::string& text, const Font& font, double maxWidth, int
 
 int lineCount(const std::string& text, const Font& font, double maxWidth) {
   std::lock_guard lock(fonts::textMutex());
-  return pango_layout_get_line_count(text::layout(text, font, TextLayoutSpec{maxWidth, 0, TextAlignment::left}).layout);
+  return pango_layout_get_line_count(
+      text::layout(text, font, TextLayoutSpec{maxWidth, 0, TextAlignment::left}).layout);
 }
 
 double fittingFontSize(const std::string& text, const Font& font, double width, double minimumScaleFactor) {

@@ -35,9 +35,12 @@ std::string cacheKey(const std::string& text, const Font& font, const TextLayout
 
 PangoAlignment pangoAlignment(TextAlignment alignment) {
   switch (alignment) {
-    case TextAlignment::left: return PANGO_ALIGN_LEFT;
-    case TextAlignment::center: return PANGO_ALIGN_CENTER;
-    case TextAlignment::right: return PANGO_ALIGN_RIGHT;
+    case TextAlignment::left:
+      return PANGO_ALIGN_LEFT;
+    case TextAlignment::center:
+      return PANGO_ALIGN_CENTER;
+    case TextAlignment::right:
+      return PANGO_ALIGN_RIGHT;
   }
   return PANGO_ALIGN_LEFT;
 }

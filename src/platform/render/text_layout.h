@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include <pango/pangocairo.h>
+
+#include <string>
 
 #include "platform/render/text.h"
 
