@@ -166,17 +166,21 @@ const std::map<std::string, Drawer>& drawers() {
        }},
       {"hand.tap.fill",
        [](cairo_t* cr, double w) {
-         roundedBox(cr, 9.5, 5, 4.5, 13, 2.25);
-         roundedBox(cr, 8, 12, 12, 10.5, 3.5);
-         cairo_new_path(cr);
-         cairo_arc(cr, 11.75, 7, 5.5, M_PI * 1.1, M_PI * 1.9);
-         cairo_set_line_width(cr, w * 0.8);
-         cairo_stroke(cr);
+         roundedBox(cr, 10, 5, 4.2, 12, 2.1);      // raised index finger
+         roundedBox(cr, 14.2, 10.5, 3.2, 7, 1.6);  // folded fingers
+         roundedBox(cr, 17.2, 11.5, 3.2, 6, 1.6);
+         roundedBox(cr, 8, 13, 12.4, 9.5, 4);      // palm
+         polyline(cr, {{9, 17}, {5.5, 13.5}}, 3);  // thumb
+         for (auto [a, b] : {std::pair<Pt, Pt>{{12.1, 0.8}, {12.1, 2.6}},
+                             {{7.6, 2.6}, {8.9, 3.9}},
+                             {{16.6, 2.6}, {15.3, 3.9}}})
+           polyline(cr, {a, b}, w * 0.8);
        }},
       {"hand.point.up.left.fill",
        [](cairo_t* cr, double) {
-         roundedBox(cr, 9, 11, 12, 11, 3.5);
-         polyline(cr, {{14, 14}, {5, 5}}, 4.4);
+         roundedBox(cr, 9, 11, 12, 11, 4);
+         polyline(cr, {{13.5, 14.5}, {5, 6}}, 4.2);
+         polyline(cr, {{11, 19}, {7.5, 16.5}}, 3);
        }},
       {"paintbrush.fill",
        [](cairo_t* cr, double) {
