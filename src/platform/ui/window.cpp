@@ -11,14 +11,21 @@ Window::Window(const Screen& screen)
   setBackgroundColor(Color::black());
 }
 
-Window::~Window() { *alive_ = false; }
+Window::~Window() {
+  // Controllers leaving with the window take their views out of it: nothing to schedule then.
+  *alive_ = false;
+  root_.reset();
+}
 
 void Window::scheduleLayout() {
-  if (layoutScheduled_) return;
+  auto& queue = foundation::MainQueue::main();
+  // A cleared queue drops the pending pass, so the flag alone is not enough.
+  if (!*alive_ || (layoutScheduled_ && queue.hasPendingTasks())) return;
   layoutScheduled_ = true;
   std::weak_ptr<bool> alive = alive_;
-  foundation::MainQueue::main().async([this, alive] {
-    if (alive.expired()) return;
+  queue.async([this, alive] {
+    auto live = alive.lock();
+    if (!live || !*live) return;
     layoutNow();
   });
 }

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/activity_view_controller.h"
+#include "platform/ui/alert_controller.h"
+#include "platform/ui/appearance.h"
+#include "platform/ui/application.h"
+#include "platform/ui/button.h"
+#include "platform/ui/haptics.h"
+#include "platform/ui/window.h"
+#include "ui_fixture.h"
+
+namespace {
+
+using namespace ui;
+using uitest::UiTest;
+namespace role = appearance_role;
+namespace slot = appearance_slot;
+
+TEST_F(UiTest, AppearanceStoreKeepsLaterSettingsAndTheWriteJournal) {
+  auto& store = AppearanceStore::shared();
+  store.reset();
+  for (auto idiom : {UserInterfaceIdiom::phone, UserInterfaceIdiom::pad, UserInterfaceIdiom::carPlay}) {
+    store.set(role::kStatusBanner, idiom, std::nullopt, slot::kBackgroundColor, Color::black());
+    store.set(role::kManeuverArrow, idiom, role::kTopInstructionBanner, slot::kPrimaryColor, Color::white());
+    store.set(role::kStatusBanner, idiom, std::nullopt, slot::kBackgroundColor, Color::rgba(1, 0, 0));
+  }
+  EXPECT_EQ(store.writeCount(), 9u);
+  EXPECT_EQ(store.get<Color>(role::kStatusBanner, UserInterfaceIdiom::pad, std::nullopt, slot::kBackgroundColor),
+            Color::rgba(1, 0, 0));
+  // Container-specific settings apply only inside that container.
+  EXPECT_FALSE(store.get(role::kManeuverArrow, UserInterfaceIdiom::phone, std::nullopt, slot::kPrimaryColor));
+  std::vector<std::string> containers{std::string(role::kTopInstructionBanner)};
+  EXPECT_TRUE(store.resolve(role::kManeuverArrow, UserInterfaceIdiom::phone, containers, slot::kPrimaryColor));
+  EXPECT_FALSE(store.get<double>(role::kStatusBanner, UserInterfaceIdiom::phone, std::nullopt, slot::kBackgroundColor));
+  auto props = store.properties({std::string(role::kStatusBanner), UserInterfaceIdiom::carPlay, std::nullopt});
+  ASSERT_EQ(props.size(), 1u);
+  EXPECT_EQ(store.writes()[2].slot, slot::kBackgroundColor);
+  store.reset();
+}
+
+TEST_F(UiTest, HapticsRecordEveryImpactInOrder) {
+  ImpactFeedbackGenerator::clearFiredImpacts();
+  ImpactFeedbackGenerator(ImpactStyle::medium).impactOccurred();
+  ImpactFeedbackGenerator soft(ImpactStyle::soft);
+  soft.impactOccurred();
+  soft.impactOccurred();
+  ImpactFeedbackGenerator(ImpactStyle::heavy).prepare();  // prepared only: no tap
+  EXPECT_EQ(ImpactFeedbackGenerator::firedImpacts(),
+            (std::vector<ImpactStyle>{ImpactStyle::medium, ImpactStyle::soft, ImpactStyle::soft}));
+}
+
+TEST_F(UiTest, ShareSheetIsAPopoverAnchoredOnPadAndASheetOnPhone) {
+  auto shareButton = std::make_shared<Button>();
+  shareButton->setFrame(Rect::make(320, 500, 50, 50));
+  std::vector<ActivityItem> items{std::filesystem::path("/tmp/shot.png")};
+
+  setDeviceIdiom(UserInterfaceIdiom::phone);
+  ActivityViewController phone(items);
+  EXPECT_EQ(phone.popoverPresentationController(), nullptr);
+
+  setDeviceIdiom(UserInterfaceIdiom::pad);
+  auto window = std::make_shared<Window>(Screen::pad());
+  window->addSubview(shareButton);
+  auto root = std::make_shared<ViewController>();
+  window->setRootViewController(root);
+  auto pad = std::make_shared<ActivityViewController>(items);
+  auto* popover = pad->popoverPresentationController();
+  ASSERT_NE(popover, nullptr);
+  popover->sourceView = shareButton;
+  popover->sourceRect = shareButton->bounds();
+  root->present(pad, true);
+  advance(0.3);
+  EXPECT_EQ(std::get<std::filesystem::path>(pad->activityItems()[0]), "/tmp/shot.png");
+  EXPECT_EQ(popover->sourceView.lock(), shareButton);
+  // The popover hangs below its anchor.
+  EXPECT_DOUBLE_EQ(pad->view()->frame().minY(), 550);
+  setDeviceIdiom(UserInterfaceIdiom::phone);
+}
+
+TEST_F(UiTest, AlertButtonDismissesThenRunsItsHandler) {
+  auto window = std::make_shared<Window>(Screen::phone());
+  auto root = std::make_shared<ViewController>();
+  window->setRootViewController(root);
+  auto alert = std::make_shared<AlertController>("route_error_title", "route_error_message");
+  int handled = 0;
+  alert->addAction({"OK", AlertActionStyle::defaultStyle, [&](const AlertAction&) { ++handled; }});
+  root->present(alert, true);
+  advance(0.3);
+  EXPECT_EQ(alert->title(), "route_error_title");
+  EXPECT_EQ(alert->message(), "route_error_message");
+  ASSERT_EQ(alert->actions().size(), 1u);
+
+  EXPECT_TRUE(alert->simulateTapAction("OK"));
+  EXPECT_FALSE(alert->simulateTapAction("OK"));  // one answer only
+  EXPECT_EQ(handled, 0);
+  advance(0.3);
+  EXPECT_EQ(handled, 1);
+  EXPECT_EQ(root->presentedViewController(), nullptr);
+}
+
+TEST_F(UiTest, ApplicationFindsTheFirstForegroundActiveScene) {
+  auto& app = Application::shared();
+  auto car = std::make_shared<Scene>(SceneActivationState::foregroundActive, false);
+  auto phone = std::make_shared<Scene>(SceneActivationState::foregroundActive, true);
+  app.setConnectedScenes({std::make_shared<Scene>(SceneActivationState::background, true), car, phone});
+  EXPECT_EQ(app.firstForegroundActiveScene(), car);
+  EXPECT_FALSE(app.firstForegroundActiveScene()->isWindowScene());
+  app.setConnectedScenes({});
+  EXPECT_EQ(app.firstForegroundActiveScene(), nullptr);
+}
+
+}  // namespace
