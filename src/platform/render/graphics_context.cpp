@@ -56,7 +56,7 @@ class ShadowMaskCache {
     return *cache;
   }
 
-  // A blurred A8 mask of the current path, and its pixel origin in device space.
+  // A blurred A8 mask of the current path (a new reference), and its pixel origin in device space.
   cairo_surface_t* mask(cairo_t* cr, const Path& path, double sigma, int& originX, int& originY) {
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
@@ -72,16 +72,22 @@ class ShadowMaskCache {
     std::lock_guard lock(mutex_);
     auto it = entries_.find(key);
     if (it == entries_.end()) {
-      if (entries_.size() >= kLimit) clear();
-      it = entries_.emplace(std::move(key), render(cr, sigma)).first;
+      Entry entry = render(cr, sigma);
+      const std::size_t bytes = static_cast<std::size_t>(cairo_image_surface_get_stride(entry.surface)) *
+                                cairo_image_surface_get_height(entry.surface);
+      if (entries_.size() >= kLimit || bytes_ + bytes > kByteLimit) clear();
+      bytes_ += bytes;
+      it = entries_.emplace(std::move(key), entry).first;
     }
     originX = it->second.x;
     originY = it->second.y;
-    return it->second.surface;
+    return cairo_surface_reference(it->second.surface);  // the caller's reference outlives a cache reset
   }
 
  private:
+  // Enough for every shadow of a few screens; when full the cache starts over.
   static constexpr std::size_t kLimit = 128;
+  static constexpr std::size_t kByteLimit = 32u << 20;
   struct Entry {
     cairo_surface_t* surface;
     int x, y;
@@ -108,10 +114,12 @@ class ShadowMaskCache {
   void clear() {
     for (auto& [unused, entry] : entries_) cairo_surface_destroy(entry.surface);
     entries_.clear();
+    bytes_ = 0;
   }
 
   std::mutex mutex_;
   std::unordered_map<std::string, Entry> entries_;
+  std::size_t bytes_ = 0;
 };
 
 cairo_line_cap_t cairoCap(LineCap cap) {
@@ -359,6 +367,7 @@ void GraphicsContext::drawShadow(const Path& p, const Color& color, Point offset
   cairo_identity_matrix(cr_);
   setColor(cr_, color);
   cairo_mask_surface(cr_, mask, x + dx, y + dy);
+  cairo_surface_destroy(mask);
   cairo_restore(cr_);
   cairo_new_path(cr_);
 }
