@@ -171,6 +171,31 @@ TEST_F(RenderTest, ContentWithoutBackgroundCastsAShadowOfItsShape) {
   EXPECT_EQ(at(51, 22).alpha, 0);  // the shadow has the heart's shape, not the box's
 }
 
+// A sheet of frosted material over whatever lies below it.
+struct MaterialView : ui::View {
+  using ui::View::View;
+  void drawContent(ui::GraphicsContext& gc, const Rect& bounds) const override {
+    gc.fillMaterial(ui::Path::rect(bounds), Color::rgba(0, 0, 1, 0.2), 12);
+  }
+};
+
+TEST_F(RenderTest, MaterialBlursTheViewsBelowEvenInsideAFadingParent) {
+  root->addSubview(makeView(Rect::make(0, 0, 50, 100), Color::black()));
+  root->addSubview(makeView(Rect::make(50, 0, 50, 100), Color::white()));
+  auto fading = makeView(Rect::make(10, 10, 80, 80));
+  fading->setAlpha(0.99);
+  fading->addSubview(std::make_shared<MaterialView>(Rect::make(10, 10, 60, 60)));  // 20...80 in the root
+  root->addSubview(fading);
+  render();
+  const Color seam = at(49, 50);
+  EXPECT_GT(seam.red, 0.2);  // black and white mixed across the seam
+  EXPECT_LT(seam.red, 0.75);
+  EXPECT_LT(at(22, 50).red, 0.25);
+  EXPECT_GT(at(78, 50).red, 0.6);
+  EXPECT_TRUE(near(at(5, 50), Color::black()));  // outside the sheet nothing changes
+  EXPECT_TRUE(near(at(95, 50), Color::white()));
+}
+
 TEST_F(RenderTest, GradientRunsTopToBottomOverTheBackground) {
   auto view = makeView(Rect::make(0, 0, 100, 100), kGreen);
   view->layer().setGradientColors({kRed, kBlue});

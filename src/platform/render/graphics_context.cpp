@@ -374,19 +374,21 @@ void GraphicsContext::drawShadow(const Path& p, const Color& color, Point offset
 
 void GraphicsContext::fillMaterial(const Path& p, const Color& tint, double blurRadius) {
   if (DrawCapture::active()) note(DrawCommand::Kind::material, p.bounds(), tint);
-  cairo_surface_t* target = cairo_get_group_target(cr_);
+  // What lies below: the final target, plus what an open layer (a fading parent) has drawn so far.
+  cairo_surface_t* base = cairo_get_target(cr_);
+  cairo_surface_t* layer = cairo_get_group_target(cr_);
   setPath(cr_, p);
   const double sigma = std::max(0.0, blurRadius) / 2 * deviceScale(cr_);
-  if (cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE && sigma >= 0.5) {
+  if (cairo_surface_get_type(base) == CAIRO_SURFACE_TYPE_IMAGE && sigma >= 0.5) {
+    // Work in device pixels, kept to the target (its pixel = device + offset).
     double offX = 0, offY = 0;
-    cairo_surface_get_device_offset(target, &offX, &offY);
-    auto box = cairo_util::deviceBounds(cr_, 0);
-    // Clamp the region to the surface (surface pixel = device + offset).
-    const int tw = cairo_image_surface_get_width(target), th = cairo_image_surface_get_height(target);
-    const int x0 = std::max(0, box.x + static_cast<int>(offX)),
-              y0 = std::max(0, box.y + static_cast<int>(offY));
-    const int x1 = std::min(tw, box.x + box.width + static_cast<int>(offX));
-    const int y1 = std::min(th, box.y + box.height + static_cast<int>(offY));
+    cairo_surface_get_device_offset(base, &offX, &offY);
+    const auto box = cairo_util::deviceBounds(cr_, 0);
+    const int x0 = std::max(box.x, static_cast<int>(-offX));
+    const int y0 = std::max(box.y, static_cast<int>(-offY));
+    const int x1 = std::min(box.x + box.width, cairo_image_surface_get_width(base) - static_cast<int>(offX));
+    const int y1 =
+        std::min(box.y + box.height, cairo_image_surface_get_height(base) - static_cast<int>(offY));
     if (x1 > x0 && y1 > y0) {
       // Blur a reduced copy: the result is soft anyway and this keeps large panels cheap.
       const int factor = std::clamp(static_cast<int>(sigma / 3), 1, 4);
@@ -394,17 +396,21 @@ void GraphicsContext::fillMaterial(const Path& p, const Color& tint, double blur
       cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
       cairo_t* ccr = cairo_create(copy);
       cairo_scale(ccr, 1.0 / factor, 1.0 / factor);
-      cairo_set_source_surface(ccr, target, -x0, -y0);
-      cairo_pattern_set_extend(cairo_get_source(ccr), CAIRO_EXTEND_PAD);
-      cairo_pattern_set_filter(cairo_get_source(ccr), CAIRO_FILTER_BILINEAR);  // the blur smooths it anyway
-      cairo_set_operator(ccr, CAIRO_OPERATOR_SOURCE);
-      cairo_paint(ccr);
+      // Source surfaces honour their device offsets, so both land in device space.
+      auto paintFrom = [&](cairo_surface_t* source, cairo_operator_t op) {
+        cairo_set_operator(ccr, op);
+        cairo_set_source_surface(ccr, source, -x0, -y0);
+        cairo_pattern_set_filter(cairo_get_source(ccr), CAIRO_FILTER_BILINEAR);  // the blur smooths it
+        cairo_paint(ccr);
+      };
+      paintFrom(base, CAIRO_OPERATOR_SOURCE);
+      if (layer != base) paintFrom(layer, CAIRO_OPERATOR_OVER);
       cairo_destroy(ccr);
       blur::gaussianInPlace(copy, sigma / factor);
       cairo_save(cr_);
       cairo_clip(cr_);
       cairo_identity_matrix(cr_);
-      cairo_translate(cr_, x0 - offX, y0 - offY);
+      cairo_translate(cr_, x0, y0);
       cairo_scale(cr_, factor, factor);
       cairo_set_source_surface(cr_, copy, 0, 0);
       cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
