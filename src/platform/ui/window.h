@@ -25,6 +25,8 @@ struct Screen {
   Rect bounds() const { return Rect{{0, 0}, size}; }
 };
 
+enum class UserInterfaceStyle { unspecified, light, dark };
+
 // The root of a screen's view tree. It hosts the root controller's view and, above it, the views
 // of presented controllers, and runs a layout pass on the main queue's next turn whenever a
 // view inside asks for one.
@@ -42,6 +44,13 @@ class Window : public View {
   // The topmost presented controller (the root when nothing is presented).
   std::shared_ptr<ViewController> topViewController() const;
 
+  // The colour scheme forced on everything in the window (unspecified: the system's, dark here).
+  UserInterfaceStyle overrideUserInterfaceStyle() const { return style_; }
+  void setOverrideUserInterfaceStyle(UserInterfaceStyle style) {
+    style_ = style;
+    setNeedsDisplay();
+  }
+
   // Called by views of this window that need layout; coalesced into one main-queue task.
   void scheduleLayout();
   // Lays out the whole tree now (the renderer calls this before each frame).
@@ -57,6 +66,7 @@ class Window : public View {
   std::unique_ptr<EventDispatcher> dispatcher_;
   std::shared_ptr<ViewController> root_;
   bool layoutScheduled_ = false;
+  UserInterfaceStyle style_ = UserInterfaceStyle::unspecified;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
