@@ -15,7 +15,7 @@
 #include "kits/navigation/ui/navigation_map_view_appearance.h"
 #include "platform/location/location.h"
 #include "platform/ui/view.h"
-#include "platform/ui/window.h"
+#include "platform/ui/device.h"
 
 namespace nav {
 
@@ -85,9 +85,9 @@ class NavigationMapView : public ui::View {
  public:
   // `locations`: the map-matched fixes (they move the puck and the latest location);
   // `routeProgress`: progress along the route under guidance (completes waypoints, moves the
-  // manoeuvre arrow). The appearance for `idiom` is read now.
+  // manoeuvre arrow). The appearance for `idiom` (the device's by default) is read now.
   NavigationMapView(Publisher<location::Location> locations, Publisher<RouteProgress> routeProgress,
-                    const ui::Rect& frame = {}, ui::UserInterfaceIdiom idiom = ui::UserInterfaceIdiom::phone);
+                    const ui::Rect& frame = {}, ui::UserInterfaceIdiom idiom = ui::deviceIdiom());
   ~NavigationMapView() override;
 
   // The embedded map view (camera, style, annotations, gestures, puck, ornaments).

@@ -2,31 +2,30 @@
 
 #include <utility>
 
-#include "kits/navigation/ui/appearance_roles.h"
-#include "platform/ui/appearance_store.h"
+#include "platform/ui/appearance.h"
 
 namespace nav {
 
 NavigationMapViewAppearance NavigationMapViewAppearance::forIdiom(ui::UserInterfaceIdiom idiom) {
   NavigationMapViewAppearance appearance;
   const auto& store = ui::AppearanceStore::shared();
-  const std::pair<const char*, ui::Color*> fields[] = {
-      {slots::maneuverArrowColor, &appearance.maneuverArrowColor},
-      {slots::maneuverArrowStrokeColor, &appearance.maneuverArrowStrokeColor},
-      {slots::routeCasingColor, &appearance.routeCasingColor},
-      {slots::alternativeRouteColor, &appearance.alternativeRouteColor},
-      {slots::alternativeRouteCasingColor, &appearance.alternativeRouteCasingColor},
-      {slots::routeAnnotationColor, &appearance.routeAnnotationColor},
-      {slots::selectedRouteAnnotationColor, &appearance.selectedRouteAnnotationColor},
-      {slots::routeAnnotationTextColor, &appearance.routeAnnotationTextColor},
-      {slots::selectedRouteAnnotationTextColor, &appearance.selectedRouteAnnotationTextColor},
-      {slots::routeAnnotationCaptionColor, &appearance.routeAnnotationCaptionColor},
-      {slots::selectedRouteAnnotationCaptionColor, &appearance.selectedRouteAnnotationCaptionColor},
-      {slots::waypointColor, &appearance.waypointColor},
-      {slots::waypointStrokeColor, &appearance.waypointStrokeColor},
+  const std::pair<std::string_view, ui::Color*> fields[] = {
+      {ui::appearance_slot::kManeuverArrowColor, &appearance.maneuverArrowColor},
+      {ui::appearance_slot::kManeuverArrowStrokeColor, &appearance.maneuverArrowStrokeColor},
+      {ui::appearance_slot::kRouteCasingColor, &appearance.routeCasingColor},
+      {ui::appearance_slot::kAlternativeRouteColor, &appearance.alternativeRouteColor},
+      {ui::appearance_slot::kAlternativeRouteCasingColor, &appearance.alternativeRouteCasingColor},
+      {ui::appearance_slot::kRouteAnnotationColor, &appearance.routeAnnotationColor},
+      {ui::appearance_slot::kSelectedRouteAnnotationColor, &appearance.selectedRouteAnnotationColor},
+      {ui::appearance_slot::kRouteAnnotationTextColor, &appearance.routeAnnotationTextColor},
+      {ui::appearance_slot::kSelectedRouteAnnotationTextColor, &appearance.selectedRouteAnnotationTextColor},
+      {ui::appearance_slot::kRouteAnnotationCaptionColor, &appearance.routeAnnotationCaptionColor},
+      {ui::appearance_slot::kSelectedRouteAnnotationCaptionColor, &appearance.selectedRouteAnnotationCaptionColor},
+      {ui::appearance_slot::kWaypointColor, &appearance.waypointColor},
+      {ui::appearance_slot::kWaypointStrokeColor, &appearance.waypointStrokeColor},
   };
   for (const auto& [slot, field] : fields) {
-    if (auto color = store.color(roles::navigationMapView, idiom, std::nullopt, slot)) *field = *color;
+    if (auto color = store.get<ui::Color>(ui::appearance_role::kNavigationMapView, idiom, std::nullopt, slot)) *field = *color;
   }
   return appearance;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ui/color.h"
-#include "platform/ui/window.h"
+#include "platform/ui/device.h"
 
 namespace nav {
 

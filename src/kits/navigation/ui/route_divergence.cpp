@@ -47,19 +47,20 @@ std::vector<RouteStretch> stretchesApart(const Route& route, const std::vector<c
     for (const auto& c : other->geometry) line.push_back(planar(c, cosLatitude));
     otherLines.push_back(std::move(line));
   }
-  std::optional<std::size_t> runStart;
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::size_t runStart = kNone;
   for (std::size_t i = 0; i < route.geometry.size(); ++i) {
     const ui::Point p = planar(route.geometry[i], cosLatitude);
     const bool apart = std::all_of(otherLines.begin(), otherLines.end(), [&](const auto& line) {
       return distanceToPolyline(p, line) > toleranceMeters;
     });
-    if (apart && !runStart) runStart = i;
-    if (!apart && runStart) {
-      runs.push_back({*runStart, i - 1});
-      runStart.reset();
+    if (apart && runStart == kNone) runStart = i;
+    if (!apart && runStart != kNone) {
+      runs.push_back({runStart, i - 1});
+      runStart = kNone;
     }
   }
-  if (runStart) runs.push_back({*runStart, route.geometry.size() - 1});
+  if (runStart != kNone) runs.push_back({runStart, route.geometry.size() - 1});
   return runs;
 }
 
