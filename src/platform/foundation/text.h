@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace foundation {
+
+// Text helpers over UTF-8, with Unicode rules (ICU) where the user's idea of a character counts.
+
+// Number of characters as the user sees them (extended grapheme clusters): "é" written as e plus
+// a combining accent, a flag, or a family emoji joined by zero-width joiners each count as one.
+std::size_t characterCount(std::string_view text);
+
+// The first user-perceived character, upper-cased ("" for empty text; "8" for "8-bit").
+std::string firstCharacterUppercased(std::string_view text);
+
+// The runs of letters, marks and digits of `text`, in order; everything else separates them
+// and empty runs are dropped ("Spider In New York" -> Spider, In, New, York).
+std::vector<std::string> alphanumericRuns(std::string_view text);
+
+// `text` cut at every occurrence of `separator` (a separator at either end gives an empty piece).
+std::vector<std::string> components(std::string_view text, std::string_view separator);
+
+std::string join(const std::vector<std::string>& pieces, std::string_view separator);
+
+// The value of the leading decimal digits after optional spaces and sign; 0 when there are none
+// ("CA" -> 0, "06" -> 6, "12abc" -> 12). Saturates at the 64-bit limits.
+std::int64_t integerValue(std::string_view text);
+
+}  // namespace foundation

@@ -1,0 +1,58 @@
+#include "platform/foundation/text.h"
+
+#include <gtest/gtest.h>
+
+namespace foundation {
+namespace {
+
+TEST(TextTest, CountsCharactersAsTheUserSeesThem) {
+  const std::pair<std::string, std::size_t> cases[] = {
+      {"", 0},
+      {"ab", 2},
+      {"abc", 3},
+      {"Caf\u00e9", 4},           // precomposed é
+      {"Cafe\u0301", 4},          // e + combining acute accent
+      {"\U0001F1EB\U0001F1F7", 1},  // a flag: two regional indicators
+      {"\U0001F468\u200D\U0001F469\u200D\U0001F467", 1},  // a family joined by zero-width joiners
+      {"\u2764\uFE0F!", 2},      // heart with a variation selector, then "!"
+      {"日本", 2},
+      {"\r\n", 1},
+  };
+  for (const auto& [text, count] : cases) EXPECT_EQ(characterCount(text), count) << text;
+}
+
+TEST(TextTest, FirstCharacterUpperCased) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"8-bit", "8"},       {"western", "W"},   {"Night City", "N"},        {"", ""},
+      {"\u00e9t\u00e9", "\u00c9"}, {"e\u0301x", "E\u0301"}, {"\u00dfx", "SS"}, {"\u03c9", "\u03a9"},
+  };
+  for (const auto& [text, first] : cases) EXPECT_EQ(firstCharacterUppercased(text), first) << text;
+}
+
+TEST(TextTest, AlphanumericRunsSplitAtEverythingElse) {
+  using Runs = std::vector<std::string>;
+  EXPECT_EQ(join(alphanumericRuns("Spider In New York"), "-"), "Spider-In-New-York");
+  EXPECT_EQ(join(alphanumericRuns("8-bit"), "-"), "8-bit");
+  EXPECT_EQ(join(alphanumericRuns("Default"), "-"), "Default");
+  EXPECT_EQ(alphanumericRuns("  --São Paulo!! (²) "), (Runs{"São", "Paulo", "²"}));
+  EXPECT_EQ(alphanumericRuns("Cafe\u0301/x"), (Runs{"Cafe\u0301", "x"}));  // marks belong to the run
+  EXPECT_EQ(alphanumericRuns("!!"), Runs{});
+}
+
+TEST(TextTest, ComponentsAndIntegerValues) {
+  using Pieces = std::vector<std::string>;
+  EXPECT_EQ(components("US-CA", "-"), (Pieces{"US", "CA"}));
+  EXPECT_EQ(components("FR-06", "-"), (Pieces{"FR", "06"}));
+  EXPECT_EQ(components("-a--b-", "-"), (Pieces{"", "a", "", "b", ""}));
+  EXPECT_EQ(components("Monaco, Monaco", ", "), (Pieces{"Monaco", "Monaco"}));
+  EXPECT_EQ(components("none", ","), Pieces{"none"});
+
+  const std::pair<const char*, std::int64_t> values[] = {
+      {"CA", 0}, {"06", 6}, {"12abc", 12}, {"  -7", -7}, {"+3", 3}, {"", 0},
+      {"-", 0}, {"99999999999999999999", INT64_MAX}, {"-99999999999999999999", INT64_MIN}, {"1 2", 1},
+  };
+  for (const auto& [text, value] : values) EXPECT_EQ(integerValue(text), value) << text;
+}
+
+}  // namespace
+}  // namespace foundation
