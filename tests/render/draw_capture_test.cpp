@@ -1,6 +1,7 @@
+#include "platform/render/draw_capture.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/render/draw_capture.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/label.h"
 
@@ -15,7 +16,8 @@ TEST(DrawCapture, RecordsACaptionCardAsDrawn) {
   const auto font = ui::Font::boldSystem(18);
   const auto textSize = ui::measureText("Wild West", font);
   auto image = ui::ImageRenderer({200, 100}, 2).image([&](ui::GraphicsContext& gc) {
-    const Rect card = Rect::make(16, 100 - textSize.height - 16 - 32, textSize.width + 16, textSize.height + 16);
+    const Rect card =
+        Rect::make(16, 100 - textSize.height - 16 - 32, textSize.width + 16, textSize.height + 16);
     gc.fill(ui::Path::roundedRect(card, card.height() / 2), Color::black().withAlpha(0.85));
     gc.stroke(ui::Path::roundedRect(card, card.height() / 2), Color::white(), ui::StrokeStyle{2});
     gc.drawText("Wild West", font, Color::rgba(1, 0.5, 0), ui::Point{card.minX() + 8, card.minY() + 8});

@@ -157,4 +157,20 @@ TEST(Symbols, DrawInTheTintColourUnlessRenderedAsOriginal) {
   EXPECT_TRUE(near(original.pixel(20, 10), ui::Color::black()));
 }
 
+TEST(Symbols, CanBeFilledWithAGradient) {
+  auto heart = ui::Image::symbol("heart.fill", 40);
+  ui::PixelBuffer canvas(40, 40);
+  {
+    ui::GraphicsContext gc(canvas, 1);
+    const ui::LinearGradient gradient{
+        {{0, ui::Color::rgba(1, 0, 0)}, {1, ui::Color::rgba(0, 0, 1)}}, {0, 0}, {40, 0}};
+    gc.drawImage(*heart, ui::Rect::make(0, 0, 40, 40), ui::ContentMode::scaleAspectFit, gradient);
+  }
+  const auto left = canvas.pixel(10, 15), right = canvas.pixel(30, 15);
+  EXPECT_GT(left.alpha, 0.9);
+  EXPECT_GT(left.red, left.blue);
+  EXPECT_GT(right.blue, right.red);
+  EXPECT_EQ(canvas.pixel(20, 38).alpha, 0);  // outside the heart
+}
+
 }  // namespace

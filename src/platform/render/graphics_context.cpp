@@ -41,6 +41,21 @@ void noteText(const std::string& text, const Font& font, const Color& color, con
   DrawCapture::record(std::move(command));
 }
 
+void noteImage(const Image& image, const Rect& rect, const Color& paint) {
+  DrawCommand command;
+  command.kind = DrawCommand::Kind::image;
+  command.bounds = rect;
+  command.color = paint;
+  command.imageSize = image.size();
+  DrawCapture::record(std::move(command));
+}
+
+void addStops(cairo_pattern_t* pattern, const std::vector<GradientStop>& stops) {
+  for (const auto& stop : stops)
+    cairo_pattern_add_color_stop_rgba(pattern, std::clamp(stop.location, 0.0, 1.0), stop.color.red,
+                                      stop.color.green, stop.color.blue, stop.color.alpha);
+}
+
 // Pixels per point of the current transform (its area scale).
 double deviceScale(cairo_t* cr) {
   cairo_matrix_t m;
@@ -148,9 +163,7 @@ cairo_line_join_t cairoJoin(LineJoin join) {
 
 void fillWithPattern(cairo_t* cr, const Path& p, cairo_pattern_t* pattern,
                      const std::vector<GradientStop>& stops) {
-  for (const auto& stop : stops)
-    cairo_pattern_add_color_stop_rgba(pattern, std::clamp(stop.location, 0.0, 1.0), stop.color.red,
-                                      stop.color.green, stop.color.blue, stop.color.alpha);
+  addStops(pattern, stops);
   setPath(cr, p);
   cairo_set_source(cr, pattern);
   cairo_fill(cr);
@@ -456,26 +469,40 @@ void GraphicsContext::drawText(const std::string& text, const Font& font, const 
 
 void GraphicsContext::drawImage(const Image& image, const Rect& rect, ContentMode mode,
                                 std::optional<Color> tint) {
-  if (DrawCapture::active()) {
-    DrawCommand command;
-    command.kind = DrawCommand::Kind::image;
-    command.bounds = rect;
-    command.color = tint && image.rendersAsTemplate() ? *tint : Color::clear();
-    command.imageSize = image.size();
-    DrawCapture::record(std::move(command));
-  }
+  const bool tinted = tint && image.rendersAsTemplate();
+  if (DrawCapture::active()) noteImage(image, rect, tinted ? *tint : Color::clear());
+  if (!tinted) return paintImage(image, rect, mode, nullptr);
+  cairo_pattern_t* paint = cairo_pattern_create_rgba(tint->red, tint->green, tint->blue, tint->alpha);
+  paintImage(image, rect, mode, paint);
+  cairo_pattern_destroy(paint);
+}
+
+void GraphicsContext::drawImage(const Image& image, const Rect& rect, ContentMode mode,
+                                const LinearGradient& gradient) {
+  const bool filled = image.rendersAsTemplate() && !gradient.stops.empty();
+  if (DrawCapture::active()) noteImage(image, rect, filled ? gradient.stops.front().color : Color::clear());
+  if (!filled) return paintImage(image, rect, mode, nullptr);
+  cairo_pattern_t* paint =
+      cairo_pattern_create_linear(gradient.start.x, gradient.start.y, gradient.end.x, gradient.end.y);
+  addStops(paint, gradient.stops);
+  paintImage(image, rect, mode, paint);
+  cairo_pattern_destroy(paint);
+}
+
+void GraphicsContext::paintImage(const Image& image, const Rect& rect, ContentMode mode,
+                                 cairo_pattern_t* paint) {
   const PixelBuffer& pixels = image.pixels();
   if (pixels.empty() || rect.isEmpty()) return;
   const Rect dest = imageRect(image.size(), rect, mode);
   if (dest.isEmpty()) return;
-  const bool tinted = tint && image.rendersAsTemplate();
   cairo_save(cr_);
   cairo_new_path(cr_);
   const Rect visible =
       mode == ContentMode::scaleAspectFill || mode == ContentMode::center ? dest.intersection(rect) : dest;
   cairo_rectangle(cr_, visible.minX(), visible.minY(), visible.width(), visible.height());
   cairo_clip(cr_);
-  if (tinted) setColor(cr_, *tint);
+  // Set while the caller's user space is in effect, so a gradient lies where the caller put it.
+  if (paint) cairo_set_source(cr_, paint);
 
   cairo_matrix_t m;
   cairo_get_matrix(cr_, &m);
@@ -499,7 +526,7 @@ void GraphicsContext::drawImage(const Image& image, const Rect& rect, ContentMod
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
     cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
   }
-  if (tinted) {
+  if (paint) {
     cairo_mask(cr_, pattern);
   } else {
     cairo_set_source(cr_, pattern);

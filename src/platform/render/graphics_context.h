@@ -14,6 +14,7 @@
 #include "platform/ui/geometry.h"
 
 typedef struct _cairo cairo_t;
+typedef struct _cairo_pattern cairo_pattern_t;
 
 namespace ui {
 
@@ -74,6 +75,9 @@ class GraphicsContext {
   // Template images take `tint` (when given); originals keep their colours.
   void drawImage(const Image& image, const Rect& rect, ContentMode mode = ContentMode::scaleToFill,
                  std::optional<Color> tint = std::nullopt);
+  // A template image filled with a gradient (a symbol in a gradient foreground); originals keep
+  // their colours.
+  void drawImage(const Image& image, const Rect& rect, ContentMode mode, const LinearGradient& gradient);
   // At natural size with its top-left corner at `at`.
   void drawImage(const Image& image, Point at);
 
@@ -88,6 +92,8 @@ class GraphicsContext {
     bool clipped = false;
   };
   void endLayer();
+  // Draws the image's own pixels (paint null) or `paint` through the image's alpha.
+  void paintImage(const Image& image, const Rect& rect, ContentMode mode, cairo_pattern_t* paint);
   std::vector<LayerEntry> layers_;
 };
 

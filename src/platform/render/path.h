@@ -56,4 +56,11 @@ struct GradientStop {
   Color color;
 };
 
+// Colours along the line from `start` to `end` (in the user space of the call that uses it).
+struct LinearGradient {
+  std::vector<GradientStop> stops;
+  Point start;
+  Point end;
+};
+
 }  // namespace ui
