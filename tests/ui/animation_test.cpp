@@ -164,6 +164,18 @@ TEST_F(UiTest, LayerLookAndBackgroundAnimateToo) {
   EXPECT_EQ(v->layer().cornerRadius(), 20);
 }
 
+TEST_F(UiTest, LayoutAnimatesFramesAndALaterPassKeepsTheAnimation) {
+  auto root = std::make_shared<View>(Rect::make(0, 0, 200, 200));
+  auto child = std::make_shared<View>(Rect::make(0, 0, 10, 10));
+  root->addSubview(child);
+  animate(AnimationTiming::linear(1), [&] { child->setFrame(Rect::make(100, 0, 10, 10)); });
+  advance(0.5);
+  child->setFrame(Rect::make(100, 0, 10, 10));  // the same frame again, outside any animation
+  EXPECT_NEAR(child->presented().frame.minX(), 50, 1e-9);
+  child->setFrame(Rect::make(20, 0, 10, 10));  // a new frame without animation jumps there
+  EXPECT_EQ(child->presented().frame.minX(), 20);
+}
+
 TEST_F(UiTest, EmptyBlockAndNoAnimationStillComplete) {
   auto v = std::make_shared<View>();
   std::vector<bool> done;

@@ -6,6 +6,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/event_dispatch.h"
 #include "platform/ui/gesture_recognizer.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/window.h"
 #include "ui_fixture.h"
 
@@ -224,6 +225,22 @@ TEST_F(UiTest, RecognizerOnAncestorCancelsTheControlWhenItWins) {
   touches.drag({150, 125}, {150, 300});
   EXPECT_EQ(events, (std::vector<std::string>{"inside", "cancel"}));
   EXPECT_FALSE(button->isHighlighted());
+}
+
+TEST_F(UiTest, ScrollingAwayFromAButtonCancelsItsTouch) {
+  auto window = std::make_shared<Window>(ui::Screen::phone());
+  auto scroll = std::make_shared<ScrollView>(window->bounds());
+  scroll->setContentSize({390, 2000});
+  window->addSubview(scroll);
+  auto button = std::make_shared<Button>();
+  button->setFrame(Rect::make(100, 300, 100, 50));
+  scroll->addSubview(button);
+  std::vector<std::string> events;
+  button->addTarget(ControlEvent::touchUpInside, [&](Control&) { events.push_back("inside"); });
+  button->addTarget(ControlEvent::touchCancel, [&](Control&) { events.push_back("cancel"); });
+  TouchInjector(*window).drag({150, 325}, {150, 225});
+  EXPECT_EQ(events, (std::vector<std::string>{"cancel"}));
+  EXPECT_DOUBLE_EQ(scroll->contentOffset().y, 100);
 }
 
 }  // namespace

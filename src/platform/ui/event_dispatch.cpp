@@ -49,23 +49,21 @@ void EventDispatcher::touchDown(int id, Point location) {
 }
 
 void EventDispatcher::arbitrate(ActiveTouch& t) {
-  std::shared_ptr<GestureRecognizer> winner;
   for (auto& w : t.recognizers) {
     auto r = w.lock();
-    if (r && r->hasRecognized() && !r->recognizesSimultaneously()) {
-      winner = r;
-      break;
+    if (!r || !r->hasRecognized()) continue;
+    // A recognised gesture takes the touches from the control under them...
+    if (r->cancelsTouchesInView()) {
+      if (auto c = t.control.lock()) {
+        t.control.reset();
+        c->cancelTracking();
+      }
     }
-  }
-  if (!winner) return;
-  for (auto& w : t.recognizers) {
-    auto r = w.lock();
-    if (r && r != winner && !r->recognizesSimultaneously()) r->fail();
-  }
-  if (winner->cancelsTouchesInView()) {
-    if (auto c = t.control.lock()) {
-      t.control.reset();
-      c->cancelTracking();
+    // ...and, unless it recognises alongside others, from the other gestures.
+    if (r->recognizesSimultaneously()) continue;
+    for (auto& other : t.recognizers) {
+      auto o = other.lock();
+      if (o && o != r && !o->recognizesSimultaneously()) o->fail();
     }
   }
 }

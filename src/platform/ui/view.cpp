@@ -111,7 +111,6 @@ void View::dropConstraintsLeavingSubtree(const View& subtreeRoot) {
 // --- geometry ---
 
 void View::setFrame(const Rect& frame) {
-  if (frame == model_.frame && animations_.empty()) return;
   bool resized = frame.size != model_.frame.size;
   setAnimatable(AnimatableProperty::frame, frame);
   if (resized) setNeedsLayout();
@@ -265,6 +264,9 @@ void View::setAnimatable(AnimatableProperty property, const AnimatableValue& val
   auto running = std::find_if(animations_.begin(), animations_.end(),
                               [&](const PropertyAnimation& a) { return a.property == property; });
   OpenAnimationBlock* block = currentAnimationBlock();
+  // Setting the model value it already has (a layout pass repeating a frame) leaves a running
+  // animation alone; a different value set without animation stops it.
+  if (!block && model_.get(property) == value) return;
   AnimatableValue from = running != animations_.end() && !running->finishedAt(now())
                              ? running->valueAt(now())
                              : model_.get(property);
