@@ -23,7 +23,8 @@ struct Font {
   // The catalogue face of that name, or nothing when no such font is installed.
   // Only the catalogue's names exist; any other name ("Helvetica") returns nothing.
   static std::optional<Font> named(const std::string& name, double size);
-  // The system font (DejaVu Sans; DejaVu Sans Mono for the monospaced design).
+  // The system font (DejaVu Sans; DejaVu Sans Mono for the monospaced design). The faces have two
+  // weights: regular and medium draw in Book, semibold, bold and heavy in Bold.
   static Font system(double size, FontWeight weight = FontWeight::regular,
                      FontDesign design = FontDesign::standard);
   static Font boldSystem(double size) { return system(size, FontWeight::bold); }

@@ -74,7 +74,12 @@ class FontSystem {
   }
 
   void readCatalogue() {
+    // The bundle's catalogue, else the one in the source tree (tests may point the bundle at a
+    // folder of their own pictures without fonts).
     auto path = foundation::Bundle::main().resourcePath("fonts/catalogue.json");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+      path = std::filesystem::path(VENDROSK_SOURCE_DIR) / "resources" / "fonts" / "catalogue.json";
     std::ifstream in(path);
     nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
