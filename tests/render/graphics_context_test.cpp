@@ -68,6 +68,16 @@ TEST(GraphicsContext, TransparencyLayerAppliesOpacityOnceToOverlappingShapes) {
   EXPECT_TRUE(near(c.at(45, 45), kRed.withAlpha(0.5)));  // overlap not darker
 }
 
+TEST(GraphicsContext, LayersLeftOpenAreCompositedWhenTheContextEnds) {
+  ui::PixelBuffer pixels(20, 20);
+  {
+    ui::GraphicsContext gc(pixels, 1);
+    gc.beginTransparencyLayer(0.5);
+    gc.fillRect(Rect::make(0, 0, 20, 20), kRed);
+  }
+  EXPECT_TRUE(near(pixels.pixel(10, 10), kRed.withAlpha(0.5)));
+}
+
 TEST(GraphicsContext, GradientsRunBetweenTheirStops) {
   Canvas c;
   c.gc.fillLinearGradient(ui::Path::rect(Rect::make(0, 0, 50, 100)), {{0, kRed}, {1, kBlue}}, {0, 0},

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <mutex>
 #include <unordered_map>
 
@@ -232,6 +231,8 @@ GraphicsContext::GraphicsContext(PixelBuffer& target, double scale) : owns_(true
 }
 
 GraphicsContext::~GraphicsContext() {
+  // Layers left open still reach the canvas, and a borrowed cairo context gets its state back.
+  while (!layers_.empty()) endLayer();
   if (owns_) cairo_destroy(cr_);
 }
 
