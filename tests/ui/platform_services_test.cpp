@@ -6,6 +6,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/button.h"
 #include "platform/ui/haptics.h"
+#include "platform/ui/label.h"
 #include "platform/ui/window.h"
 #include "ui_fixture.h"
 
@@ -35,6 +36,35 @@ TEST_F(UiTest, AppearanceStoreKeepsLaterSettingsAndTheWriteJournal) {
   auto props = store.properties({std::string(role::kStatusBanner), UserInterfaceIdiom::carPlay, std::nullopt});
   ASSERT_EQ(props.size(), 1u);
   EXPECT_EQ(store.writes()[2].slot, slot::kBackgroundColor);
+  store.reset();
+}
+
+TEST_F(UiTest, ViewsTakeTheSettingsInForceWhenTheyAreCreated) {
+  auto& store = AppearanceStore::shared();
+  store.reset();
+  auto idiom = UserInterfaceIdiom::carPlay;
+  store.set(role::kPrimaryInstructionText, idiom, std::nullopt, slot::kTextColor, Color::white());
+  store.set(role::kPrimaryInstructionText, idiom, role::kTopInstructionBanner, slot::kTextColor, Color::rgba(1, 1, 0));
+  store.set(role::kPrimaryInstructionText, idiom, role::kTopInstructionBanner, slot::kFont, Font::system(30, FontWeight::medium));
+  store.set(role::kRoadNameBadge, idiom, std::nullopt, slot::kBorderWidth, 1.5);
+
+  auto inBanner = std::make_shared<Label>();
+  applyAppearance(*inBanner, role::kPrimaryInstructionText, idiom, {std::string(role::kTopInstructionBanner)});
+  EXPECT_EQ(inBanner->textColor(), Color::rgba(1, 1, 0));
+  EXPECT_EQ(inBanner->font(), Font::system(30, FontWeight::medium));
+  auto elsewhere = std::make_shared<Label>();
+  applyAppearance(*elsewhere, role::kPrimaryInstructionText, idiom);
+  EXPECT_EQ(elsewhere->textColor(), Color::white());
+  EXPECT_EQ(elsewhere->font(), Font::system(17));  // no font set outside the banner
+  auto badge = std::make_shared<View>();
+  applyAppearance(*badge, role::kRoadNameBadge, idiom);
+  EXPECT_EQ(badge->layer().borderWidth(), 1.5);
+  applyAppearance(*badge, role::kRoadNameBadge, UserInterfaceIdiom::phone);  // other idiom: untouched
+  EXPECT_EQ(badge->layer().borderWidth(), 1.5);
+
+  // A later setting reaches only views created after it.
+  store.set(role::kPrimaryInstructionText, idiom, std::nullopt, slot::kTextColor, Color::black());
+  EXPECT_EQ(elsewhere->textColor(), Color::white());
   store.reset();
 }
 

@@ -60,6 +60,35 @@ TEST_F(UiTest, SearchFieldPlaceholderStyleAndMagnifierTint) {
   EXPECT_EQ(field->leftView()->effectiveTintColor(), Color::rgba(1, 0, 0));
 }
 
+struct ReturnGate : TextFieldDelegate {
+  bool allow = false;
+  int changes = 0;
+  void textFieldDidChange(TextField&) override { ++changes; }
+  bool textFieldShouldReturn(TextField&) override { return allow; }
+};
+
+TEST_F(UiTest, TextFieldDelegateSeesTypingAndGatesTheReturnKey) {
+  auto field = std::make_shared<TextField>();
+  auto gate = std::make_shared<ReturnGate>();
+  field->setDelegate(gate);
+  int returns = 0, edits = 0;
+  field->onReturn = [&](TextField&) { ++returns; };
+  field->addTarget(ControlEvent::editingChanged, [&](Control&) { ++edits; });
+  field->simulateTyping("Great drive");
+  field->simulateReturnKey();
+  gate->allow = true;
+  field->simulateReturnKey();
+  EXPECT_EQ(gate->changes, 1);
+  EXPECT_EQ(edits, 1);
+  EXPECT_EQ(returns, 1);
+  // Tapping the field focuses it.
+  simulateTap(*field);
+  EXPECT_TRUE(field->isFirstResponder());
+  field->setEnabled(false);
+  field->simulateTyping("ignored");
+  EXPECT_EQ(field->text(), "Great drive");
+}
+
 TEST_F(UiTest, RemovingTheFocusedFieldHidesTheKeyboard) {
   auto window = std::make_shared<Window>(Screen::phone());
   auto bar = std::make_shared<SearchBar>();

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/ui/button.h"
+#include "platform/ui/label.h"
+#include "platform/ui/text_field.h"
+#include "platform/ui/view.h"
+
 namespace ui {
 
 AppearanceStore& AppearanceStore::shared() {
@@ -62,6 +67,38 @@ std::vector<std::pair<std::string, AppearanceValue>> AppearanceStore::properties
   if (key.container) container = *key.container;
   const Entry* e = find(key.role, key.idiom, container);
   return e ? e->slots : std::vector<std::pair<std::string, AppearanceValue>>{};
+}
+
+namespace {
+template <typename T>
+std::optional<T> resolved(std::string_view role, UserInterfaceIdiom idiom, const std::vector<std::string>& containers,
+                          std::string_view slot) {
+  auto v = AppearanceStore::shared().resolve(role, idiom, containers, slot);
+  if (v && std::holds_alternative<T>(*v)) return std::get<T>(*v);
+  return std::nullopt;
+}
+}  // namespace
+
+void applyAppearance(View& view, std::string_view role, UserInterfaceIdiom idiom,
+                     const std::vector<std::string>& containers) {
+  namespace slot = appearance_slot;
+  auto color = [&](std::string_view s) { return resolved<Color>(role, idiom, containers, s); };
+  if (auto c = color(slot::kBackgroundColor)) view.setBackgroundColor(*c);
+  if (auto c = color(slot::kTintColor)) view.setTintColor(*c);
+  if (auto c = color(slot::kBorderColor)) view.layer().setBorderColor(*c);
+  if (auto w = resolved<double>(role, idiom, containers, slot::kBorderWidth)) view.layer().setBorderWidth(*w);
+  auto textColor = color(slot::kTextColor);
+  auto font = resolved<Font>(role, idiom, containers, slot::kFont);
+  if (auto* label = dynamic_cast<Label*>(&view)) {
+    if (textColor) label->setTextColor(*textColor);
+    if (font) label->setFont(*font);
+  } else if (auto* field = dynamic_cast<TextField*>(&view)) {
+    if (textColor) field->setTextColor(*textColor);
+    if (font) field->setFont(*font);
+  } else if (auto* button = dynamic_cast<Button*>(&view)) {
+    if (textColor) button->setTitleColor(*textColor);
+    if (font) button->titleLabel()->setFont(*font);
+  }
 }
 
 void AppearanceStore::reset() {

@@ -74,6 +74,14 @@ class AppearanceStore {
   std::vector<Write> writes_;
 };
 
+class View;
+
+// What a platform view created for `role` inside `containers` (innermost first) takes from the
+// store: background, tint, border colour and width of any view; text colour and font of labels,
+// text fields and button titles. Slots without a setting leave the view as it is.
+void applyAppearance(View& view, std::string_view role, UserInterfaceIdiom idiom,
+                     const std::vector<std::string>& containers = {});
+
 // Roles of the views that read appearance settings (the navigation kit's views and two
 // platform views) and the containers they are set for.
 namespace appearance_role {

@@ -79,13 +79,16 @@ bool TextField::isFirstResponder() const { return firstResponder().get() == this
 
 void TextField::simulateTyping(std::string text) {
   if (!isEnabled()) return;
+  auto keep = weak_from_this().lock();
   text_ = std::move(text);
   setNeedsDisplay();
+  if (auto d = delegate_.lock()) d->textFieldDidChange(*this);
   sendActions(ControlEvent::editingChanged);
 }
 
 void TextField::simulateReturnKey() {
   auto keep = weak_from_this().lock();
+  if (auto d = delegate_.lock(); d && !d->textFieldShouldReturn(*this)) return;
   if (onReturn) onReturn(*this);
 }
 

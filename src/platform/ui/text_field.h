@@ -11,6 +11,17 @@
 
 namespace ui {
 
+class TextField;
+
+class TextFieldDelegate {
+ public:
+  virtual ~TextFieldDelegate() = default;
+  // The user changed the text.
+  virtual void textFieldDidChange(TextField&) {}
+  // The return key: true lets the field act on it (onReturn runs).
+  virtual bool textFieldShouldReturn(TextField&) { return true; }
+};
+
 enum class TextBorderStyle { none, roundedRect };
 enum class ReturnKeyType { defaultKey, search, done };
 
@@ -45,13 +56,17 @@ class TextField : public Control {
   const std::shared_ptr<View>& leftView() const { return leftView_; }
   void setLeftView(std::shared_ptr<View> view);
 
+  // Held weakly.
+  void setDelegate(std::weak_ptr<TextFieldDelegate> delegate) { delegate_ = std::move(delegate); }
+  std::shared_ptr<TextFieldDelegate> delegate() const { return delegate_.lock(); }
+
   bool becomeFirstResponder();
   bool resignFirstResponder();
   bool isFirstResponder() const;
 
-  // The user's typing: replaces the text and sends editingChanged.
+  // The user's typing: replaces the text, tells the delegate and sends editingChanged.
   void simulateTyping(std::string text);
-  // The keyboard's return (Search) key.
+  // The keyboard's return (Search) key: asks the delegate, then runs onReturn.
   void simulateReturnKey();
   std::function<void(TextField&)> onReturn;
 
@@ -71,6 +86,7 @@ class TextField : public Control {
   TextBorderStyle borderStyle_ = TextBorderStyle::none;
   ReturnKeyType returnKey_ = ReturnKeyType::defaultKey;
   std::shared_ptr<View> leftView_;
+  std::weak_ptr<TextFieldDelegate> delegate_;
 };
 
 }  // namespace ui
