@@ -1,0 +1,32 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+namespace mapkit {
+
+// Style expressions in the JSON array form: a value is a literal or an array whose first element
+// names an operator. Supported: ["get", key], ["has", key], ["zoom"], ["literal", v],
+// ["==", a, b], ["!=", a, b], ["<", ...], ["<=", ...], [">", ...], [">=", ...], ["!", e],
+// ["all", ...], ["any", ...], ["in", key-or-expression, v...], ["!in", ...],
+// ["step", input, out0, stop1, out1, ...], ["interpolate", ["linear"], input, stop, out, ...]
+// (numbers and "#rrggbb" colours), and the legacy filter forms where a comparison's first
+// argument is a property name ("==", "class", "park").
+using Json = nlohmann::json;
+
+struct EvaluationContext {
+  const Json* properties = nullptr;  // feature properties (an object), may be null
+  double zoom = 0;
+};
+
+// Evaluates `expression`; an unknown operator or a wrongly shaped array evaluates to null.
+Json evaluate(const Json& expression, const EvaluationContext& context);
+
+// True when a filter accepts a feature: a missing filter (null) accepts everything; any value but
+// boolean true rejects.
+bool passesFilter(const Json& filter, const EvaluationContext& context);
+
+// A syntax check for filters and values read from style files and from callers: false for arrays
+// whose operator is not supported.
+bool isValidExpression(const Json& expression);
+
+}  // namespace mapkit

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/location/location.h"
+#include "platform/render/image.h"
+#include "platform/ui/color.h"
+
+namespace mapkit {
+
+// A ring that grows from the puck and fades, repeating every `period` seconds on the main queue's clock.
+struct PuckPulsing {
+  ui::Color color = ui::Color::rgba(0.0, 0.478, 1.0, 1.0);
+  double radius = 30;  // points at the end of a pulse
+  double period = 3;
+  friend bool operator==(const PuckPulsing&, const PuckPulsing&) = default;
+};
+
+// The 2D location marker. Without a top image the kit's default is drawn: a blue dot in a white rim.
+struct Puck2DConfiguration {
+  ui::ImagePtr topImage;
+  ui::ImagePtr bearingImage;  // rotated to the course under the top image
+  ui::ImagePtr shadowImage;
+  double scale = 1;
+  bool showsAccuracyRing = false;
+  ui::Color accuracyRingColor = ui::Color::rgba(0.29, 0.565, 0.886, 0.3);
+  ui::Color accuracyRingBorderColor = ui::Color::rgba(0.29, 0.565, 0.886, 0.5);
+  std::optional<PuckPulsing> pulsing;
+  double opacity = 1;
+
+  // The default puck: no images (the blue dot), scale 1, no ring, no pulsing, opaque.
+  static Puck2DConfiguration makeDefault() { return {}; }
+  friend bool operator==(const Puck2DConfiguration&, const Puck2DConfiguration&) = default;
+};
+
+// No value: no puck is drawn.
+using PuckType = std::optional<Puck2DConfiguration>;
+
+// The map's own idea of where the user is: fed one location at a time by whoever owns the
+// location stream, drawn as the puck.
+class LocationComponent {
+ public:
+  using Observer = std::function<void(const location::Location&)>;
+
+  const PuckType& puckType() const { return puckType_; }
+  void setPuckType(PuckType puck);
+
+  // Pushes a new fix; invalid fixes (negative accuracy) are ignored.
+  void updateLocation(const location::Location& location);
+  // The most recent fix; none before the first.
+  const std::optional<location::Location>& latestLocation() const { return latest_; }
+  // Called on every accepted fix, after latestLocation() has changed.
+  void addObserver(Observer observer) { observers_.push_back(std::move(observer)); }
+
+  std::uint64_t revision() const { return revision_; }
+  void setChangeHandler(std::function<void()> handler) { onChange_ = std::move(handler); }
+
+ private:
+  void changed();
+  PuckType puckType_;
+  std::optional<location::Location> latest_;
+  std::vector<Observer> observers_;
+  std::uint64_t revision_ = 0;
+  std::function<void()> onChange_;
+};
+
+}  // namespace mapkit

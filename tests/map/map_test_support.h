@@ -1,0 +1,51 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "kits/map/map_view.h"
+#include "platform/foundation/main_queue.h"
+#include "platform/render/graphics_context.h"
+
+namespace maptest {
+
+inline const char* kWesternURI = "mapbox://styles/morvena/cmoz0wn5h002e01s77lge5s51";
+inline const location::Coordinate kCasinoSquare{43.7390, 7.4275};
+
+// Every map test runs on the virtual clock and starts from an empty queue.
+class MapTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    foundation::MainQueue::main().useVirtualClock();
+    foundation::MainQueue::main().clear();
+  }
+  void TearDown() override { foundation::MainQueue::main().clear(); }
+
+  // A phone-sized map view on the casino square at street zoom with the Western design loaded.
+  std::shared_ptr<mapkit::MapView> makeMapView(double zoom = 17) {
+    auto view = std::make_shared<mapkit::MapView>(ui::Rect::make(0, 0, 390, 844));
+    bool loaded = false;
+    view->map().loadStyle(kWesternURI, [&](std::optional<std::string> error) { loaded = !error; });
+    foundation::MainQueue::main().runUntilIdle();
+    EXPECT_TRUE(loaded);
+    view->map().setCamera({kCasinoSquare, zoom, 0, 0});
+    return view;
+  }
+
+  // Draws the view at scale 1 into a fresh buffer.
+  static ui::PixelBuffer render(const mapkit::MapView& view) {
+    ui::PixelBuffer pixels(static_cast<int>(view.bounds().width()), static_cast<int>(view.bounds().height()));
+    ui::GraphicsContext context(pixels, 1);
+    view.drawContent(context, view.bounds());
+    return pixels;
+  }
+
+  static bool near(ui::Color a, ui::Color b, double tolerance = 0.06) {
+    return std::abs(a.red - b.red) < tolerance && std::abs(a.green - b.green) < tolerance &&
+           std::abs(a.blue - b.blue) < tolerance;
+  }
+};
+
+}  // namespace maptest
