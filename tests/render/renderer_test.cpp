@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/foundation/main_queue.h"
+#include "platform/render/draw_capture.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
@@ -221,6 +222,24 @@ TEST_F(RenderTest, LabelsAndTintedSymbolsDrawInTheirColours) {
   EXPECT_GT(countPixels(frame, 0, 0, 200, 60, green), 50);
   EXPECT_EQ(countPixels(frame, 0, 60, 200, 200, green), 0);
   EXPECT_TRUE(near(at(20, 70), kBlue));
+}
+
+TEST_F(RenderTest, SkipsWhatCannotShowButNotWhatReachesBackIn) {
+  auto away = makeView(Rect::make(200, 0, 50, 50), kRed);
+  away->addSubview(std::make_shared<ui::Label>("hidden text"));
+  auto returning = makeView(Rect::make(300, 0, 50, 50), kRed);
+  returning->addSubview(makeView(Rect::make(-280, 60, 20, 20), kGreen));  // lands at (20...40, 60...80)
+  auto shadowed = makeView(Rect::make(105, 10, 20, 20), kRed);            // just off the right edge
+  shadowed->layer().setShadowOpacity(1);
+  shadowed->layer().setShadowOffset({-10, 0});
+  shadowed->layer().setShadowRadius(2);
+  for (auto& v : {away, returning, shadowed}) root->addSubview(v);
+
+  ui::DrawCapture capture;
+  render();
+  EXPECT_TRUE(capture.commands(ui::DrawCommand::Kind::text).empty());
+  EXPECT_TRUE(near(at(30, 70), kGreen));
+  EXPECT_GT(at(99, 20).alpha, 0.9);  // the shadow falls into view
 }
 
 TEST_F(RenderTest, DrawsPresentedValuesOfRunningAnimations) {

@@ -260,6 +260,12 @@ void GraphicsContext::clip(const Rect& r) {
   cairo_clip(cr_);
 }
 
+Rect GraphicsContext::clipBounds() const {
+  double x0, y0, x1, y1;
+  cairo_clip_extents(cr_, &x0, &y0, &x1, &y1);
+  return Rect::make(x0, y0, x1 - x0, y1 - y0);
+}
+
 void GraphicsContext::clip(const Path& p) {
   setPath(cr_, p);
   cairo_clip(cr_);

@@ -39,6 +39,8 @@ class GraphicsContext {
   void concat(const AffineTransform& t);
   void clip(const Rect& r);
   void clip(const Path& p);
+  // The bounding box of the current clip in the current user space.
+  Rect clipBounds() const;
   // Everything drawn until the matching endTransparencyLayer is composited once with this opacity.
   void beginTransparencyLayer(double opacity);
   void endTransparencyLayer();

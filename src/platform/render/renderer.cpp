@@ -29,16 +29,28 @@ Rect transformedBounds(const Rect& r, const AffineTransform& t) {
   return Rect::make(x0, y0, x1 - x0, y1 - y0);
 }
 
-// Where a view and its visible subviews can draw, in its bounds coordinates (borders and
-// content stay inside bounds; shadows of subviews are left out: only the shape matters here).
-Rect drawnExtent(const View& view, const Rect& bounds) {
-  Rect extent = bounds;
+// Colour of a layer's shadow, clear when it casts none (a masking layer clips its shadow away).
+Color shadowColor(const View& view, const AnimatableValues& p) {
+  if (view.layerStyle().masksToBounds) return Color::clear();
+  return p.shadowColor.withAlpha(p.shadowColor.alpha * std::clamp(p.shadowOpacity, 0.0, 1.0));
+}
+
+// Where a view and its visible subviews can draw, in its bounds coordinates: content and borders
+// stay inside bounds (as a layer's contents do); shadows reach three deviations beyond theirs.
+Rect drawnExtent(const View& view, const AnimatableValues& p, bool withShadows) {
+  Rect extent = p.bounds();
+  if (withShadows && visible(shadowColor(view, p))) {
+    const double reach = 1.5 * std::max(0.0, p.shadowRadius) + 1;
+    Rect cast = extent;
+    cast.origin = cast.origin + Point{p.shadowOffset.width, p.shadowOffset.height};
+    extent = unite(extent, cast.inset({-reach, -reach, -reach, -reach}));
+  }
   if (view.layerStyle().masksToBounds) return extent;
   for (const auto& subview : view.subviews()) {
     if (subview->isHidden()) continue;
-    const AnimatableValues p = subview->presented();
-    if (p.alpha <= 0) continue;
-    extent = unite(extent, transformedBounds(drawnExtent(*subview, p.bounds()),
+    const AnimatableValues sp = subview->presented();
+    if (sp.alpha <= 0) continue;
+    extent = unite(extent, transformedBounds(drawnExtent(*subview, sp, withShadows),
                                              subview->presentedTransformToSuperview()));
   }
   return extent;
@@ -51,21 +63,27 @@ void drawView(const View& view, GraphicsContext& gc, bool isRoot) {
   const Rect bounds = p.bounds();
 
   gc.save();
-  if (!isRoot) gc.concat(view.presentedTransformToSuperview());
+  if (!isRoot) {
+    gc.concat(view.presentedTransformToSuperview());
+    // Nothing of it can show: skip the subtree (scrolled-away content, off-screen cards).
+    if (!drawnExtent(view, p, true).intersects(gc.clipBounds())) {
+      gc.restore();
+      return;
+    }
+  }
   const bool translucent = p.alpha < 1;
   if (translucent) gc.beginTransparencyLayer(p.alpha);
 
   const auto& style = view.layerStyle();
   const Path outline = Path::roundedRect(bounds, p.cornerRadius);
   const bool hasFill = visible(p.backgroundColor) || !style.gradientColors.empty();
-  const Color shadow = p.shadowColor.withAlpha(p.shadowColor.alpha * std::clamp(p.shadowOpacity, 0.0, 1.0));
+  const Color shadow = shadowColor(view, p);
   const Point shadowOffset{p.shadowOffset.width, p.shadowOffset.height};
-  // A masking layer clips its own shadow away; a filled layer casts its outline, anything else
-  // casts the shape of what it draws.
-  const bool castsShadow = visible(shadow) && !style.masksToBounds;
+  // A filled layer casts its outline, anything else casts the shape of what it draws.
+  const bool castsShadow = visible(shadow);
   const bool contentShadow = castsShadow && !hasFill;
   if (castsShadow && hasFill) gc.drawShadow(outline, shadow, shadowOffset, p.shadowRadius);
-  if (contentShadow) gc.beginShadowLayer(shadow, shadowOffset, p.shadowRadius, drawnExtent(view, bounds));
+  if (contentShadow) gc.beginShadowLayer(shadow, shadowOffset, p.shadowRadius, drawnExtent(view, p, false));
 
   if (visible(p.backgroundColor)) gc.fill(outline, p.backgroundColor);
   if (!style.gradientColors.empty()) {
