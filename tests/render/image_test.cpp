@@ -91,7 +91,15 @@ TEST_F(NamedImages, LoadsPngWithItsScaleAndSvgAsVectors) {
   EXPECT_GT(badge->scale(), 1);
   EXPECT_TRUE(near(badge->pixels().pixel(5, 5), ui::Color::rgba(0, 1, 0, 1)));
 
+  std::ofstream(root / "images" / "boxed.svg")
+      << "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 30 15'><rect width='30' height='15'/></svg>";
+  auto boxed = ui::Image::named("boxed");
+  ASSERT_TRUE(boxed);
+  EXPECT_EQ(boxed->size(), (ui::Size{30, 15}));
+
   std::ofstream(root / "images" / "broken.png") << "garbage";
+  std::ofstream(root / "images" / "broken_vector.svg") << "<svg";
+  EXPECT_FALSE(ui::Image::named("broken_vector"));
   EXPECT_FALSE(ui::Image::named("broken"));
   std::filesystem::remove_all(root);
 }

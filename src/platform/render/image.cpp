@@ -38,7 +38,14 @@ std::shared_ptr<const Image> loadSvg(const std::filesystem::path& path) {
     return nullptr;
   }
   double width = 0, height = 0;
-  if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &width, &height) || width <= 0 || height <= 0) {
+  if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &width, &height)) {
+    // Sized only by its view box (or by percentages): the view box gives the size in points.
+    gboolean hasViewBox = FALSE;
+    RsvgRectangle viewBox{};
+    rsvg_handle_get_intrinsic_dimensions(handle, nullptr, nullptr, nullptr, nullptr, &hasViewBox, &viewBox);
+    if (hasViewBox) width = viewBox.width, height = viewBox.height;
+  }
+  if (width <= 0 || height <= 0 || width > 4096 || height > 4096) {
     g_object_unref(handle);
     return nullptr;
   }
