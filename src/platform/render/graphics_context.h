@@ -18,8 +18,9 @@ typedef struct _cairo_pattern cairo_pattern_t;
 
 namespace ui {
 
-// Drawing primitives on a cairo canvas, in points. Does not own the cairo context; every state
-// change (transform, clip, opacity layer) is undone by the matching restore / end call.
+// Drawing primitives on a cairo canvas, in points: either a borrowed cairo context or one of its
+// own on a pixel buffer. Every state change (transform, clip, layer) is undone by the matching
+// restore / end call; layers still open when it is destroyed are closed then.
 class GraphicsContext {
  public:
   explicit GraphicsContext(cairo_t* cr);

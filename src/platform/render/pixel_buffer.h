@@ -37,7 +37,7 @@ class PixelBuffer {
   Color pixel(int x, int y) const;
   // Keeps the size and clears every pixel to transparent (for reuse between frames).
   void clear();
-  // Makes the buffer at least this size (reallocating only when it changes) and clears it.
+  // Makes the buffer this size (reallocating only when the size changes) and clears it.
   void reset(int width, int height);
   PixelBuffer copy() const;
 
