@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "app/Styles/themed_styles.h"
 #include "kits/analytics/analytics.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/paths.h"
@@ -43,6 +44,15 @@ const std::shared_ptr<nav::NavigationProvider>& AppDelegate::navigationProvider(
     return std::make_shared<nav::NavigationProvider>(std::move(config));
   }();
   return provider;
+}
+
+const std::shared_ptr<nav::CarPlayManager>& AppDelegate::carPlayManager() {
+  if (!carPlayManager_) {
+    carPlayManager_ = std::make_shared<nav::CarPlayManager>(
+        navigationProvider(),
+        nav::CarPlayManager::Styles{std::make_shared<ThemedDayStyle>(), std::make_shared<ThemedNightStyle>()});
+  }
+  return carPlayManager_;
 }
 
 std::filesystem::path AppDelegate::historyRecordingDirectory() {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "kits/navigation/carplay_manager.h"
 #include "kits/navigation/navigation_provider.h"
 #include "platform/foundation/scene.h"
 
@@ -32,6 +33,13 @@ class AppDelegate : public std::enable_shared_from_this<AppDelegate> {
   // Where the provider records its history: Application Support, else the temporary folder,
   // plus "historyRecordings". Neither created nor cleaned here.
   static std::filesystem::path historyRecordingDirectory();
+
+  // The car screen's manager on the shared provider, made on first read with a themed day and
+  // night style; the same object for the delegate's whole life, also before any car connects.
+  const std::shared_ptr<nav::CarPlayManager>& carPlayManager();
+
+ private:
+  std::shared_ptr<nav::CarPlayManager> carPlayManager_;
 };
 
 }  // namespace vendrosk

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "kits/navigation/route.h"
+#include "kits/navigation/ui/navigation_style.h"
+#include "platform/location/coordinate.h"
+
+namespace nav {
+
+class CarPlayManager;
+class NavigationProvider;
+
+// What the car screen is doing.
+enum class CarPlayActivity { browsing, panningInBrowsingMode, panningInNavigationMode, previewing, navigating };
+
+// The car screen's turn-by-turn guidance while it is presented.
+class CarPlayNavigationViewController {
+ public:
+  explicit CarPlayNavigationViewController(std::weak_ptr<CarPlayManager> manager) : manager_(std::move(manager)) {}
+
+  // Ends guidance on the car screen and closes it.
+  void exitNavigation(bool byCanceling);
+
+ private:
+  std::weak_ptr<CarPlayManager> manager_;
+};
+
+// Drives the car screen: previews the phone's routes, starts and ends guidance there, and dresses
+// its screens in the given styles. Every request is kept in order so that callers can be checked.
+class CarPlayManager : public std::enable_shared_from_this<CarPlayManager> {
+ public:
+  using Styles = std::vector<std::shared_ptr<NavigationStyle>>;
+
+  // One request, as the manager received it.
+  struct Request {
+    enum class Kind { previewRoutes, cancelRoutesPreview, beginNavigation, exitNavigation, setStyles };
+    Kind kind;
+    std::optional<RouteSet> routes;                 // previewRoutes
+    std::optional<location::Coordinate> coordinate;  // beginNavigation
+    bool byCanceling = false;                       // exitNavigation
+  };
+
+  CarPlayManager(std::shared_ptr<NavigationProvider> provider, Styles styles);
+
+  const std::shared_ptr<NavigationProvider>& navigationProvider() const { return provider_; }
+
+  // The day and night styles of the car screens; a new list is taken over by the screens shown.
+  const Styles& styles() const { return styles_; }
+  void setStyles(Styles styles);
+
+  // Shows the routes as a trip preview. `completion` runs on a later main-queue turn.
+  void previewRoutes(const RouteSet& routes, std::function<void()> completion = {});
+  // Ends a trip preview. `completion` runs on a later main-queue turn.
+  void cancelRoutesPreview(std::function<void()> completion = {});
+
+  // None until the car screen has done anything.
+  std::optional<CarPlayActivity> currentActivity() const { return activity_; }
+
+  // Starts guidance on the car screen from the user's position; its navigation screen appears.
+  void beginNavigationWithCarPlay(location::Coordinate coordinate);
+  // The navigation screen shown now, if any (the manager's presentation owns it).
+  std::shared_ptr<CarPlayNavigationViewController> carPlayNavigationViewController() const {
+    return navigationScreen_;
+  }
+
+  const std::vector<Request>& requests() const { return requests_; }
+
+ private:
+  friend class CarPlayNavigationViewController;
+  void endNavigation(bool byCanceling);
+
+  std::shared_ptr<NavigationProvider> provider_;
+  Styles styles_;
+  std::optional<CarPlayActivity> activity_;
+  std::shared_ptr<CarPlayNavigationViewController> navigationScreen_;
+  std::vector<Request> requests_;
+};
+
+}  // namespace nav
