@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/foundation/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image_view.h"
@@ -287,6 +289,18 @@ TEST_F(UiTest, DegenerateInputsKeepSaneFrames) {
   EXPECT_EQ(empty->frame(), Rect::make(20, 0, 0, 0));  // negative width clamps to zero
   EXPECT_EQ(loose->frame(), Rect::make(0, 0, 0, 0));
   EXPECT_TRUE(logs.standardOutput().empty());
+
+  // Two views whose widths chase each other, and a non-finite constant: logged, never a hang.
+  auto a = constrained("a"), b = constrained("b");
+  root->addSubview(a);
+  root->addSubview(b);
+  auto nan = a->heightAnchor().equalToConstant(std::nan(""));
+  LayoutConstraint::activate({a->widthAnchor().equalTo(b->widthAnchor()),
+                              b->widthAnchor().equalTo(a->widthAnchor(), 10), nan});
+  root->layoutIfNeeded();
+  EXPECT_EQ(nan->constant(), 0);
+  EXPECT_TRUE(std::isfinite(a->frame().width()) && std::isfinite(b->frame().width()));
+  EXPECT_EQ(logs.standardOutput().size(), 2u);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "platform/ui/layout_constraint.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+
+#include "platform/foundation/log.h"
 
 #include "platform/ui/view.h"
 
@@ -41,7 +44,9 @@ std::shared_ptr<LayoutConstraint> AnchorBase::make(LayoutRelation relation, cons
 
 LayoutConstraint::LayoutConstraint(AnchorBase first, LayoutRelation relation,
                                    std::optional<AnchorBase> second, double constant)
-    : first_(std::move(first)), relation_(relation), second_(std::move(second)), constant_(constant) {}
+    : first_(std::move(first)), relation_(relation), second_(std::move(second)), constant_(0) {
+  setConstant(constant);
+}
 
 void LayoutConstraint::activate(std::initializer_list<std::shared_ptr<LayoutConstraint>> constraints) {
   for (auto& c : constraints) {
@@ -81,6 +86,11 @@ void LayoutConstraint::setActive(bool active) {
 }
 
 void LayoutConstraint::setConstant(double constant) {
+  if (!std::isfinite(constant)) {
+    // A broken measurement must not spread NaN through every frame of the screen.
+    foundation::log("[Layout] Ignoring a non-finite constant for " + describe());
+    return;
+  }
   if (constant == constant_) return;
   constant_ = constant;
   conflictReported_ = false;

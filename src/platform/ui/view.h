@@ -149,8 +149,9 @@ class View : public std::enable_shared_from_this<View> {
   void removeAllAnimations();
 
   // --- drawing ---
-  // Draws the view's own content in its bounds, after the renderer has drawn the layer look
-  // (background, gradient, border, shadow) with presented values, and before the subviews.
+  // Draws the view's own content in its bounds. The renderer calls it with presented values in
+  // force, after the shadow, background and gradient and before the subviews; the border is
+  // drawn last, on top.
   virtual void drawContent(GraphicsContext& context, const Rect& bounds) const;
   // Asks the screen to redraw; a counter tests and the window loop read.
   void setNeedsDisplay();
