@@ -8,6 +8,7 @@
 #include "kits/map/map_view.h"
 #include "platform/foundation/main_queue.h"
 #include "platform/render/graphics_context.h"
+#include "platform/render/renderer.h"
 
 namespace maptest {
 
@@ -34,12 +35,15 @@ class MapTest : public ::testing::Test {
     return view;
   }
 
-  // Draws the view at scale 1 into a fresh buffer.
-  static ui::PixelBuffer render(const mapkit::MapView& view) {
-    ui::PixelBuffer pixels(static_cast<int>(view.bounds().width()), static_cast<int>(view.bounds().height()));
+  // The view and its ornaments drawn at scale 1, as the screen shows them.
+  static ui::PixelBuffer render(mapkit::MapView& view) { return ui::renderToPixels(view, 1); }
+
+  // A solid square picture for icons.
+  static ui::ImagePtr solidImage(ui::Color color, int size = 12) {
+    ui::PixelBuffer pixels(size, size);
     ui::GraphicsContext context(pixels, 1);
-    view.drawContent(context, view.bounds());
-    return pixels;
+    context.fillRect(ui::Rect::make(0, 0, size, size), color);
+    return ui::Image::fromPixels(std::move(pixels), 1);
   }
 
   static bool near(ui::Color a, ui::Color b, double tolerance = 0.06) {
