@@ -1,0 +1,136 @@
+#include "app/MapScreen/advanced_view_controller.h"
+
+#include "app/App/app_delegate.h"
+#include "app/Styles/style_catalogue.h"
+#include "kits/analytics/analytics.h"
+#include "platform/foundation/main_queue.h"
+#include "platform/foundation/user_defaults.h"
+#include "platform/storekit/review_controller.h"
+#include "platform/ui/application.h"
+#include "platform/ui/declarative/window_scene.h"
+#include "platform/ui/window.h"
+
+namespace vendrosk {
+
+AdvancedViewController::AdvancedViewController() : currentStyleURL_(selectedStyleURL()) {}
+
+AdvancedViewController::~AdvancedViewController() = default;
+
+const MapStyle& AdvancedViewController::currentStyle() const {
+  if (const MapStyle* style = styleWithURL(currentStyleURL_)) return *style;
+  return allStyles().front();
+}
+
+void AdvancedViewController::setNavigationMapView(std::shared_ptr<nav::NavigationMapView> mapView) {
+  auto previous = std::exchange(navigationMapView_, std::move(mapView));
+  installNavigationMapView(previous);
+}
+
+void AdvancedViewController::installNavigationMapView(const std::shared_ptr<nav::NavigationMapView>& previous) {
+  if (previous) previous->removeFromSuperview();
+  if (!navigationMapView_) return;
+  auto& root = view();
+  navigationMapView_->setTranslatesAutoresizingMaskIntoConstraints(false);
+  root->insertSubview(navigationMapView_, 0);
+  ui::LayoutConstraint::activate({
+      navigationMapView_->leadingAnchor().equalTo(root->leadingAnchor()),
+      navigationMapView_->trailingAnchor().equalTo(root->trailingAnchor()),
+      navigationMapView_->topAnchor().equalTo(root->topAnchor()),
+      navigationMapView_->bottomAnchor().equalTo(root->bottomAnchor()),
+  });
+  auto& mapView = *navigationMapView_->mapView();
+  mapView.ornaments().compassView()->setHidden(true);
+  auto options = mapView.ornaments().options();
+  options.compass.visibility = mapkit::OrnamentVisibility::hidden;
+  mapView.ornaments().setOptions(options);
+  mapView.gestures().setDelegate(weakAs<mapkit::GestureManagerDelegate>());
+}
+
+void AdvancedViewController::viewDidLoad() {
+  ui::ViewController::viewDidLoad();
+
+  // A stored style the catalogue no longer has is repaired to the default one.
+  if (!styleWithURL(currentStyleURL_) && !allStyles().empty()) {
+    currentStyleURL_ = allStyles().front().url;
+    foundation::UserDefaults::standard().set(kSelectedMapStyleKey, currentStyleURL_);
+  }
+
+  analytics::Analytics::logEvent("app_opened", analytics::Parameters{{"map_style", currentStyleURL_}});
+
+  const auto& provider = AppDelegate::navigationProvider();
+  auto locations = provider->navigation().locationMatching().map(
+      [](const nav::MapMatchingState& state) { return state.location; });
+  auto progress = provider->navigation().routeProgress().map(
+      [](const nav::RouteProgressState& state) { return state.routeProgress; });
+  setNavigationMapView(std::make_shared<nav::NavigationMapView>(locations, progress, view()->bounds(),
+                                                                ui::UserInterfaceIdiom::phone));
+
+  loadStyleWithCompletion(false);
+  applyInitialCamera();
+  navigationMapView_->setDelegate(weakAs<nav::NavigationMapViewDelegate>());
+  navigationMapView_->setPuckType(mapkit::Puck2DConfiguration::makeDefault());
+  configurePuck(*navigationMapView_);
+
+  buildRouteRow();
+  buildStylePill();
+  buildActionColumn();
+  setupSearchBar();
+  setupShareButton();
+  setupQuestsButton();
+  setupWaypointButton();
+  setupLocationButton();
+  setupCenterCursor();
+  setupHUD();
+  installCarPlayIndicator();
+  applyTheme();
+
+  view()->setNeedsLayout();
+  provider->tripSession().startFreeDrive();
+}
+
+void AdvancedViewController::loadStyleWithCompletion(bool reload) {
+  if (!navigationMapView_) return;
+  auto weak = weakSelf();
+  navigationMapView_->mapView()->map().loadStyle(currentStyleURL_, [weak, reload](std::optional<std::string>) {
+    auto self = weak.lock();
+    if (!self) return;
+    if (reload)
+      self->handleStyleReloaded();
+    else
+      self->handleStyleLoaded();
+  });
+}
+
+void AdvancedViewController::handleStyleLoaded() {
+  // Quest pins are rebuilt by the quest layer once it exists on this screen.
+  const MapStyle* style = styleWithURL(currentStyleURL_);
+  if (!style || !style->shows3DBuildings || !navigationMapView_) return;
+  // A design without the import refuses; that is fine, the map just stays flat.
+  (void)navigationMapView_->mapView()->map().style().setStyleImportConfigProperty("basemap", "show3dObjects", true);
+}
+
+void AdvancedViewController::handleStyleReloaded() {
+  handleStyleLoaded();
+  if (!navigationRoutes_) return;
+  auto weak = weakSelf();
+  foundation::MainQueue::main().async([weak] {
+    auto self = weak.lock();
+    if (!self || !self->navigationRoutes_ || !self->navigationMapView_) return;
+    self->navigationMapView_->show(*self->navigationRoutes_, {nav::RouteAnnotationKind::relativeDurationsOnAlternative});
+  });
+}
+
+void AdvancedViewController::viewDidAppear(bool animated) {
+  ui::ViewController::viewDidAppear(animated);
+  requestReviewIfPossible("map_loaded");
+}
+
+void AdvancedViewController::requestReviewIfPossible(const std::string& trigger) {
+  const auto scene = ui::Application::shared().firstForegroundActiveScene();
+  if (!scene || !scene->isWindowScene()) return;
+  const auto* windowScene = dynamic_cast<const ui::declarative::WindowScene*>(scene.get());
+  storekit::StoreReviewController::requestReview(windowScene ? windowScene->identifier() : "window scene");
+  analytics::Analytics::logEvent("review_prompt_shown", analytics::Parameters{{"trigger", trigger}});
+}
+
+}  // namespace vendrosk

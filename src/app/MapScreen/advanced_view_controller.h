@@ -1,0 +1,143 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/MapScreen/carplay_indicator_view.h"
+#include "app/MapScreen/game_hud_view.h"
+#include "app/MapScreen/style_preview_pill_view.h"
+#include "app/Styles/map_style.h"
+#include "kits/map/gestures.h"
+#include "kits/navigation/publisher.h"
+#include "kits/navigation/route.h"
+#include "kits/navigation/ui/navigation_map_view.h"
+#include "platform/foundation/notification_center.h"
+#include "platform/location/location.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image_view.h"
+#include "platform/ui/layout_constraint.h"
+#include "platform/ui/search_bar.h"
+#include "platform/ui/stack_view.h"
+#include "platform/ui/view_controller.h"
+
+namespace vendrosk {
+
+// The phone's map screen: a full-screen navigation map with the themed controls over it (route
+// row, style pill, action column, search bar, centre cursor, head-up display, CarPlay badge).
+// Create it with std::make_shared; its view loads on first access.
+class AdvancedViewController : public ui::ViewController,
+                               public ui::SearchBarDelegate,
+                               public nav::NavigationMapViewDelegate,
+                               public mapkit::GestureManagerDelegate {
+ public:
+  AdvancedViewController();
+  ~AdvancedViewController() override;
+
+  // --- state ---
+  const std::shared_ptr<nav::NavigationMapView>& navigationMapView() const { return navigationMapView_; }
+  // Every assignment installs the new map view in place of the previous one.
+  void setNavigationMapView(std::shared_ptr<nav::NavigationMapView> mapView);
+  const std::optional<nav::RouteSet>& navigationRoutes() const { return navigationRoutes_; }
+  std::shared_ptr<ui::ViewController> activeNavigationViewController() const {
+    return activeNavigationViewController_.lock();
+  }
+  // URL of the style in use; the key by which every themed part finds its theme.
+  const std::string& currentStyleURL() const { return currentStyleURL_; }
+  // The catalogue entry of currentStyleURL, else entry 0.
+  const MapStyle& currentStyle() const;
+  const StyleTheme& currentTheme() const { return currentStyle().theme; }
+
+  std::shared_ptr<ui::Button> startButton;
+  std::shared_ptr<ui::Button> cancelButton;
+  std::shared_ptr<ui::Button> saveWaypointButton;
+  std::shared_ptr<ui::StackView> buttonStackView;
+  std::shared_ptr<StylePreviewPillView> stylePillView;
+  std::shared_ptr<ui::Button> locationButton;
+  std::shared_ptr<ui::Button> shareButton;
+  std::shared_ptr<ui::Button> questsButton;
+  std::shared_ptr<ui::Button> waypointButton;
+  std::shared_ptr<ui::StackView> actionButtonsStack;
+  std::shared_ptr<ui::ImageView> centerCursorView;
+  std::shared_ptr<ui::View> searchBarContainer;
+  std::shared_ptr<ui::SearchBar> searchBar;
+  std::shared_ptr<GameHUDView> hudView;
+  std::shared_ptr<CarPlayIndicatorView> carPlayIndicatorView;
+  ui::ConstraintPtr cursorWidthConstraint;
+  ui::ConstraintPtr cursorHeightConstraint;
+  std::optional<location::Coordinate> pendingDestinationCoordinate;
+  std::optional<std::string> pendingDestinationName;
+  bool hasInitialZoomApplied = false;
+  bool isFollowingUser = false;
+
+  // --- lifecycle ---
+  void viewDidLoad() override;
+  void viewDidAppear(bool animated) override;
+  void viewDidLayoutSubviews() override;
+
+  // --- load sequence ---
+  void handleStyleLoaded();
+  void handleStyleReloaded();
+  void requestReviewIfPossible(const std::string& trigger);
+
+  // --- controls and theme ---
+  void setupSearchBar();
+  void setupShareButton();
+  void setupQuestsButton();
+  void setupWaypointButton();
+  void setupLocationButton();
+  void setupCenterCursor();
+  void applyCursorTheme(const StyleTheme& theme);
+  void applyTheme();
+  static void buttonTouchDown(ui::Control& sender);
+  static void buttonTouchUp(ui::Control& sender);
+
+  // --- puck, camera and follow mode ---
+  void configurePuck(nav::NavigationMapView& mapView);
+  void handleLocationUpdate(const location::Location& location);
+  void applyInitialZoomIfNeeded(const location::Location& location);
+  void followUserIfNeeded(const location::Location& location);
+  void centerOnUserLocation();
+  void animateLocationButtonPress();
+  void gestureBegan(mapkit::GestureType type) override;
+
+  // --- head-up display and CarPlay badge ---
+  void setupHUD();
+  void carPlayConnectionDidChange(const foundation::Notification& notification);
+
+  // --- actions of the controls; what they open lives with the screens they open ---
+  void tappedStartButton(ui::Control& sender);
+  void tappedCancelButton(ui::Control& sender);
+  void tappedStyleButton();
+  void tappedShareButton();
+  void tappedQuestsButton();
+  void tappedWaypointButton();
+  void searchBarContainerTapped();
+
+ private:
+  void installNavigationMapView(const std::shared_ptr<nav::NavigationMapView>& previous);
+  void buildRouteRow();
+  void buildStylePill();
+  void buildActionColumn();
+  void installCarPlayIndicator();
+  void applyInitialCamera();
+  void startLocationListener();
+  std::shared_ptr<ui::Button> makeActionButton(const char* symbol);
+  void loadStyleWithCompletion(bool reload);
+  template <typename T>
+  std::weak_ptr<T> weakAs() {
+    return std::weak_ptr<T>(std::shared_ptr<T>(shared_from_this(), static_cast<T*>(this)));
+  }
+  std::weak_ptr<AdvancedViewController> weakSelf() {
+    return std::static_pointer_cast<AdvancedViewController>(shared_from_this());
+  }
+
+  std::shared_ptr<nav::NavigationMapView> navigationMapView_;
+  std::optional<nav::RouteSet> navigationRoutes_;
+  std::weak_ptr<ui::ViewController> activeNavigationViewController_;
+  std::string currentStyleURL_;
+  nav::CancellableSet cancellables_;
+  foundation::ObserverToken carPlayObserver_;
+};
+
+}  // namespace vendrosk

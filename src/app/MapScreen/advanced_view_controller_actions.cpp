@@ -1,0 +1,16 @@
+// Actions of the map screen's controls. Each one belongs to the screen or flow it opens (route
+// preview and navigation, search sheet, quest list, style picker, sharing); until that flow is
+// part of the screen, the control accepts the touch and nothing opens.
+#include "app/MapScreen/advanced_view_controller.h"
+
+namespace vendrosk {
+
+void AdvancedViewController::tappedStartButton(ui::Control&) {}
+void AdvancedViewController::tappedCancelButton(ui::Control&) {}
+void AdvancedViewController::tappedStyleButton() {}
+void AdvancedViewController::tappedShareButton() {}
+void AdvancedViewController::tappedQuestsButton() {}
+void AdvancedViewController::tappedWaypointButton() {}
+void AdvancedViewController::searchBarContainerTapped() {}
+
+}  // namespace vendrosk

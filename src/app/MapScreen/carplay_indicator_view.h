@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "app/Styles/style_theme.h"
+#include "platform/ui/image_view.h"
+#include "platform/ui/label.h"
+
+namespace vendrosk {
+
+// The notification the car side posts when a car screen connects (true) or disconnects (false).
+inline constexpr const char* kCarPlayConnectionChanged = "carPlayConnectionChanged";
+
+// A small themed badge, a car symbol and the word "CarPlay", shown while a car screen is
+// connected. Hidden when made.
+class CarPlayIndicatorView : public ui::View {
+ public:
+  explicit CarPlayIndicatorView(const ui::Rect& frame = {});
+
+  const std::shared_ptr<ui::ImageView> iconView;
+  const std::shared_ptr<ui::Label> label = std::make_shared<ui::Label>();
+  const std::optional<StyleTheme>& currentTheme() const { return currentTheme_; }
+
+  void apply(const StyleTheme& theme);
+  void layoutSubviews() override;
+
+ private:
+  void setupViews();
+  std::optional<StyleTheme> currentTheme_;
+};
+
+}  // namespace vendrosk

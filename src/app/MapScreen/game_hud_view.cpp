@@ -1,0 +1,97 @@
+#include "app/MapScreen/game_hud_view.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "app/MapScreen/theme_font.h"
+#include "platform/ui/layout_constraint.h"
+
+namespace vendrosk {
+
+namespace {
+
+std::string format(const char* pattern, double a, double b = 0) {
+  char buffer[96];
+  std::snprintf(buffer, sizeof buffer, pattern, a, b);
+  return buffer;
+}
+
+// Unknown (negative) and not-a-number values count as 0.
+double knownOrZero(double value) { return value >= 0 ? value : 0; }
+
+}  // namespace
+
+GameHUDView::GameHUDView(const ui::Rect& frame) : ui::View(frame) { setupViews(); }
+
+void GameHUDView::setupViews() {
+  setTranslatesAutoresizingMaskIntoConstraints(false);
+  layer().setBorderWidth(1.5);
+  setClipsToBounds(false);
+  layer().setShadowColor(ui::Color::black());
+  layer().setShadowOpacity(0.25);
+  layer().setShadowOffset({0, 2});
+  layer().setShadowRadius(4);
+
+  for (const auto& label : {speedLabel, bearingLabel, coordLabel}) {
+    label->setTextAlignment(ui::TextAlignment::left);
+    label->setNumberOfLines(1);
+  }
+  stack->setAxis(ui::LayoutAxis::vertical);
+  stack->setSpacing(2);
+  stack->setAlignment(ui::StackAlignment::leading);
+  stack->setTranslatesAutoresizingMaskIntoConstraints(false);
+  addSubview(stack);
+  stack->addArrangedSubview(speedLabel);
+  stack->addArrangedSubview(bearingLabel);
+  stack->addArrangedSubview(coordLabel);
+  ui::LayoutConstraint::activate({
+      stack->topAnchor().equalTo(topAnchor(), 8),
+      stack->bottomAnchor().equalTo(bottomAnchor(), -8),
+      stack->leadingAnchor().equalTo(leadingAnchor(), 12),
+      stack->trailingAnchor().equalTo(trailingAnchor(), -12),
+  });
+  update(std::nullopt);
+}
+
+void GameHUDView::apply(const StyleTheme& theme) {
+  currentTheme_ = theme;
+  setBackgroundColor(theme.uiBackgroundColor);
+  layer().setBorderColor(theme.uiBorderColor);
+  speedLabel->setTextColor(theme.uiAccentColor);
+  speedLabel->setFont(themeFont(theme, 17, ui::FontWeight::bold));
+  bearingLabel->setTextColor(theme.uiTextColor);
+  bearingLabel->setFont(themeFont(theme, 13, ui::FontWeight::semibold));
+  coordLabel->setTextColor(theme.uiTextColor.withAlpha(0.75));
+  coordLabel->setFont(themeFont(theme, 11, ui::FontWeight::regular));
+  setNeedsLayout();
+}
+
+void GameHUDView::layoutSubviews() {
+  View::layoutSubviews();
+  const double pill = std::min(bounds().height() / 2, 18.0);
+  layer().setCornerRadius(cornerRadius(currentTheme_ ? &*currentTheme_ : nullptr, 12, 2, pill));
+}
+
+void GameHUDView::update(const std::optional<location::Location>& location) {
+  if (!location || !(location->horizontalAccuracy >= 0)) {
+    speedLabel->setText(kSpeedPlaceholder);
+    bearingLabel->setText(kBearingPlaceholder);
+    coordLabel->setText(kCoordinatePlaceholder);
+    return;
+  }
+  const double speed = knownOrZero(location->speed);
+  speedLabel->setText(format("%.0f KM/H", speed * 3.6));
+  const double course = knownOrZero(location->course);
+  bearingLabel->setText(compassPoint(course) + " \xC2\xB7 " + std::to_string(static_cast<long long>(std::trunc(course))) +
+                        "\xC2\xB0");
+  coordLabel->setText(format("%.4f, %.4f", location->coordinate.latitude, location->coordinate.longitude));
+}
+
+std::string GameHUDView::compassPoint(double course) {
+  static const char* const kNames[] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
+  const auto index = static_cast<long long>(std::fmod(course + 22.5, 360) / 45);
+  return kNames[index & 7];
+}
+
+}  // namespace vendrosk

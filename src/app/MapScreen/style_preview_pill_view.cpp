@@ -1,0 +1,127 @@
+#include "app/MapScreen/style_preview_pill_view.h"
+
+#include <cctype>
+
+#include "app/MapScreen/theme_font.h"
+#include "platform/render/image.h"
+#include "platform/ui/animation.h"
+#include "platform/ui/layout_constraint.h"
+
+namespace vendrosk {
+
+namespace {
+
+// The first character of a UTF-8 text, upper-cased when it is an ASCII letter.
+std::string initialOf(const std::string& name) {
+  if (name.empty()) return {};
+  const auto lead = static_cast<unsigned char>(name[0]);
+  const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  std::string initial = name.substr(0, length);
+  if (length == 1) initial[0] = static_cast<char>(std::toupper(lead));
+  return initial;
+}
+
+}  // namespace
+
+StylePreviewPillView::StylePreviewPillView(const ui::Rect& frame)
+    : ui::Control(),
+      chevron(std::make_shared<ui::ImageView>(ui::Image::symbol("chevron.up.chevron.down", 13, ui::FontWeight::bold))) {
+  setFrame(frame);
+  setupViews();
+}
+
+void StylePreviewPillView::setupViews() {
+  setTranslatesAutoresizingMaskIntoConstraints(false);
+  layer().setBorderWidth(1.5);
+  layer().setShadowColor(ui::Color::black());
+  layer().setShadowOpacity(0.3);
+  layer().setShadowOffset({0, 2});
+  layer().setShadowRadius(4);
+  setClipsToBounds(false);
+
+  thumbnail->setTranslatesAutoresizingMaskIntoConstraints(false);
+  thumbnail->setContentMode(ui::ContentMode::scaleAspectFill);
+  thumbnail->setClipsToBounds(true);
+  thumbnail->layer().setCornerRadius(13);
+  thumbnail->setUserInteractionEnabled(false);
+  addSubview(thumbnail);
+
+  thumbnailPlaceholderLabel->setTranslatesAutoresizingMaskIntoConstraints(false);
+  thumbnailPlaceholderLabel->setTextAlignment(ui::TextAlignment::center);
+  thumbnailPlaceholderLabel->setFont(ui::Font::system(14, ui::FontWeight::heavy));
+  thumbnailPlaceholderLabel->setUserInteractionEnabled(false);
+  thumbnailPlaceholderLabel->setHidden(true);
+  thumbnail->addSubview(thumbnailPlaceholderLabel);
+  ui::LayoutConstraint::activate({
+      thumbnailPlaceholderLabel->centerXAnchor().equalTo(thumbnail->centerXAnchor()),
+      thumbnailPlaceholderLabel->centerYAnchor().equalTo(thumbnail->centerYAnchor()),
+  });
+
+  nameLabel->setTranslatesAutoresizingMaskIntoConstraints(false);
+  nameLabel->setFont(ui::Font::system(14, ui::FontWeight::semibold));
+  nameLabel->setAdjustsFontSizeToFitWidth(true);
+  nameLabel->setMinimumScaleFactor(0.75);
+  nameLabel->setUserInteractionEnabled(false);
+  addSubview(nameLabel);
+
+  chevron->setTranslatesAutoresizingMaskIntoConstraints(false);
+  chevron->setContentMode(ui::ContentMode::scaleAspectFit);
+  chevron->setUserInteractionEnabled(false);
+  addSubview(chevron);
+
+  ui::LayoutConstraint::activate({
+      thumbnail->leadingAnchor().equalTo(leadingAnchor(), 6),
+      thumbnail->centerYAnchor().equalTo(centerYAnchor()),
+      thumbnail->widthAnchor().equalToConstant(26),
+      thumbnail->heightAnchor().equalToConstant(26),
+      nameLabel->leadingAnchor().equalTo(thumbnail->trailingAnchor(), 8),
+      nameLabel->centerYAnchor().equalTo(centerYAnchor()),
+      chevron->leadingAnchor().equalTo(nameLabel->trailingAnchor(), 6),
+      chevron->trailingAnchor().equalTo(trailingAnchor(), -10),
+      chevron->centerYAnchor().equalTo(centerYAnchor()),
+      chevron->widthAnchor().equalToConstant(16),
+      chevron->heightAnchor().equalToConstant(16),
+  });
+}
+
+void StylePreviewPillView::updateStylePill(const MapStyle& style) {
+  nameLabel->setText(style.name);
+  if (auto image = ui::Image::named(style.assetName)) {
+    thumbnail->setImage(image);
+    thumbnail->setBackgroundColor(ui::Color::clear());
+    thumbnailPlaceholderLabel->setHidden(true);
+    return;
+  }
+  thumbnail->setImage(nullptr);
+  thumbnail->setBackgroundColor(style.theme.uiAccentColor);
+  thumbnailPlaceholderLabel->setText(initialOf(style.name));
+  thumbnailPlaceholderLabel->setTextColor(style.theme.uiOnAccentColor);
+  thumbnailPlaceholderLabel->setHidden(false);
+}
+
+void StylePreviewPillView::apply(const StyleTheme& theme) {
+  currentTheme_ = theme;
+  setBackgroundColor(theme.uiBackgroundColor);
+  layer().setBorderColor(theme.uiBorderColor);
+  nameLabel->setTextColor(theme.uiTextColor);
+  nameLabel->setFont(themeFont(theme, 14, ui::FontWeight::semibold));
+  chevron->setTintColor(theme.uiAccentColor);
+  layer().setShadowColor(theme.uiAccentColor);
+  setNeedsLayout();
+}
+
+void StylePreviewPillView::setHighlighted(bool highlighted) {
+  ui::Control::setHighlighted(highlighted);
+  ui::animate(0.1, [this] {
+    const bool on = isHighlighted();
+    setTransform(on ? ui::AffineTransform::scale(0.96, 0.96) : ui::AffineTransform::identity());
+    setAlpha(on ? 0.85 : 1.0);
+  });
+}
+
+void StylePreviewPillView::layoutSubviews() {
+  Control::layoutSubviews();
+  layer().setCornerRadius(cornerRadius(currentTheme_ ? &*currentTheme_ : nullptr, 12, 4, bounds().height() / 2));
+}
+
+}  // namespace vendrosk

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include "app/App/onboarding_placeholder_view.h"
+#include "app_screen_fixture.h"
+#include "platform/ui/declarative/sleeping_task.h"
+
+namespace vendrosk::testing {
+namespace {
+
+using Branch = VendroskApp::Branch;
+
+TEST_F(AppScreenTest, FirstLaunchShowsOnboardingThenTheSplashThenTheMap) {
+  auto& vendrosk = launch(/*onboardingDone=*/false);
+  EXPECT_EQ(vendrosk.branch(), Branch::onboarding);
+  EXPECT_FALSE(vendrosk.host()->placement().ignoresSafeArea);  // onboarding keeps to the safe area
+  EXPECT_EQ(vendrosk.host()->placement().colorScheme, ui::declarative::ColorScheme::dark);
+  EXPECT_EQ(AppDelegate::shared(), vendrosk.delegate());
+
+  auto page = std::dynamic_pointer_cast<OnboardingPlaceholderView>(vendrosk.host()->rootView());
+  ASSERT_TRUE(page);
+  vendrosk.window()->layoutNow();
+  ui::TouchInjector(*vendrosk.window()).tap(windowFrame(*page->continueButton).center());
+
+  // The style is stored before completion, and the switch fades over 0.4 s.
+  const auto writes = env.defaults().writeHistory();
+  ASSERT_EQ(writes.size(), 2u);
+  EXPECT_EQ(writes[0], "selectedMapStyle");
+  EXPECT_EQ(writes[1], "hasCompletedOnboarding");
+  EXPECT_EQ(env.defaults().string(kSelectedMapStyleKey), allStyles().front().url);
+  EXPECT_TRUE(env.defaults().boolValue("hasCompletedOnboarding"));
+  EXPECT_TRUE(vendrosk.justFinishedOnboarding.get());
+  ASSERT_EQ(vendrosk.branch(), Branch::splash);
+  auto splash = vendrosk.splashView();
+  advance(0.2);
+  EXPECT_NEAR(splash->presented().alpha, 0.5, 0.05);
+  EXPECT_EQ(page->superview(), vendrosk.host()->view().get());  // still fading out
+  advance(0.2);
+  EXPECT_EQ(page->superview(), nullptr);
+
+  advance(VendroskApp::kSplashSeconds - 0.4 - 0.01);
+  EXPECT_EQ(vendrosk.branch(), Branch::splash);
+  advance(0.01);
+  EXPECT_EQ(vendrosk.branch(), Branch::map);
+}
+
+TEST_F(AppScreenTest, LaterLaunchesShowTheSplashForTwoAndAHalfSecondsThenTheMapUnderTheSafeArea) {
+  auto& vendrosk = launch(true);
+  ASSERT_EQ(vendrosk.branch(), Branch::splash);
+  EXPECT_TRUE(vendrosk.host()->placement().ignoresSafeArea);
+  EXPECT_EQ(vendrosk.host()->placement().colorScheme, ui::declarative::ColorScheme::dark);
+  EXPECT_EQ(vendrosk.splashView()->task().priority(), ui::declarative::TaskPriority::userInitiated);
+
+  advance(2.49);
+  EXPECT_EQ(vendrosk.branch(), Branch::splash);
+  advance(0.01);
+  ASSERT_EQ(vendrosk.branch(), Branch::map);
+  EXPECT_TRUE(vendrosk.host()->placement().ignoresSafeArea);
+  EXPECT_EQ(vendrosk.host()->placement().colorScheme, ui::declarative::ColorScheme::dark);
+  auto screen = vendrosk.mapScreen();
+  ASSERT_TRUE(screen);
+  vendrosk.window()->layoutNow();
+  EXPECT_EQ(screen->view()->frame(), vendrosk.window()->bounds());
+  EXPECT_EQ(screen->navigationMapView()->frame(), vendrosk.window()->bounds());
+}
+
+TEST_F(AppScreenTest, TheSplashIconBreathesForeverBetweenRestAndPulse) {
+  auto& vendrosk = launch(true);
+  auto splash = vendrosk.splashView();
+  ASSERT_TRUE(splash);
+  vendrosk.window()->layoutNow();
+  EXPECT_TRUE(splash->pulsing.get());
+  EXPECT_EQ(splash->dropShadow()->frame(), ui::Rect::make(195 - 80, 422 - 80, 160, 160));
+  EXPECT_EQ(splash->iconClip()->layer().cornerRadius(), 36);
+  EXPECT_TRUE(splash->iconClip()->clipsToBounds());
+  EXPECT_EQ(splash->dropShadow()->layer().shadowColor(), ui::Color::black());
+  EXPECT_DOUBLE_EQ(splash->dropShadow()->layer().shadowOpacity(), 0.4);
+  EXPECT_DOUBLE_EQ(splash->dropShadow()->layer().shadowRadius(), 18);
+  EXPECT_EQ(splash->dropShadow()->layer().shadowOffset(), (ui::Size{0, 8}));
+  // Model values are the pulse; what is on screen moves there and back every 1.4 s.
+  EXPECT_EQ(splash->iconClip()->transform(), ui::AffineTransform::scale(1.06, 1.06));
+  EXPECT_DOUBLE_EQ(splash->glow()->layer().shadowOpacity(), 0.45);
+  EXPECT_DOUBLE_EQ(splash->glow()->layer().shadowRadius(), 28);
+  struct Sample {
+    double time, scale, opacity, radius;
+  };
+  for (const Sample& s : {Sample{0, 1.0, 0.18, 14}, Sample{0.7, 1.03, 0.315, 21}, Sample{1.4, 1.06, 0.45, 28},
+                          Sample{2.1, 1.03, 0.315, 21}}) {
+    queue().advance(s.time - queue().now());
+    SCOPED_TRACE(s.time);
+    EXPECT_NEAR(splash->iconClip()->presented().transform.a, s.scale, 1e-6);
+    EXPECT_NEAR(splash->glow()->presented().shadowOpacity, s.opacity, 1e-6);
+    EXPECT_NEAR(splash->glow()->presented().shadowRadius, s.radius, 1e-6);
+  }
+}
+
+TEST_F(AppScreenTest, ArtworkAndIconFallBackWhenTheirAssetsAreMissing) {
+  auto& bundle = foundation::Bundle::main();
+  {
+    auto& vendrosk = launch(true);
+    auto splash = vendrosk.splashView();
+    ASSERT_TRUE(splash->artworkView());
+    EXPECT_EQ(splash->artworkView()->contentMode(), ui::ContentMode::scaleAspectFill);
+    ASSERT_TRUE(splash->iconView()->artworkView());  // our "AppIcon-60"
+    EXPECT_EQ(splash->iconView()->artworkView()->contentMode(), ui::ContentMode::scaleAspectFill);
+    app.reset();
+  }
+  bundle.markImageAbsent("style_3");
+  bundle.markImageAbsent("image3");
+  bundle.markImageAbsent("AppIcon-60");
+  auto& vendrosk = launch(true);
+  auto splash = vendrosk.splashView();
+  EXPECT_FALSE(splash->artworkView());
+  EXPECT_EQ(splash->backgroundColor(), ui::Color::black());
+  const auto& icon = *splash->iconView();
+  EXPECT_FALSE(icon.artworkView());
+  ASSERT_TRUE(icon.fallbackSymbol());
+  EXPECT_EQ(icon.fallbackSymbol()->tintColor(), ui::Color::white());
+  auto gradient = std::dynamic_pointer_cast<ui::declarative::LinearGradientView>(icon.fallbackGradient());
+  ASSERT_TRUE(gradient);
+  EXPECT_EQ(gradient->colors().size(), 3u);
+  EXPECT_EQ(gradient->startPoint(), ui::declarative::UnitPoint::topLeading());
+  EXPECT_EQ(gradient->endPoint(), ui::declarative::UnitPoint::bottomTrailing());
+  EXPECT_TRUE(splash->pulsing.get());  // still breathing on black
+}
+
+TEST_F(AppScreenTest, LeavingTheSplashEarlyCancelsItsTaskWhichStillEndsTheSplash) {
+  auto& vendrosk = launch(true);
+  auto splash = vendrosk.splashView();
+  ASSERT_TRUE(splash);
+  splash->removeFromSuperview();
+  EXPECT_TRUE(splash->task().isCancelled());
+  EXPECT_FALSE(splash->iconClip()->hasRunningAnimations());
+  queue().runUntilIdle();
+  EXPECT_TRUE(vendrosk.splashComplete.get());
+  EXPECT_EQ(vendrosk.branch(), Branch::map);
+}
+
+TEST(SleepingTaskTest, RunsItsContinuationOnceWhetherItWakesOrIsCancelled) {
+  auto& queue = foundation::MainQueue::main();
+  queue.clear();
+  queue.useVirtualClock(0);
+  std::vector<bool> runs;
+  auto record = [&](bool cancelled) { runs.push_back(cancelled); };
+  {
+    auto task = ui::declarative::SleepingTask::start(std::chrono::milliseconds(500),
+                                                     ui::declarative::TaskPriority::userInitiated, record);
+    queue.advance(0.5);
+    task.cancel();  // too late: it already woke
+  }
+  {
+    auto task = ui::declarative::SleepingTask::start(std::chrono::seconds(5), ui::declarative::TaskPriority::utility,
+                                                     record);
+    queue.advance(1);
+  }  // dropping the handle cancels
+  queue.runUntilIdle();
+  queue.advance(10);
+  EXPECT_EQ(runs, (std::vector<bool>{false, true}));
+  queue.clear();
+}
+
+}  // namespace
+}  // namespace vendrosk::testing
