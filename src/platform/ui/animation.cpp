@@ -162,6 +162,4 @@ void performWithoutAnimation(const std::function<void()>& changes) {
   stack.pop_back();
 }
 
-bool isInsideAnimationBlock() { return currentAnimationBlock() != nullptr; }
-
 }  // namespace ui

@@ -59,7 +59,5 @@ void animate(double duration, const std::function<void()>& animations,
              std::function<void(bool)> completion = {});
 // Changes made inside take effect without animation even inside an animation block.
 void performWithoutAnimation(const std::function<void()>& changes);
-// True while an animation block is open.
-bool isInsideAnimationBlock();
 
 }  // namespace ui

@@ -1,27 +1,10 @@
 #include "platform/ui/control.h"
 
-#include <algorithm>
 
 namespace ui {
 
-void Control::addTarget(ControlEvents events, Action action, const void* target) {
-  if (action) registrations_.push_back({events, std::move(action), target});
-}
-
-void Control::removeTarget(const void* target, ControlEvents events) {
-  for (auto it = registrations_.begin(); it != registrations_.end();) {
-    bool overlaps = false;
-    for (auto e : {ControlEvent::touchDown, ControlEvent::touchUpInside, ControlEvent::touchUpOutside,
-                   ControlEvent::touchCancel, ControlEvent::valueChanged, ControlEvent::editingChanged}) {
-      overlaps |= events.contains(e) && it->events.contains(e);
-    }
-    it = (it->target == target && overlaps) ? registrations_.erase(it) : it + 1;
-  }
-}
-
-std::size_t Control::actionCount(ControlEvent event) const {
-  return static_cast<std::size_t>(std::count_if(registrations_.begin(), registrations_.end(),
-                                                [&](const Registration& r) { return r.events.contains(event); }));
+void Control::addTarget(ControlEvents events, Action action) {
+  if (action) registrations_.push_back({events, std::move(action)});
 }
 
 void Control::sendActions(ControlEvent event) {

@@ -39,15 +39,8 @@ class Control : public View {
   using Action = std::function<void(Control& sender)>;
 
   // Registers `action` for every event in `events`. Actions of one event run in registration
-  // order. `target` (optional) only identifies the registration for removeTarget.
-  void addTarget(ControlEvents events, Action action, const void* target = nullptr);
-  void addTarget(const void* target, ControlEvents events, Action action) {
-    addTarget(events, std::move(action), target);
-  }
-  // Drops the target's actions for those events.
-  void removeTarget(const void* target, ControlEvents events);
-  // Number of actions registered for the event.
-  std::size_t actionCount(ControlEvent event) const;
+  // order.
+  void addTarget(ControlEvents events, Action action);
 
   // Runs the actions of the event; a disabled control sends nothing.
   void sendActions(ControlEvent event);
@@ -60,7 +53,6 @@ class Control : public View {
   bool isSelected() const { return selected_; }
   virtual void setSelected(bool selected);
   ControlState state() const;
-  bool isTracking() const { return tracking_; }
 
   // Touch tracking, fed by the event dispatch (point in this control's coordinates).
   void beginTracking(Point point);
@@ -81,7 +73,6 @@ class Control : public View {
   struct Registration {
     ControlEvents events;
     Action action;
-    const void* target;
   };
   std::vector<Registration> registrations_;
   bool enabled_ = true;

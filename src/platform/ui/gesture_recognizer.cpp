@@ -71,10 +71,6 @@ void GestureRecognizer::fail() {
   didReset();
 }
 
-bool GestureRecognizer::isFinished() const {
-  return touches_.empty() && state_ != GestureState::began && state_ != GestureState::changed;
-}
-
 void GestureRecognizer::reset() {
   state_ = GestureState::possible;
   touches_.clear();

@@ -52,7 +52,6 @@ class GestureRecognizer : public std::enable_shared_from_this<GestureRecognizer>
   void touchEnded(const Touch& touch);
   void touchCancelled(const Touch& touch);
   // Back to `possible` after the last finger has lifted.
-  bool isFinished() const;
   void reset();
 
   // Fires the targets as if the gesture had just been recognised (tests, simulateTap).

@@ -13,8 +13,6 @@ enum class LayoutAxis { horizontal, vertical };
 
 // Priorities: required constraints must hold; lower ones yield when they conflict.
 inline constexpr float kLayoutPriorityRequired = 1000;
-inline constexpr float kLayoutPriorityDefaultHigh = 750;
-inline constexpr float kLayoutPriorityDefaultLow = 250;
 
 // One edge, centre or dimension of a view (or of its safe area). Anchors are cheap values; the
 // constraints built from them hold the view weakly.

@@ -70,10 +70,6 @@ void View::removeFromSuperview() {
   if (oldWindow) notifyMovedToWindow();
 }
 
-void View::bringSubviewToFront(const std::shared_ptr<View>& view) {
-  if (view && view->superview_ == this) insertSubview(view, subviews_.size());
-}
-
 bool View::isDescendantOf(const View& ancestor) const {
   for (const View* v = this; v; v = v->superview_) {
     if (v == &ancestor) return true;

@@ -53,7 +53,6 @@ class View : public std::enable_shared_from_this<View> {
   // Index clamped to the subview count; a view already in the tree moves here.
   void insertSubview(const std::shared_ptr<View>& view, std::size_t index);
   void removeFromSuperview();
-  void bringSubviewToFront(const std::shared_ptr<View>& view);
   bool isDescendantOf(const View& ancestor) const;
   // The window at the root of this tree, or null while the view is not in a window.
   Window* window() const;
