@@ -1,0 +1,158 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kits/navigation/route.h"
+#include "kits/navigation/ui/kit_appearance.h"
+#include "platform/ui/button.h"
+#include "platform/ui/control.h"
+#include "platform/ui/label.h"
+#include "platform/ui/view.h"
+
+namespace nav {
+
+// The navigation views. Each is created for a role (and the roles of the kit views it sits in)
+// and takes its colours, borders and fonts from the appearance settings when it is created.
+
+// A surface: background colour, border colour and width; cards also keep a highlighted
+// background and a separator colour.
+class KitPanel : public ui::View {
+ public:
+  explicit KitPanel(KitAppearance appearance);
+  const KitAppearance& kitAppearance() const { return appearance_; }
+  const std::optional<ui::Color>& highlightedBackgroundColor() const { return highlighted_; }
+  const std::optional<ui::Color>& separatorColor() const { return separator_; }
+
+ private:
+  KitAppearance appearance_;
+  std::optional<ui::Color> highlighted_;
+  std::optional<ui::Color> separator_;
+};
+
+// Text in the role's colour and font (and background, where one is set).
+class KitLabel : public ui::Label {
+ public:
+  explicit KitLabel(KitAppearance appearance, std::string text = {});
+  const KitAppearance& kitAppearance() const { return appearance_; }
+
+ private:
+  KitAppearance appearance_;
+};
+
+// A button in the role's background, tint, border and title colour.
+class KitButton : public ui::Button {
+ public:
+  explicit KitButton(KitAppearance appearance, std::string title = {});
+  const KitAppearance& kitAppearance() const { return appearance_; }
+
+ private:
+  KitAppearance appearance_;
+};
+
+// The arrow of a manoeuvre: the way to take in the primary colour, the road left behind in the
+// secondary colour.
+class ManeuverView : public ui::View {
+ public:
+  explicit ManeuverView(KitAppearance appearance);
+  void setManeuver(ManeuverType type, ManeuverDirection direction);
+  ManeuverType maneuverType() const { return type_; }
+  ManeuverDirection maneuverDirection() const { return direction_; }
+  ui::Color primaryColor() const { return primary_; }
+  ui::Color secondaryColor() const { return secondary_; }
+  void drawContent(ui::GraphicsContext& context, const ui::Rect& bounds) const override;
+
+ private:
+  ui::Color primary_;
+  ui::Color secondary_;
+  ManeuverType type_ = ManeuverType::turn;
+  ManeuverDirection direction_ = ManeuverDirection::straight;
+};
+
+// One lane at a junction: its arrow, in the primary colour when the lane leads the way to go.
+class LaneView : public ui::View {
+ public:
+  LaneView(KitAppearance appearance, ManeuverDirection indication, bool usable);
+  ManeuverDirection indication() const { return indication_; }
+  bool isUsable() const { return usable_; }
+  ui::Color primaryColor() const { return primary_; }
+  ui::Color secondaryColor() const { return secondary_; }
+  void drawContent(ui::GraphicsContext& context, const ui::Rect& bounds) const override;
+
+ private:
+  ui::Color primary_;
+  ui::Color secondary_;
+  ManeuverDirection indication_;
+  bool usable_;
+};
+
+// A round regulatory speed-limit sign; draws nothing while no limit is known.
+class SpeedLimitView : public ui::View {
+ public:
+  explicit SpeedLimitView(KitAppearance appearance);
+  void setSpeedLimit(std::optional<int> kmh);
+  const std::optional<int>& speedLimit() const { return limit_; }
+  ui::Color signBackgroundColor() const { return background_; }
+  ui::Color textColor() const { return text_; }
+  ui::Color regulatoryBorderColor() const { return border_; }
+  void drawContent(ui::GraphicsContext& context, const ui::Rect& bounds) const override;
+
+ private:
+  ui::Color background_;
+  ui::Color text_;
+  ui::Color border_;
+  std::optional<int> limit_;
+};
+
+// "350 m": the value and the unit in their own colours and fonts, side by side.
+class DistanceLabel : public ui::View {
+ public:
+  explicit DistanceLabel(KitAppearance appearance);
+  void setDistance(double metres);
+  const std::string& valueText() const { return value_; }
+  const std::string& unitText() const { return unit_; }
+  ui::Color valueTextColor() const { return valueColor_; }
+  ui::Color unitTextColor() const { return unitColor_; }
+  const ui::Font& valueFont() const { return valueFont_; }
+  const ui::Font& unitFont() const { return unitFont_; }
+  ui::Size intrinsicContentSize() const override;
+  void drawContent(ui::GraphicsContext& context, const ui::Rect& bounds) const override;
+
+ private:
+  ui::Color valueColor_;
+  ui::Color unitColor_;
+  ui::Font valueFont_;
+  ui::Font unitFont_;
+  std::string value_;
+  std::string unit_;
+};
+
+// A road-number shield or exit-number badge.
+class RoadShieldView : public ui::View {
+ public:
+  explicit RoadShieldView(KitAppearance appearance, std::string text = {});
+  void setText(std::string text);
+  const std::string& text() const { return text_; }
+  ui::Color foregroundColor() const { return foreground_; }
+  ui::Color borderColor() const { return border_; }
+  ui::Color highlightColor() const { return highlight_; }
+  void setHighlighted(bool highlighted);
+  void drawContent(ui::GraphicsContext& context, const ui::Rect& bounds) const override;
+
+ private:
+  ui::Color foreground_;
+  ui::Color border_;
+  ui::Color highlight_;
+  std::string text_;
+  bool highlighted_ = false;
+};
+
+// The grip that pulls the step list open: a touchable strip filled with the role's gradient.
+class PullHandleView : public ui::Control {
+ public:
+  explicit PullHandleView(KitAppearance appearance);
+};
+
+}  // namespace nav

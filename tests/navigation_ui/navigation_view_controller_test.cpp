@@ -1,0 +1,308 @@
+#include "kits/navigation/ui/navigation_view_controller.h"
+
+#include <gtest/gtest.h>
+
+#include "kits/navigation/simulated_drive_source.h"
+#include "navigation_ui_fixture.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/window.h"
+
+namespace {
+
+using nav::NavigationViewController;
+namespace role = ui::appearance_role;
+namespace slot = ui::appearance_slot;
+
+class DismissalRecorder : public nav::NavigationViewControllerDelegate {
+ public:
+  void navigationViewControllerDidDismiss(NavigationViewController& controller, bool byCanceling) override {
+    dismissals.push_back(byCanceling);
+    if (dismissesItself) controller.dismiss(false);
+  }
+  std::vector<bool> dismissals;
+  bool dismissesItself = false;
+};
+
+// Styles that count how often the view activates them.
+template <typename Base>
+class CountingStyle : public Base {
+ public:
+  void apply() override {
+    Base::apply();
+    ++applied;
+  }
+  int applied = 0;
+};
+
+class NavigationViewTest : public navuitest::NavigationUiTest {
+ protected:
+  void SetUp() override {
+    NavigationUiTest::SetUp();
+    window_ = std::make_shared<ui::Window>(ui::Screen::phone());
+    root_ = std::make_shared<ui::ViewController>();
+    window_->setRootViewController(root_);
+    queue().runUntilIdle();
+  }
+  void TearDown() override {
+    provider_->setLocationSource(nullptr);
+    NavigationUiTest::TearDown();
+  }
+
+  std::shared_ptr<NavigationViewController> makeNavigation(const nav::RouteSet& routes) {
+    nav::NavigationOptions options;
+    options.navigationCore = provider_;
+    options.voiceController = &provider_->routeVoiceController();
+    options.eventsManager = &provider_->eventsManager();
+    options.styles = {day_, night_};
+    options.navigationMapView = mapView_ = makeMapView();
+    return std::make_shared<NavigationViewController>(routes, options);
+  }
+
+  void present(const std::shared_ptr<NavigationViewController>& navigation) {
+    navigation->setModalPresentationStyle(ui::ModalPresentationStyle::fullScreen);
+    root_->present(navigation, false);
+    queue().runUntilIdle();
+    window_->layoutNow();
+  }
+
+  void drive(const nav::RouteSet& routes, double seconds) {
+    provider_->setLocationSource(std::make_shared<nav::SimulatedDriveSource>(routes.mainRoute()));
+    queue().advance(seconds);
+  }
+
+  std::shared_ptr<ui::Window> window_;
+  std::shared_ptr<ui::ViewController> root_;
+  std::shared_ptr<nav::NavigationMapView> mapView_;
+  std::shared_ptr<CountingStyle<nav::DayStyle>> day_ = std::make_shared<CountingStyle<nav::DayStyle>>();
+  std::shared_ptr<CountingStyle<nav::NightStyle>> night_ = std::make_shared<CountingStyle<nav::NightStyle>>();
+};
+
+TEST_F(NavigationViewTest, PartsExistBeforePresentationAndTheGivenMapViewMovesIn) {
+  const auto routes = routeBetween('A', 'F');
+  auto navigation = makeNavigation(routes);
+  EXPECT_TRUE(navigation->topBannerContainerView());
+  EXPECT_TRUE(navigation->bottomBannerContainerView());
+  EXPECT_TRUE(navigation->wayNameView());
+  EXPECT_TRUE(navigation->floatingStackView());
+  EXPECT_TRUE(navigation->speedLimitView());
+  EXPECT_EQ(navigation->navigationMapView(), mapView_);
+  EXPECT_FALSE(navigation->isViewLoaded());
+
+  present(navigation);
+  EXPECT_EQ(mapView_->superview(), navigation->view().get());
+  EXPECT_TRUE(mapView_->isDescendantOf(*window_));
+  EXPECT_EQ(mapView_->frame(), window_->bounds());
+  // Banners above the map, at their edges.
+  const auto& subviews = navigation->view()->subviews();
+  EXPECT_EQ(subviews.front(), mapView_);
+  EXPECT_EQ(navigation->topBannerContainerView()->frame().origin.y, 0);
+  EXPECT_EQ(navigation->bottomBannerContainerView()->frame().maxY(), window_->bounds().maxY());
+}
+
+TEST_F(NavigationViewTest, BannersRunTheirBlocksAndCompletionsOnTheClock) {
+  auto navigation = makeNavigation(routeBetween('A', 'F'));
+  present(navigation);
+  struct Case {
+    bool top;
+    bool show;
+    bool animated;
+    double duration;
+  };
+  for (const Case c : {Case{false, false, false, 0.2}, Case{true, false, false, 0.2}, Case{false, true, true, 1.0},
+                       Case{true, true, true, 1.0}, Case{true, false, true, 1.0}, Case{false, false, true, 1.0}}) {
+    SCOPED_TRACE(std::string(c.top ? "top " : "bottom ") + (c.show ? "show " : "hide ") + (c.animated ? "animated" : "at once"));
+    const auto& banner = c.top ? navigation->topBannerContainerView() : navigation->bottomBannerContainerView();
+    navigation->wayNameView()->setAlpha(c.show ? 0 : 1);
+    const double start = queue().now();
+    int blocks = 0;
+    std::optional<double> completedAt;
+    auto block = [&] {
+      ++blocks;
+      navigation->wayNameView()->setAlpha(c.show ? 1 : 0);
+    };
+    auto completion = [&](bool) { completedAt = queue().now(); };
+    if (c.show) {
+      banner->show(c.animated, c.duration, block, completion);
+    } else {
+      banner->hide(c.animated, c.duration, block, completion);
+    }
+    EXPECT_EQ(blocks, 1);
+    EXPECT_EQ(banner->isShown(), c.show);
+    EXPECT_EQ(banner->alpha(), c.show ? 1 : 0);
+    EXPECT_EQ(navigation->wayNameView()->alpha(), c.show ? 1 : 0);
+    if (!c.animated) {
+      queue().runUntilIdle();
+      EXPECT_EQ(completedAt, start);
+      continue;
+    }
+    queue().advance(c.duration / 2);
+    EXPECT_FALSE(completedAt.has_value());
+    const double midway = navigation->wayNameView()->presented().alpha;
+    EXPECT_GT(midway, 0.01);
+    EXPECT_LT(midway, 0.99);
+    queue().advance(c.duration / 2);
+    ASSERT_TRUE(completedAt.has_value());
+    EXPECT_DOUBLE_EQ(*completedAt, start + c.duration);
+  }
+  // Hidden banners sit beyond their edges.
+  auto top = navigation->topBannerContainerView();
+  top->hide(false, 0);
+  EXPECT_LE(top->frame().maxY() + top->transform().ty, 0);
+}
+
+TEST_F(NavigationViewTest, GuidanceFollowsTheDriveAndArrivalShowsTheEndPanel) {
+  const auto routes = routeBetween('A', 'F');
+  auto navigation = makeNavigation(routes);
+  present(navigation);
+  EXPECT_EQ(provider_->tripSession().state(), nav::SessionState::activeGuidance);
+  EXPECT_TRUE(mapView_->isGuiding());
+  ASSERT_TRUE(mapView_->routes().has_value());
+
+  drive(routes, 3);
+  ASSERT_TRUE(navigation->routeProgress().has_value());
+  const auto first = *navigation->routeProgress();
+  const auto& banner = *navigation->topBanner();
+  ASSERT_NE(first.upcomingStep(), nullptr);
+  EXPECT_EQ(banner.primaryLabel()->text(), first.upcomingStep()->instruction);
+  EXPECT_FALSE(navigation->bottomBanner()->remainingTimeLabel()->text().empty());
+  EXPECT_FALSE(navigation->stepListView()->cells().empty());
+  const std::string firstInstruction = banner.primaryLabel()->text();
+
+  // Further on, the banner shows a later manoeuvre.
+  drive(routes, 30);
+  const auto later = *navigation->routeProgress();
+  EXPECT_GT(later.distanceTraveled, first.distanceTraveled);
+  EXPECT_NE(banner.primaryLabel()->text(), firstInstruction);
+
+  EXPECT_TRUE(navigation->endOfRouteView()->isHidden());
+  drive(routes, 600);
+  EXPECT_TRUE(navigation->routeProgress()->arrived);
+  EXPECT_FALSE(navigation->endOfRouteView()->isHidden());
+}
+
+TEST_F(NavigationViewTest, DismissalIsReportedForCancelAndAfterArrival) {
+  const auto routes = routeBetween('A', 'F');
+  auto delegate = std::make_shared<DismissalRecorder>();
+  {
+    auto navigation = makeNavigation(routes);
+    navigation->setDelegate(delegate);
+    present(navigation);
+    navigation->bottomBanner()->cancelButton()->simulateTap();
+    EXPECT_EQ(delegate->dismissals, std::vector<bool>{true});
+    // The delegate decides: the view is still presented.
+    queue().advance(1);
+    EXPECT_EQ(root_->presentedViewController(), navigation);
+
+    drive(routes, 600);
+    navigation->endOfRouteView()->doneButton()->simulateTap();
+    EXPECT_EQ(delegate->dismissals, (std::vector<bool>{true, false}));
+    root_->dismiss(false);
+    queue().runUntilIdle();
+  }
+  // Without a delegate the kit dismisses the view itself.
+  auto navigation = makeNavigation(routes);
+  present(navigation);
+  navigation->bottomBanner()->cancelButton()->simulateTap();
+  queue().advance(1);
+  EXPECT_EQ(root_->presentedViewController(), nullptr);
+  EXPECT_FALSE(mapView_->isGuiding());
+}
+
+TEST_F(NavigationViewTest, NightStyleIsActivatedInDarkModeWhenAsked) {
+  struct Case {
+    ui::UserInterfaceStyle interface;
+    bool nightInDark;
+    nav::StyleType expected;
+  };
+  for (const Case c : {Case{ui::UserInterfaceStyle::dark, true, nav::StyleType::night},
+                       Case{ui::UserInterfaceStyle::unspecified, true, nav::StyleType::night},
+                       Case{ui::UserInterfaceStyle::light, true, nav::StyleType::day},
+                       Case{ui::UserInterfaceStyle::dark, false, nav::StyleType::day}}) {
+    window_->setOverrideUserInterfaceStyle(c.interface);
+    day_ = std::make_shared<CountingStyle<nav::DayStyle>>();
+    night_ = std::make_shared<CountingStyle<nav::NightStyle>>();
+    auto navigation = makeNavigation(routeBetween('A', 'F'));
+    navigation->setUsesNightStyleInDarkMode(c.nightInDark);
+    present(navigation);
+    ASSERT_TRUE(navigation->activeStyle());
+    EXPECT_EQ(navigation->activeStyle()->styleType(), c.expected);
+    EXPECT_EQ(night_->applied, c.expected == nav::StyleType::night ? 1 : 0);
+    // The map shows the active style's design.
+    EXPECT_EQ(mapView_->mapView()->map().requestedStyleURI(), navigation->activeStyle()->mapStyleURL());
+    root_->dismiss(false);
+    queue().runUntilIdle();
+  }
+}
+
+// Equal within 8-bit rounding.
+bool closeTo(ui::Color a, ui::Color b) {
+  return std::abs(a.red - b.red) < 0.01 && std::abs(a.green - b.green) < 0.01 && std::abs(a.blue - b.blue) < 0.01 &&
+         std::abs(a.alpha - b.alpha) < 0.01;
+}
+
+// Pixels of a colour close to `colour` inside a rectangle (in points) of a rendering at scale 1.
+int pixelsNear(const ui::PixelBuffer& pixels, const ui::Rect& rect, ui::Color colour) {
+  int count = 0;
+  for (int y = static_cast<int>(rect.minY()); y < static_cast<int>(rect.maxY()); ++y) {
+    for (int x = static_cast<int>(rect.minX()); x < static_cast<int>(rect.maxX()); ++x) {
+      const ui::Color p = pixels.pixel(x, y);
+      if (std::abs(p.red - colour.red) < 0.02 && std::abs(p.green - colour.green) < 0.02 &&
+          std::abs(p.blue - colour.blue) < 0.02) {
+        ++count;
+      }
+    }
+  }
+  return count;
+}
+
+// A day look that dresses the banners after the kit's own look, as an app's style does.
+class DressedDayStyle : public nav::DayStyle {
+ public:
+  static constexpr ui::Color kPanel = ui::Color::rgba(0.20, 0.13, 0.07);
+  static constexpr ui::Color kAccent = ui::Color::rgba(1.0, 0.0, 1.0);
+  static ui::Font font() { return ui::Font::system(30, ui::FontWeight::medium); }
+
+  void apply() override {
+    nav::DayStyle::apply();
+    auto& store = ui::AppearanceStore::shared();
+    const auto phone = ui::UserInterfaceIdiom::phone;
+    store.set(role::kTopInstructionBanner, phone, std::nullopt, slot::kBackgroundColor, kPanel);
+    store.set(role::kPrimaryInstructionText, phone, role::kTopInstructionBanner, slot::kFont, font());
+    store.set(role::kBottomTripProgressBanner, phone, std::nullopt, slot::kBackgroundColor, kPanel);
+    store.set(role::kRemainingTimeLabel, phone, std::nullopt, slot::kTextColor, kAccent);
+    // Set for another idiom only: no effect on the phone.
+    store.set(role::kArrivalTimeLabel, ui::UserInterfaceIdiom::carPlay, std::nullopt, slot::kTextColor, kAccent);
+  }
+};
+
+TEST_F(NavigationViewTest, StyleSettingsMadeBeforeTheViewsExistDressTheRenderedBanners) {
+  const ui::Color panel = DressedDayStyle::kPanel;
+  const ui::Color accent = DressedDayStyle::kAccent;
+  const auto routes = routeBetween('A', 'F');
+  nav::NavigationOptions options;
+  options.navigationCore = provider_;
+  options.styles = {std::make_shared<DressedDayStyle>(), night_};
+  options.navigationMapView = makeMapView();
+  auto navigation = std::make_shared<NavigationViewController>(routes, options);
+  present(navigation);
+  drive(routes, 3);
+  window_->layoutNow();
+
+  const auto& top = *navigation->topBanner();
+  const auto& bottom = *navigation->bottomBanner();
+  EXPECT_EQ(top.primaryLabel()->font(), DressedDayStyle::font());
+  EXPECT_EQ(bottom.remainingTimeLabel()->textColor(), accent);
+  EXPECT_NE(bottom.arrivalTimeLabel()->textColor(), accent);
+
+  const ui::PixelBuffer pixels = ui::renderToPixels(*window_, 1);
+  const ui::Rect banner = top.instructionBanner()->convertRectTo(top.instructionBanner()->bounds(), nullptr);
+  EXPECT_TRUE(closeTo(pixels.pixel(static_cast<int>(banner.maxX()) - 4, static_cast<int>(banner.maxY()) - 4), panel));
+  const ui::Rect trip = bottom.tripProgressBanner()->convertRectTo(bottom.tripProgressBanner()->bounds(), nullptr);
+  EXPECT_TRUE(closeTo(pixels.pixel(static_cast<int>(trip.maxX()) - 4, static_cast<int>(trip.maxY()) - 6), panel));
+  const auto& time = *bottom.remainingTimeLabel();
+  EXPECT_GT(pixelsNear(pixels, time.convertRectTo(time.bounds(), nullptr), accent), 10);
+  const auto& arrival = *bottom.arrivalTimeLabel();
+  EXPECT_EQ(pixelsNear(pixels, arrival.convertRectTo(arrival.bounds(), nullptr), accent), 0);
+}
+
+}  // namespace
