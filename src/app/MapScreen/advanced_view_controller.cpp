@@ -113,10 +113,8 @@ void AdvancedViewController::handleStyleReloaded() {
   handleStyleLoaded();
   if (!navigationRoutes_) return;
   auto weak = weakSelf();
-  foundation::MainQueue::main().async([weak] {
-    auto self = weak.lock();
-    if (!self || !self->navigationRoutes_ || !self->navigationMapView_) return;
-    self->navigationMapView_->show(*self->navigationRoutes_, {nav::RouteAnnotationKind::relativeDurationsOnAlternative});
+  foundation::MainQueue::main().async([weak, routes = *navigationRoutes_] {
+    if (auto self = weak.lock()) self->redrawRoutes(routes);
   });
 }
 

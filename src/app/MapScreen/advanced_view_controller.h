@@ -12,6 +12,7 @@
 #include "kits/navigation/publisher.h"
 #include "kits/navigation/route.h"
 #include "kits/navigation/ui/navigation_map_view.h"
+#include "kits/navigation/ui/navigation_view_controller.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/location/location.h"
 #include "platform/ui/button.h"
@@ -29,6 +30,7 @@ namespace vendrosk {
 class AdvancedViewController : public ui::ViewController,
                                public ui::SearchBarDelegate,
                                public nav::NavigationMapViewDelegate,
+                               public nav::NavigationViewControllerDelegate,
                                public mapkit::GestureManagerDelegate {
  public:
   AdvancedViewController();
@@ -113,6 +115,45 @@ class AdvancedViewController : public ui::ViewController,
   void tappedQuestsButton();
   void tappedWaypointButton();
   void searchBarContainerTapped();
+
+  // --- route request, preview and turn-by-turn hand-over ---
+  // Every assignment runs routesDidChange.
+  void setNavigationRoutes(std::optional<nav::RouteSet> routes);
+  void requestRoute(double latitude, double longitude);
+  void dropWaypointAtCenter();
+  void routesDidChange();
+  void updateRoutePreview();
+  void showSaveQuestButton();
+  void tappedSaveQuestButton();
+  void previewRoutesOnCarPlay(const nav::RouteSet& routes);
+  void clearCarPlayPreview();
+  void selectAlternativeRoute(const nav::AlternativeRoute& alternative);
+  void redrawRoutes(const nav::RouteSet& routes);
+  void navigationViewPresented(const std::shared_ptr<nav::NavigationViewController>& navigation);
+  void handleNavigationDismissal(const std::shared_ptr<nav::NavigationViewController>& navigation);
+  static void dismissNavigationView(const std::shared_ptr<nav::NavigationViewController>& navigation,
+                                    const std::weak_ptr<AdvancedViewController>& screen);
+  static void reclaimMapViewAfterNavigation(const std::shared_ptr<nav::NavigationViewController>& navigation,
+                                            const std::weak_ptr<AdvancedViewController>& screen);
+  // The car screen ended guidance and dismissed the phone's navigation view.
+  void restoreMapAfterNavigation(const std::shared_ptr<nav::NavigationMapView>& mapView);
+  static void setNavigationOverlayAlpha(nav::NavigationViewController& navigation, double alpha);
+  void takeBackMapView(const std::shared_ptr<nav::NavigationMapView>& mapView);
+  // Navigation map view questions and touches.
+  void didReceiveSingleTap(nav::NavigationMapView& mapView, location::Coordinate coordinate) override;
+  void didReceiveLongPress(nav::NavigationMapView& mapView, location::Coordinate coordinate) override;
+  void didSelectAlternativeRoute(nav::NavigationMapView& mapView, const nav::AlternativeRoute& alternative) override;
+  std::optional<mapkit::LineLayer> routeLineLayer(nav::NavigationMapView& mapView, const std::string& identifier,
+                                                  const std::string& sourceIdentifier) override;
+  std::optional<mapkit::LineLayer> routeCasingLineLayer(nav::NavigationMapView& mapView, const std::string& identifier,
+                                                        const std::string& sourceIdentifier) override;
+  std::optional<mapkit::SymbolLayer> waypointSymbolLayer(nav::NavigationMapView& mapView,
+                                                         const std::string& identifier,
+                                                         const std::string& sourceIdentifier) override;
+  std::optional<mapkit::CircleLayer> waypointCircleLayer(nav::NavigationMapView& mapView,
+                                                         const std::string& identifier,
+                                                         const std::string& sourceIdentifier) override;
+  void navigationViewControllerDidDismiss(nav::NavigationViewController& controller, bool byCanceling) override;
 
  private:
   void installNavigationMapView(const std::shared_ptr<nav::NavigationMapView>& previous);

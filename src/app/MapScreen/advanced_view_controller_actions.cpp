@@ -5,12 +5,9 @@
 
 namespace vendrosk {
 
-void AdvancedViewController::tappedStartButton(ui::Control&) {}
-void AdvancedViewController::tappedCancelButton(ui::Control&) {}
 void AdvancedViewController::tappedStyleButton() {}
 void AdvancedViewController::tappedShareButton() {}
 void AdvancedViewController::tappedQuestsButton() {}
-void AdvancedViewController::tappedWaypointButton() {}
 void AdvancedViewController::searchBarContainerTapped() {}
 
 }  // namespace vendrosk

@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "main_road/main_road_fixture.h"
+#include "platform/location/geodesy.h"
+
+namespace vendrosk::testing {
+namespace {
+
+using Kind = nav::CarPlayManager::Request::Kind;
+
+// The drawn line (not the casing) of the route whose layer id holds `needle`.
+const mapkit::LineLayer* lineLayer(const mapkit::Style& style, const std::string& needle) {
+  for (const auto& layer : style.runtimeLayers()) {
+    const auto* line = std::get_if<mapkit::LineLayer>(&layer);
+    if (line && line->id.find(needle) != std::string::npos && line->id.find("casing") == std::string::npos) {
+      return line;
+    }
+  }
+  return nullptr;
+}
+
+TEST_F(MainRoadTest, WithoutAFixALongPressOnlyLogsAndRemembersTheDestination) {
+  auto& screen = launchToMap();
+  const auto requestsBefore = AppDelegate::navigationProvider()->routingProvider().requests().size();
+  longPressOn(kPlaces.at("casino"));
+
+  ASSERT_TRUE(screen.pendingDestinationCoordinate);
+  const auto pressed = *screen.pendingDestinationCoordinate;
+  EXPECT_LT(location::distanceMeters(pressed, kPlaces.at("casino")), 5.0);
+  EXPECT_EQ(lastEvent("route_requested"), (analytics::Parameters{{"destination_lat", pressed.latitude},
+                                                                 {"destination_lng", pressed.longitude},
+                                                                 {"map_style", allStyles()[0].url}}));
+  EXPECT_FALSE(screen.navigationRoutes());
+  EXPECT_EQ(screen.presentedViewController(), nullptr);
+  EXPECT_TRUE(screen.buttonStackView->isHidden());
+  EXPECT_EQ(AppDelegate::navigationProvider()->routingProvider().requests().size(), requestsBefore);
+  EXPECT_TRUE(carPlay().requests().empty());
+}
+
+TEST_F(MainRoadTest, ALongPressPreviewsThemedRoutesFitsTheCameraAndMirrorsThemOnTheCar) {
+  auto& screen = mapWithFixAt("stadium");
+  longPressOn(kPlaces.at("larvotto"));
+
+  ASSERT_TRUE(screen.navigationRoutes());
+  const auto& routes = *screen.navigationRoutes();
+  ASSERT_FALSE(routes.alternatives().empty());
+  EXPECT_EQ(screen.navigationMapView()->routes(), routes);
+
+  // Origin "user" at the fix; driving with traffic.
+  const auto& request = AppDelegate::navigationProvider()->routingProvider().requests().back()->options();
+  ASSERT_EQ(request.waypoints.size(), 2u);
+  EXPECT_EQ(request.waypoints[0].name, "user");
+  EXPECT_EQ(request.waypoints[0].coordinate, kPlaces.at("stadium"));
+  EXPECT_FALSE(request.waypoints[1].name);
+  EXPECT_EQ(request.profileIdentifier, "mapbox/driving-traffic");
+
+  // The row with Save-quest first; browsing controls hidden; follow mode off.
+  EXPECT_FALSE(screen.buttonStackView->isHidden());
+  ASSERT_TRUE(screen.saveWaypointButton);
+  const auto& row = screen.buttonStackView->arrangedSubviews();
+  ASSERT_EQ(row.size(), 3u);
+  EXPECT_EQ(row[0], screen.saveWaypointButton);
+  EXPECT_EQ(row[1], screen.startButton);
+  EXPECT_EQ(screen.saveWaypointButton->title(), "Save Quest");
+  EXPECT_TRUE(screen.searchBarContainer->isHidden());
+  EXPECT_TRUE(screen.centerCursorView->isHidden());
+  EXPECT_TRUE(screen.waypointButton->isHidden());
+  EXPECT_FALSE(screen.isFollowingUser);
+
+  // Dressed in the Western theme: dashed red main line over a dark casing, gray alternatives.
+  const auto& style = map().style();
+  const auto* main = lineLayer(style, "main");
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(main->lineColor, allStyles()[0].theme.routeColor);
+  EXPECT_EQ(main->lineDasharray, allStyles()[0].theme.routeDashPattern);
+  bool sawAlternative = false;
+  for (const auto& layer : style.runtimeLayers()) {
+    if (const auto* line = std::get_if<mapkit::LineLayer>(&layer);
+        line && line->lineColor == ui::Color::rgba(0.5, 0.5, 0.5, 0.6)) {
+      sawAlternative = true;
+    }
+    EXPECT_FALSE(std::holds_alternative<mapkit::CircleLayer>(layer)) << mapkit::layerId(layer);
+  }
+  EXPECT_TRUE(sawAlternative);
+  // Relative-time callouts on the alternatives.
+  EXPECT_TRUE(std::any_of(screen.navigationMapView()->routeAnnotations().begin(),
+                          screen.navigationMapView()->routeAnnotations().end(),
+                          [](const nav::RouteAnnotation& a) { return a.alternativeIndex.has_value(); }));
+  // The camera jumped to show every route.
+  const ui::Rect bounds = screen.navigationMapView()->bounds();
+  for (const auto& route : routes.allRoutes()) {
+    for (const auto& c : {route->geometry.front(), route->geometry.back()}) {
+      const ui::Point p = map().point(c);
+      EXPECT_TRUE(p.x >= 0 && p.x <= bounds.size.width && p.y >= 0 && p.y <= bounds.size.height);
+    }
+  }
+  EXPECT_FALSE(map().isCameraAnimating());
+
+  // The car previews the same set.
+  ASSERT_EQ(carPlayKinds(), std::vector<Kind>{Kind::previewRoutes});
+  EXPECT_EQ(carPlay().requests()[0].routes, routes);
+}
+
+TEST_F(MainRoadTest, TheDropWaypointButtonRoutesToTheMiddleOfTheMap) {
+  auto& screen = mapWithFixAt("stadium");
+  map().setCamera(mapkit::CameraOptions{.center = kPlaces.at("palace"), .zoom = 16});
+  window().layoutNow();
+  const ui::Rect bounds = screen.navigationMapView()->mapView()->bounds();
+  const auto middle = map().coordinate({bounds.midX(), bounds.midY()});
+  screen.pendingDestinationName = "somewhere named";
+
+  ui::simulateTap(*screen.waypointButton);
+  queue().runUntilIdle();
+
+  const auto names = eventNames();
+  const auto drop = std::find(names.begin(), names.end(), "waypoint_drop_tapped");
+  ASSERT_NE(drop, names.end());
+  EXPECT_EQ(*(drop + 1), "route_requested");
+  EXPECT_EQ(lastEvent("waypoint_drop_tapped"), (analytics::Parameters{{"map_style", allStyles()[0].url},
+                                                                      {"destination_lat", middle.latitude},
+                                                                      {"destination_lng", middle.longitude}}));
+  EXPECT_EQ(screen.pendingDestinationCoordinate, middle);
+  EXPECT_FALSE(screen.pendingDestinationName);
+  const auto& request = AppDelegate::navigationProvider()->routingProvider().requests().back()->options();
+  EXPECT_EQ(request.waypoints.back().coordinate, middle);
+  EXPECT_TRUE(screen.navigationRoutes());
+}
+
+TEST_F(MainRoadTest, ASecondResultDuringAPreviewReplacesTheRoutesButKeepsOneSaveQuestButton) {
+  auto& screen = mapWithFixAt("stadium");
+  screen.pendingDestinationName = "Casino";
+  requestAndWait(kPlaces.at("casino"));
+  ASSERT_TRUE(screen.navigationRoutes());
+  const auto first = *screen.navigationRoutes();
+  const auto button = screen.saveWaypointButton;
+  EXPECT_EQ(screen.pendingDestinationName, "Casino");
+
+  // A tap on the map names nothing, whatever the previous destination was called.
+  longPressOn(kPlaces.at("larvotto"));
+  ASSERT_TRUE(screen.navigationRoutes());
+  EXPECT_NE(*screen.navigationRoutes(), first);
+  EXPECT_FALSE(screen.pendingDestinationName);
+  EXPECT_EQ(screen.saveWaypointButton, button);
+  EXPECT_EQ(screen.buttonStackView->arrangedSubviews().size(), 3u);
+  EXPECT_FALSE(screen.buttonStackView->isHidden());
+  EXPECT_EQ(carPlayKinds(), (std::vector<Kind>{Kind::previewRoutes, Kind::previewRoutes}));
+}
+
+TEST_F(MainRoadTest, AFailureDuringAPreviewKeepsTheOldRoutesAndShowsTheAlert) {
+  auto& screen = mapWithFixAt("stadium");
+  requestAndWait(kPlaces.at("casino"));
+  ASSERT_TRUE(screen.navigationRoutes());
+  const auto previewed = *screen.navigationRoutes();
+  env.logs.clear();
+
+  requestAndWait(kSea);
+  EXPECT_EQ(screen.navigationRoutes(), previewed);
+  EXPECT_EQ(screen.navigationMapView()->routes(), previewed);
+  EXPECT_EQ(screen.pendingDestinationCoordinate, kSea);
+  EXPECT_FALSE(screen.buttonStackView->isHidden());
+  EXPECT_EQ(env.logs.standardOutput(), std::vector<std::string>{"No road near the destination"});
+  auto alert = presentedAlert();
+  ASSERT_NE(alert, nullptr);
+  EXPECT_EQ(alert->title(), "No Route");
+  EXPECT_EQ(alert->message(), "A route to this place could not be found. Try another destination.");
+  EXPECT_EQ(alert->preferredStyle(), ui::AlertControllerStyle::alert);
+  ASSERT_EQ(alert->actions().size(), 1u);
+  EXPECT_EQ(alert->actions()[0].title, "OK");
+  EXPECT_EQ(alert->actions()[0].style, ui::AlertActionStyle::defaultStyle);
+  EXPECT_EQ(carPlayKinds(), std::vector<Kind>{Kind::previewRoutes});
+}
+
+TEST_F(MainRoadTest, AResultForAScreenThatIsGoneIsDropped) {
+  auto& screen = mapWithFixAt("stadium");
+  for (const auto destination : {kPlaces.at("casino"), kSea}) {
+    screen.requestRoute(destination.latitude, destination.longitude);
+  }
+  env.logs.clear();
+  app.reset();  // the screen goes with its window
+  queue().runUntilIdle();
+  // The failure is still written out; nothing else happens.
+  EXPECT_EQ(env.logs.standardOutput(), std::vector<std::string>{"No road near the destination"});
+}
+
+TEST_F(MainRoadTest, TappingAnAlternativeMakesItTheMainRouteAndTheCarFollows) {
+  auto& screen = mapWithFixAt("stadium");
+  longPressOn(kPlaces.at("larvotto"));
+  ASSERT_TRUE(screen.navigationRoutes());
+  const auto original = *screen.navigationRoutes();
+  ASSERT_FALSE(original.alternatives().empty());
+  const auto& alternative = original.alternatives().front();
+
+  // A point of the alternative well away from the main route.
+  location::Coordinate target{};
+  double best = 0;
+  for (const auto& c : alternative.route->geometry) {
+    double nearest = 1e9;
+    for (const auto& m : original.mainRoute()->geometry) nearest = std::min(nearest, location::distanceMeters(c, m));
+    if (nearest > best) best = nearest, target = c;
+  }
+  ASSERT_GT(best, 60);
+  ui::TouchInjector(window()).tap(map().point(target));
+  advance(1);
+
+  ASSERT_TRUE(screen.navigationRoutes());
+  EXPECT_EQ(screen.navigationRoutes()->mainRoute(), alternative.route);
+  EXPECT_EQ(screen.navigationMapView()->routes(), screen.navigationRoutes());
+  ASSERT_EQ(carPlayKinds(), (std::vector<Kind>{Kind::previewRoutes, Kind::previewRoutes}));
+  EXPECT_EQ(carPlay().requests()[1].routes, screen.navigationRoutes());
+  // Choosing an alternative is not a new destination.
+  const auto names = eventNames();
+  EXPECT_EQ(std::count(names.begin(), names.end(), "route_requested"), 1);
+}
+
+TEST_F(MainRoadTest, TheStyleReloadRedrawKeepsTheCameraAndIsSkippedOnceThePreviewEnded) {
+  auto& screen = mapWithFixAt("stadium");
+  requestAndWait(kPlaces.at("casino"));
+  const auto routes = *screen.navigationRoutes();
+
+  // A reload drops the route layers; the queued redraw puts them back without moving the camera.
+  map().loadStyle(screen.currentStyleURL());
+  queue().runUntilIdle();
+  ASSERT_EQ(lineLayer(map().style(), "main"), nullptr);
+  map().setCamera(mapkit::CameraOptions{.center = kPlaces.at("port"), .zoom = 13});
+  const auto camera = map().cameraState();
+  screen.handleStyleReloaded();
+  EXPECT_EQ(lineLayer(map().style(), "main"), nullptr);  // not yet: it is queued
+  queue().runUntilIdle();
+  EXPECT_NE(lineLayer(map().style(), "main"), nullptr);
+  EXPECT_EQ(map().cameraState(), camera);
+
+  // Ended before the queued redraw runs: nothing is drawn.
+  map().loadStyle(screen.currentStyleURL());
+  queue().runUntilIdle();
+  screen.handleStyleReloaded();
+  ui::simulateTap(*screen.cancelButton);
+  queue().runUntilIdle();
+  EXPECT_EQ(lineLayer(map().style(), "main"), nullptr);
+  EXPECT_FALSE(screen.navigationMapView()->routes());
+}
+
+}  // namespace
+}  // namespace vendrosk::testing
