@@ -33,7 +33,7 @@ void BM_RegionLoad(benchmark::State& state) {
   state.counters["rss_MiB"] = residentMiB();
   state.counters["rss_growth_MiB"] = residentMiB() - before;
 }
-BENCHMARK(BM_RegionLoad)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_RegionLoad)->Unit(benchmark::kMillisecond)->Iterations(10)->MeasureProcessCPUTime()->UseRealTime();
 
 // A phone-sized map view (390 x 844 points) on central Monaco with a themed route, a few pins
 // and the puck, drawn at scale 2 into a reused buffer.
@@ -87,7 +87,7 @@ void BM_FullFrame(benchmark::State& state) {
   }
   state.counters["base_renders"] = static_cast<double>(scene.view->baseMapRenderCount());
 }
-BENCHMARK(BM_FullFrame)->Arg(15)->Arg(17)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullFrame)->Arg(15)->Arg(17)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_OverlayFrame(benchmark::State& state) {
   Scene scene(16);

@@ -136,6 +136,8 @@ class BasePainter {
           p.extruded = layer.sourceLayer == SourceLayer::building && style_.shows3DObjects() && zoom_ >= 15;
           if (layer.hasValue("fill-outline-color") || p.extruded)
             p.outline = layer.color("fill-outline-color", zoom_, darker(p.color, 0.85));
+          // A transparent outline (zoomed out) costs a whole extra pass for nothing.
+          if (p.outline && p.outline->alpha <= 0 && !p.extruded) p.outline.reset();
           break;
         case BaseLayerType::line: {
           p.color = layer.color("line-color", zoom_, ui::Color::black());
