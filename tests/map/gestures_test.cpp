@@ -175,3 +175,15 @@ TEST_F(GesturesTest, AGestureStopsARunningEase) {
   EXPECT_EQ(finished, std::vector<bool>{false});
   EXPECT_GT(camera().zoom, 15);
 }
+
+TEST_F(GesturesTest, TheAppsOwnRecognisersOnTheMapKeepWorking) {
+  auto press = std::make_shared<ui::LongPressGestureRecognizer>();
+  int appPresses = 0;
+  press->addTarget([&](ui::GestureRecognizer& r) { appPresses += r.state() == ui::GestureState::began; });
+  view->addGestureRecognizer(press);
+  touches->longPress({200, 300}, 0.7);
+  EXPECT_EQ(appPresses, 1);
+  EXPECT_EQ(presses.size(), 1u);
+  touches->drag({100, 400}, {200, 400});
+  EXPECT_LT(camera().center.longitude, maptest::kCasinoSquare.longitude) << "panning still works";
+}

@@ -322,7 +322,10 @@ std::string_view toString(GestureType type) {
   return "pan";
 }
 
-GestureManager::GestureManager(Map& map) : map_(map), recognizer_(std::make_shared<MapGestureRecognizer>(*this)) {}
+GestureManager::GestureManager(Map& map) : map_(map), recognizer_(std::make_shared<MapGestureRecognizer>(*this)) {
+  // Recognisers the app adds to the map view keep working alongside the map's own.
+  recognizer_->setRecognizesSimultaneously(true);
+}
 
 GestureManager::~GestureManager() = default;
 
