@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include "app/Styles/themed_styles.h"
+#include "kits/navigation/simulated_drive_source.h"
+#include "kits/navigation/ui/navigation_view_controller.h"
+#include "main_road/main_road_fixture.h"
+
+namespace vendrosk::testing {
+namespace {
+
+using Kind = nav::CarPlayManager::Request::Kind;
+
+class NavigationHandOverTest : public MainRoadTest {
+ protected:
+  void TearDown() override {
+    AppDelegate::navigationProvider()->setLocationSource(nullptr);
+    MainRoadTest::TearDown();
+  }
+
+  // A preview from the stadium to the casino, ready to start.
+  AdvancedViewController& previewing(const std::string& styleURL = {}) {
+    auto& screen = mapWithFixAt("stadium", styleURL);
+    requestAndWait(kPlaces.at("casino"));
+    EXPECT_TRUE(screen.navigationRoutes());
+    return screen;
+  }
+  std::shared_ptr<nav::NavigationViewController> navigationView() {
+    return std::dynamic_pointer_cast<nav::NavigationViewController>(screen().activeNavigationViewController());
+  }
+  static std::vector<double> overlayAlphas(const nav::NavigationViewController& navigation) {
+    return {navigation.wayNameView()->alpha(), navigation.floatingStackView()->alpha(),
+            navigation.speedLimitView()->alpha()};
+  }
+  static std::vector<double> presentedOverlayAlphas(const nav::NavigationViewController& navigation) {
+    return {navigation.wayNameView()->presented().alpha, navigation.floatingStackView()->presented().alpha,
+            navigation.speedLimitView()->presented().alpha};
+  }
+  int count(Kind kind) {
+    const auto kinds = carPlayKinds();
+    return static_cast<int>(std::count(kinds.begin(), kinds.end(), kind));
+  }
+  static int freeDrives() { return AppDelegate::navigationProvider()->tripSession().freeDriveStartCount(); }
+};
+
+TEST_F(NavigationHandOverTest, StartPresentsTheThemedNavigationViewWithBannersFadingIn) {
+  const std::string nightCity = allStyles()[3].url;
+  auto& screen = previewing(nightCity);
+  const auto routes = *screen.navigationRoutes();
+  const auto mapView = screen.navigationMapView();
+  env.analytics.clear();
+
+  ui::simulateTap(*screen.startButton);
+  auto navigation = navigationView();
+  ASSERT_NE(navigation, nullptr);
+  EXPECT_EQ(env.analytics.names(), std::vector<std::string>{"navigation_started"});
+  EXPECT_EQ(lastEvent("navigation_started"), (analytics::Parameters{{"map_style", nightCity}}));
+
+  // Built from the previewed routes on the screen's own map view, dressed in a fresh themed pair.
+  EXPECT_EQ(navigation->routes(), routes);
+  EXPECT_EQ(navigation->navigationMapView(), mapView);
+  EXPECT_EQ(navigation->options().navigationCore, AppDelegate::navigationProvider());
+  EXPECT_EQ(navigation->options().voiceController, &AppDelegate::navigationProvider()->routeVoiceController());
+  EXPECT_EQ(navigation->options().eventsManager, &AppDelegate::navigationProvider()->eventsManager());
+  ASSERT_EQ(navigation->options().styles.size(), 2u);
+  EXPECT_NE(dynamic_cast<ThemedDayStyle*>(navigation->options().styles[0].get()), nullptr);
+  EXPECT_NE(dynamic_cast<ThemedNightStyle*>(navigation->options().styles[1].get()), nullptr);
+  EXPECT_FALSE(navigation->options().topBanner);
+  EXPECT_FALSE(navigation->options().bottomBanner);
+  EXPECT_TRUE(mapView->showsRelativeDurationsOnAlternativeBranches());
+  EXPECT_TRUE(navigation->usesNightStyleInDarkMode());
+  EXPECT_EQ(navigation->delegate().get(), static_cast<nav::NavigationViewControllerDelegate*>(&screen));
+  EXPECT_EQ(navigation->modalPresentationStyle(), ui::ModalPresentationStyle::fullScreen);
+  EXPECT_EQ(mapView->delegate().get(), static_cast<nav::NavigationMapViewDelegate*>(&screen));
+  EXPECT_EQ(mapView->mapView()->map().requestedStyleURI(), nightCity);
+  EXPECT_TRUE(mapView->mapView()->ornaments().compassView()->isHidden());
+  EXPECT_TRUE(screen.buttonStackView->isHidden());
+  // Before the presentation completes: banners away, overlays transparent.
+  EXPECT_FALSE(navigation->topBannerContainerView()->isShown());
+  EXPECT_FALSE(navigation->bottomBannerContainerView()->isShown());
+  EXPECT_EQ(overlayAlphas(*navigation), (std::vector<double>{0, 0, 0}));
+
+  queue().runUntilIdle();
+  EXPECT_EQ(screen.presentedViewController(), navigation);
+  EXPECT_TRUE(navigation->topBannerContainerView()->isShown());
+  EXPECT_TRUE(navigation->bottomBannerContainerView()->isShown());
+  EXPECT_EQ(overlayAlphas(*navigation), (std::vector<double>{1, 1, 1}));
+  // Halfway through the second the overlays are on their way in, together with the banner.
+  advance(0.5);
+  for (double alpha : presentedOverlayAlphas(*navigation)) {
+    EXPECT_GT(alpha, 0.0);
+    EXPECT_LT(alpha, 1.0);
+  }
+  advance(0.6);
+  EXPECT_EQ(presentedOverlayAlphas(*navigation), (std::vector<double>{1, 1, 1}));
+
+  // The night style of the chosen theme dresses the views; the car was asked to navigate.
+  ASSERT_NE(navigation->activeStyle(), nullptr);
+  EXPECT_EQ(navigation->activeStyle()->tintColor(), allStyles()[3].theme.uiAccentColor);
+  EXPECT_EQ(ui::AppearanceStore::shared().get<ui::Color>(ui::appearance_role::kTopInstructionBanner,
+                                                         ui::UserInterfaceIdiom::phone, std::nullopt,
+                                                         ui::appearance_slot::kBackgroundColor),
+            allStyles()[3].theme.uiBackgroundColor.withAlpha(1));
+  ASSERT_EQ(count(Kind::beginNavigation), 1);
+  EXPECT_EQ(carPlay().requests().back().coordinate, mapView->latestLocation()->coordinate);
+}
+
+TEST_F(NavigationHandOverTest, TheCarIsAskedToNavigateOnlyWhenItIsNotNavigatingAlready) {
+  struct Case {
+    const char* label;
+    bool carNavigating;
+    int expectedBegins;
+  };
+  for (const Case& c : {Case{"previewing", false, 1}, Case{"navigating", true, 1}}) {
+    SCOPED_TRACE(c.label);
+    auto& screen = previewing();
+    queue().runUntilIdle();
+    ASSERT_EQ(carPlay().currentActivity(), nav::CarPlayActivity::previewing);
+    if (c.carNavigating) carPlay().beginNavigationWithCarPlay(kPlaces.at("port"));
+    ui::simulateTap(*screen.startButton);
+    queue().runUntilIdle();
+    EXPECT_EQ(count(Kind::beginNavigation), c.expectedBegins);
+    app.reset();
+    queue().clear();
+  }
+}
+
+TEST_F(NavigationHandOverTest, StartWithoutRoutesOnlyLogs) {
+  auto& screen = mapWithFixAt("stadium");
+  env.analytics.clear();
+  screen.tappedStartButton(*screen.startButton);
+  queue().runUntilIdle();
+  EXPECT_EQ(env.analytics.names(), std::vector<std::string>{"navigation_started"});
+  EXPECT_EQ(screen.presentedViewController(), nullptr);
+  EXPECT_TRUE(carPlay().requests().empty());
+}
+
+TEST_F(NavigationHandOverTest, ArrivalThenDismissalReturnsToTheSamePreviewOnTheReclaimedMapView) {
+  auto& screen = previewing();
+  const auto routes = *screen.navigationRoutes();
+  const auto mapView = screen.navigationMapView();
+  const auto button = screen.saveWaypointButton;
+  ui::simulateTap(*screen.startButton);
+  queue().runUntilIdle();
+  auto navigation = navigationView();
+  ASSERT_NE(navigation, nullptr);
+
+  // Drive the route: the puck moves and the instructions follow, up to the arrival panel.
+  AppDelegate::navigationProvider()->setLocationSource(
+      std::make_shared<nav::SimulatedDriveSource>(routes.mainRoute(), 20, 1));
+  advance(2);
+  ASSERT_TRUE(mapView->latestLocation());
+  const auto firstInstruction = navigation->topBanner()->primaryLabel()->text();
+  advance(routes.mainRoute()->expectedTravelTime / 20 + 5);
+  EXPECT_FALSE(navigation->endOfRouteView()->isHidden());
+  EXPECT_NE(navigation->topBanner()->primaryLabel()->text(), firstInstruction);
+
+  const int drivesBefore = freeDrives();
+  const auto reviewsBefore = reviews.requests().size();
+  ui::simulateTap(*navigation->endOfRouteView()->doneButton());
+  queue().runUntilIdle();
+  // The banners leave over a second while the overlays fade; then the view goes without animation.
+  EXPECT_FALSE(navigation->topBannerContainerView()->isShown());
+  EXPECT_FALSE(navigation->bottomBannerContainerView()->isShown());
+  EXPECT_EQ(overlayAlphas(*navigation), (std::vector<double>{0, 0, 0}));
+  EXPECT_EQ(screen.presentedViewController(), navigation);
+  advance(1.05);
+  queue().runUntilIdle();
+  EXPECT_EQ(screen.presentedViewController(), nullptr);
+
+  // The map view is back under the controls, the screen answers it, the preview is as before.
+  EXPECT_EQ(screen.navigationMapView(), mapView);
+  EXPECT_EQ(screen.view()->subviews().front(), mapView);
+  EXPECT_EQ(mapView->delegate().get(), static_cast<nav::NavigationMapViewDelegate*>(&screen));
+  EXPECT_EQ(screen.navigationRoutes(), routes);
+  EXPECT_EQ(mapView->routes(), routes);
+  EXPECT_FALSE(screen.buttonStackView->isHidden());
+  EXPECT_EQ(screen.saveWaypointButton, button);
+  EXPECT_TRUE(screen.searchBarContainer->isHidden());
+  EXPECT_EQ(freeDrives(), drivesBefore + 1);
+  EXPECT_EQ(reviews.requests().size(), reviewsBefore + 1);  // the screen appeared again
+  navigation.reset();
+  EXPECT_EQ(screen.activeNavigationViewController(), nullptr);
+
+  // Taps on the reclaimed map route again.
+  const auto requestsBefore = AppDelegate::navigationProvider()->routingProvider().requests().size();
+  longPressOn(kPlaces.at("palace"));
+  EXPECT_EQ(AppDelegate::navigationProvider()->routingProvider().requests().size(), requestsBefore + 1);
+}
+
+TEST_F(NavigationHandOverTest, CancellingNavigationInTheBannerAlsoComesBackToThePreview) {
+  auto& screen = previewing();
+  const auto routes = *screen.navigationRoutes();
+  ui::simulateTap(*screen.startButton);
+  queue().runUntilIdle();
+  auto navigation = navigationView();
+  ASSERT_NE(navigation, nullptr);
+  ui::simulateTap(*navigation->bottomBanner()->cancelButton());
+  advance(1.1);
+  queue().runUntilIdle();
+  EXPECT_EQ(screen.presentedViewController(), nullptr);
+  EXPECT_EQ(screen.navigationRoutes(), routes);
+  EXPECT_FALSE(screen.buttonStackView->isHidden());
+}
+
+TEST_F(NavigationHandOverTest, CancelReturnsToBrowsingAndEndsTheCarNavigationOnlyWhenThereIsOne) {
+  for (bool carNavigates : {false, true}) {
+    SCOPED_TRACE(carNavigates);
+    auto& screen = previewing();
+    queue().runUntilIdle();
+    if (carNavigates) carPlay().beginNavigationWithCarPlay(kPlaces.at("stadium"));
+    const int drivesBefore = freeDrives();
+    env.analytics.clear();
+
+    ui::simulateTap(*screen.cancelButton);
+    queue().runUntilIdle();
+    EXPECT_EQ(env.analytics.names(), std::vector<std::string>{"navigation_cancelled"});
+    EXPECT_EQ(lastEvent("navigation_cancelled"), (analytics::Parameters{{"map_style", allStyles()[0].url}}));
+    EXPECT_FALSE(screen.navigationRoutes());
+    EXPECT_FALSE(screen.navigationMapView()->routes());
+    EXPECT_TRUE(screen.buttonStackView->isHidden());
+    EXPECT_EQ(screen.saveWaypointButton, nullptr);
+    EXPECT_EQ(screen.buttonStackView->arrangedSubviews().size(), 2u);
+    EXPECT_FALSE(screen.searchBarContainer->isHidden());
+    EXPECT_FALSE(screen.centerCursorView->isHidden());
+    EXPECT_FALSE(screen.waypointButton->isHidden());
+    EXPECT_FALSE(screen.pendingDestinationCoordinate);
+    EXPECT_FALSE(screen.pendingDestinationName);
+    EXPECT_EQ(freeDrives(), drivesBefore + 1);
+    EXPECT_EQ(count(Kind::cancelRoutesPreview), 1);
+    EXPECT_EQ(count(Kind::exitNavigation), carNavigates ? 1 : 0);
+    if (carNavigates) {
+      EXPECT_TRUE(carPlay().requests()[2].byCanceling);
+      EXPECT_EQ(carPlay().carPlayNavigationViewController(), nullptr);
+    }
+    app.reset();
+    queue().clear();
+  }
+}
+
+TEST_F(NavigationHandOverTest, TheCarEndingNavigationRestoresTheMapAndBrowsing) {
+  auto& screen = previewing();
+  ui::simulateTap(*screen.startButton);
+  queue().runUntilIdle();
+  auto navigation = navigationView();
+  ASSERT_NE(navigation, nullptr);
+
+  // What the car side does when its guidance ends: routes cleared, view dismissed at once.
+  auto mapView = navigation->navigationMapView();
+  screen.setNavigationRoutes(std::nullopt);
+  std::weak_ptr<AdvancedViewController> weak = app->mapScreen();
+  navigation->dismiss(false, [weak, mapView] {
+    if (auto self = weak.lock()) self->restoreMapAfterNavigation(mapView);
+  });
+  navigation.reset();
+  queue().runUntilIdle();
+
+  EXPECT_EQ(screen.presentedViewController(), nullptr);
+  EXPECT_EQ(screen.activeNavigationViewController(), nullptr);
+  EXPECT_EQ(screen.navigationMapView(), mapView);
+  EXPECT_EQ(screen.view()->subviews().front(), mapView);
+  EXPECT_TRUE(screen.buttonStackView->isHidden());
+  EXPECT_FALSE(screen.searchBarContainer->isHidden());
+  EXPECT_FALSE(mapView->routes());
+}
+
+}  // namespace
+}  // namespace vendrosk::testing
