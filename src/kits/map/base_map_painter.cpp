@@ -93,8 +93,8 @@ class BasePainter {
 
   void paint(ui::PixelBuffer& target, double scale) {
     plan();
-    // On dense screens unsmoothed polygon edges are invisible and fills cost half as much.
-    fillAntialias_ = scale >= 2 ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_FAST;
+    // On dense screens unsmoothed edges hardly show, and fills and strokes cost half as much.
+    antialias_ = scale >= 2 ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_FAST;
     cairo_surface_flush(target.surface());
     const int height = target.height();
     const int bands = std::clamp(height / 256, 1, kMaxBands);
@@ -240,7 +240,7 @@ class BasePainter {
   }
 
   void fill(cairo_t* cr, const LayerPlan& p, const geo::WorldBox& box) const {
-    cairo_set_antialias(cr, fillAntialias_);
+    cairo_set_antialias(cr, antialias_);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     if (p.extruded) {
       fillExtruded(cr, p, box);
@@ -283,7 +283,7 @@ class BasePainter {
   }
 
   void line(cairo_t* cr, const LayerPlan& p, const geo::WorldBox& box) const {
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_FAST);
+    cairo_set_antialias(cr, antialias_);
     cairo_new_path(cr);
     const SourceLayer source = p.layer->sourceLayer;
     if (source == SourceLayer::road) {
@@ -357,7 +357,7 @@ class BasePainter {
   const Style& style_;
   const geo::Region& region_;
   const double zoom_;
-  cairo_antialias_t fillAntialias_ = CAIRO_ANTIALIAS_FAST;
+  cairo_antialias_t antialias_ = CAIRO_ANTIALIAS_FAST;
   std::vector<LayerPlan> plans_;
   std::vector<geo::AreaIndex> areas_;
   std::vector<geo::RoadIndex> roads_;
