@@ -78,35 +78,41 @@ void drawTurnArrow(ui::GraphicsContext& context, const ui::Rect& bounds, Maneuve
 
 }  // namespace
 
-KitPanel::KitPanel(KitAppearance appearance) : appearance_(std::move(appearance)) {
-  setDebugName(std::string(appearance_.role()));
-  setBackgroundColor(appearance_.color(slot::kBackgroundColor));
-  if (auto border = appearance_.color(slot::kBorderColor)) layer().setBorderColor(*border);
-  if (auto width = appearance_.number(slot::kBorderWidth)) layer().setBorderWidth(*width);
-  highlighted_ = appearance_.color(slot::kHighlightedBackgroundColor);
-  separator_ = appearance_.color(slot::kSeparatorColor);
+KitPanel::KitPanel(KitAppearance appearance) : KitStyled(std::move(appearance)) {
+  const KitAppearance& look = kitAppearance();
+  setDebugName(std::string(look.role()));
+  setBackgroundColor(look.color(slot::kBackgroundColor));
+  if (auto border = look.color(slot::kBorderColor)) layer().setBorderColor(*border);
+  if (auto width = look.number(slot::kBorderWidth)) layer().setBorderWidth(*width);
+  if (auto tint = look.color(slot::kTintColor)) setTintColor(*tint);
+  highlighted_ = look.color(slot::kHighlightedBackgroundColor);
+  separator_ = look.color(slot::kSeparatorColor);
+  text_ = look.color(slot::kTextColor);
 }
 
-KitLabel::KitLabel(KitAppearance appearance, std::string text) : ui::Label(std::move(text)), appearance_(std::move(appearance)) {
-  setDebugName(std::string(appearance_.role()));
-  if (auto color = appearance_.color(slot::kTextColor)) setTextColor(*color);
-  if (auto font = appearance_.font(slot::kFont)) setFont(*font);
-  setBackgroundColor(appearance_.color(slot::kBackgroundColor));
+KitLabel::KitLabel(KitAppearance appearance, std::string text) : ui::Label(std::move(text)), KitStyled(std::move(appearance)) {
+  const KitAppearance& look = kitAppearance();
+  setDebugName(std::string(look.role()));
+  if (auto color = look.color(slot::kTextColor)) setTextColor(*color);
+  if (auto font = look.font(slot::kFont)) setFont(*font);
+  setBackgroundColor(look.color(slot::kBackgroundColor));
 }
 
-KitButton::KitButton(KitAppearance appearance, std::string title) : appearance_(std::move(appearance)) {
-  setDebugName(std::string(appearance_.role()));
+KitButton::KitButton(KitAppearance appearance, std::string title) : KitStyled(std::move(appearance)) {
+  const KitAppearance& look = kitAppearance();
+  setDebugName(std::string(look.role()));
   if (!title.empty()) setTitle(std::move(title));
-  setBackgroundColor(appearance_.color(slot::kBackgroundColor));
-  setTintColor(appearance_.color(slot::kTintColor));
-  if (auto border = appearance_.color(slot::kBorderColor)) layer().setBorderColor(*border);
-  if (auto width = appearance_.number(slot::kBorderWidth)) layer().setBorderWidth(*width);
-  setTitleColor(appearance_.color(slot::kTextColor));
+  setBackgroundColor(look.color(slot::kBackgroundColor));
+  setTintColor(look.color(slot::kTintColor));
+  if (auto border = look.color(slot::kBorderColor)) layer().setBorderColor(*border);
+  if (auto width = look.number(slot::kBorderWidth)) layer().setBorderWidth(*width);
+  setTitleColor(look.color(slot::kTextColor));
   setContentEdgeInsets({8, 12, 8, 12});
 }
 
 ManeuverView::ManeuverView(KitAppearance appearance)
-    : primary_(appearance.color(slot::kPrimaryColor).value_or(ui::Color::white())),
+    : KitStyled(appearance),
+      primary_(appearance.color(slot::kPrimaryColor).value_or(ui::Color::white())),
       secondary_(appearance.color(slot::kSecondaryColor).value_or(ui::Color::white().withAlpha(0.5))) {
   setDebugName(std::string(appearance.role()));
 }
@@ -137,7 +143,8 @@ void ManeuverView::drawContent(ui::GraphicsContext& context, const ui::Rect& bou
 }
 
 LaneView::LaneView(KitAppearance appearance, ManeuverDirection indication, bool usable)
-    : primary_(appearance.color(slot::kPrimaryColor).value_or(ui::Color::white())),
+    : KitStyled(appearance),
+      primary_(appearance.color(slot::kPrimaryColor).value_or(ui::Color::white())),
       secondary_(appearance.color(slot::kSecondaryColor).value_or(ui::Color::white().withAlpha(0.4))),
       indication_(indication),
       usable_(usable) {
@@ -149,7 +156,8 @@ void LaneView::drawContent(ui::GraphicsContext& context, const ui::Rect& bounds)
 }
 
 SpeedLimitView::SpeedLimitView(KitAppearance appearance)
-    : background_(appearance.color(slot::kSignBackgroundColor).value_or(ui::Color::white())),
+    : KitStyled(appearance),
+      background_(appearance.color(slot::kSignBackgroundColor).value_or(ui::Color::white())),
       text_(appearance.color(slot::kTextColor).value_or(ui::Color::black())),
       border_(appearance.color(slot::kRegulatoryBorderColor).value_or(ui::Color::rgba(0.85, 0.15, 0.15))) {
   setDebugName(std::string(appearance.role()));
@@ -171,7 +179,8 @@ void SpeedLimitView::drawContent(ui::GraphicsContext& context, const ui::Rect& b
 }
 
 DistanceLabel::DistanceLabel(KitAppearance appearance)
-    : valueColor_(appearance.color(slot::kValueTextColor).value_or(ui::Color::white())),
+    : KitStyled(appearance),
+      valueColor_(appearance.color(slot::kValueTextColor).value_or(ui::Color::white())),
       unitColor_(appearance.color(slot::kUnitTextColor).value_or(ui::Color::white())),
       valueFont_(appearance.font(slot::kValueFont).value_or(ui::Font::system(22, ui::FontWeight::semibold))),
       unitFont_(appearance.font(slot::kUnitFont).value_or(ui::Font::system(14))) {
@@ -202,7 +211,8 @@ void DistanceLabel::drawContent(ui::GraphicsContext& context, const ui::Rect& bo
 }
 
 RoadShieldView::RoadShieldView(KitAppearance appearance, std::string text)
-    : foreground_(appearance.color(slot::kForegroundColor).value_or(ui::Color::black())),
+    : KitStyled(appearance),
+      foreground_(appearance.color(slot::kForegroundColor).value_or(ui::Color::black())),
       border_(appearance.color(slot::kBorderColor).value_or(ui::Color::black())),
       highlight_(appearance.color(slot::kHighlightColor).value_or(ui::Color::rgba(0.22, 0.47, 0.96))),
       text_(std::move(text)) {
@@ -227,7 +237,7 @@ void RoadShieldView::drawContent(ui::GraphicsContext& context, const ui::Rect& b
                    plate, ui::TextAlignment::center, 1);
 }
 
-PullHandleView::PullHandleView(KitAppearance appearance) {
+PullHandleView::PullHandleView(KitAppearance appearance) : KitStyled(appearance) {
   setDebugName(std::string(appearance.role()));
   if (auto gradient = appearance.colors(slot::kGradientColors)) layer().setGradientColors(*gradient);
   layer().setCornerRadius(2.5);

@@ -17,44 +17,49 @@ namespace nav {
 // The navigation views. Each is created for a role (and the roles of the kit views it sits in)
 // and takes its colours, borders and fonts from the appearance settings when it is created.
 
-// A surface: background colour, border colour and width; cards also keep a highlighted
-// background and a separator colour.
-class KitPanel : public ui::View {
+// What every kit view keeps: the role and containers it was dressed for.
+class KitStyled {
  public:
-  explicit KitPanel(KitAppearance appearance);
+  virtual ~KitStyled() = default;
   const KitAppearance& kitAppearance() const { return appearance_; }
-  const std::optional<ui::Color>& highlightedBackgroundColor() const { return highlighted_; }
-  const std::optional<ui::Color>& separatorColor() const { return separator_; }
+
+ protected:
+  explicit KitStyled(KitAppearance appearance) : appearance_(std::move(appearance)) {}
 
  private:
   KitAppearance appearance_;
+};
+
+// A surface: background colour, border colour and width, tint; cards also keep a highlighted
+// background and a separator colour, fields the colour of their text.
+class KitPanel : public ui::View, public KitStyled {
+ public:
+  explicit KitPanel(KitAppearance appearance);
+  const std::optional<ui::Color>& highlightedBackgroundColor() const { return highlighted_; }
+  const std::optional<ui::Color>& separatorColor() const { return separator_; }
+  const std::optional<ui::Color>& textColor() const { return text_; }
+
+ private:
   std::optional<ui::Color> highlighted_;
   std::optional<ui::Color> separator_;
+  std::optional<ui::Color> text_;
 };
 
 // Text in the role's colour and font (and background, where one is set).
-class KitLabel : public ui::Label {
+class KitLabel : public ui::Label, public KitStyled {
  public:
   explicit KitLabel(KitAppearance appearance, std::string text = {});
-  const KitAppearance& kitAppearance() const { return appearance_; }
-
- private:
-  KitAppearance appearance_;
 };
 
 // A button in the role's background, tint, border and title colour.
-class KitButton : public ui::Button {
+class KitButton : public ui::Button, public KitStyled {
  public:
   explicit KitButton(KitAppearance appearance, std::string title = {});
-  const KitAppearance& kitAppearance() const { return appearance_; }
-
- private:
-  KitAppearance appearance_;
 };
 
 // The arrow of a manoeuvre: the way to take in the primary colour, the road left behind in the
 // secondary colour.
-class ManeuverView : public ui::View {
+class ManeuverView : public ui::View, public KitStyled {
  public:
   explicit ManeuverView(KitAppearance appearance);
   void setManeuver(ManeuverType type, ManeuverDirection direction);
@@ -72,7 +77,7 @@ class ManeuverView : public ui::View {
 };
 
 // One lane at a junction: its arrow, in the primary colour when the lane leads the way to go.
-class LaneView : public ui::View {
+class LaneView : public ui::View, public KitStyled {
  public:
   LaneView(KitAppearance appearance, ManeuverDirection indication, bool usable);
   ManeuverDirection indication() const { return indication_; }
@@ -89,7 +94,7 @@ class LaneView : public ui::View {
 };
 
 // A round regulatory speed-limit sign; draws nothing while no limit is known.
-class SpeedLimitView : public ui::View {
+class SpeedLimitView : public ui::View, public KitStyled {
  public:
   explicit SpeedLimitView(KitAppearance appearance);
   void setSpeedLimit(std::optional<int> kmh);
@@ -107,7 +112,7 @@ class SpeedLimitView : public ui::View {
 };
 
 // "350 m": the value and the unit in their own colours and fonts, side by side.
-class DistanceLabel : public ui::View {
+class DistanceLabel : public ui::View, public KitStyled {
  public:
   explicit DistanceLabel(KitAppearance appearance);
   void setDistance(double metres);
@@ -130,7 +135,7 @@ class DistanceLabel : public ui::View {
 };
 
 // A road-number shield or exit-number badge.
-class RoadShieldView : public ui::View {
+class RoadShieldView : public ui::View, public KitStyled {
  public:
   explicit RoadShieldView(KitAppearance appearance, std::string text = {});
   void setText(std::string text);
@@ -150,7 +155,7 @@ class RoadShieldView : public ui::View {
 };
 
 // The grip that pulls the step list open: a touchable strip filled with the role's gradient.
-class PullHandleView : public ui::Control {
+class PullHandleView : public ui::Control, public KitStyled {
  public:
   explicit PullHandleView(KitAppearance appearance);
 };

@@ -279,9 +279,10 @@ EndOfRouteView::EndOfRouteView(ui::UserInterfaceIdiom idiom) : KitPanel(KitAppea
   caption_ = addTo<KitLabel>(*this, panel.child(role::kEndOfRouteCaption), "How was this trip?");
   comment_ = addTo<KitPanel>(*this, panel.child(role::kEndOfRouteCommentField));
   comment_->layer().setCornerRadius(8);
-  commentText_ = addTo<KitLabel>(*comment_, comment_->kitAppearance().child(role::kEndOfRouteCaption), "Add a comment");
-  if (auto text = comment_->kitAppearance().color(ui::appearance_slot::kTextColor)) commentText_->setTextColor(*text);
-  if (auto tint = comment_->kitAppearance().color(ui::appearance_slot::kTintColor)) comment_->setTintColor(*tint);
+  // The field's placeholder is the field's own text, in its colour.
+  commentText_ = addTo<ui::Label>(*comment_, "Add a comment");
+  commentText_->setFont(ui::Font::system(15));
+  commentText_->setTextColor(comment_->textColor().value_or(ui::Color::black()));
   done_ = addTo<KitButton>(*this, panel.child(role::kEndOfRouteButton), "Done");
 }
 

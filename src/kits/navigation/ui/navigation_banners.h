@@ -145,7 +145,7 @@ class EndOfRouteView : public KitPanel {
   std::shared_ptr<KitLabel> title_;
   std::shared_ptr<KitLabel> caption_;
   std::shared_ptr<KitPanel> comment_;
-  std::shared_ptr<KitLabel> commentText_;
+  std::shared_ptr<ui::Label> commentText_;
   std::shared_ptr<KitButton> done_;
 };
 
