@@ -207,6 +207,12 @@ TEST(RegionTest, SharedRegionLoadsOnceFromTheConfiguredPath) {
   EXPECT_EQ(geo::Region::sharedLoadError(), "");
   EXPECT_EQ(first->path(), expected);
   geo::Region::setSharedPath("/elsewhere.osm.pbf");  // too late: already loaded
+  const char* separate[] = {"vendrosk", "--region", "/a.osm.pbf"};
+  EXPECT_EQ(geo::Region::configureFromArguments(3, separate), "/a.osm.pbf");
+  const char* joined[] = {"vendrosk", "--region=/b.osm.pbf", "--verbose", "--region=/c.osm.pbf"};
+  EXPECT_EQ(geo::Region::configureFromArguments(4, joined), "/c.osm.pbf");
+  const char* none[] = {"vendrosk", "--verbose", "--region"};
+  EXPECT_EQ(geo::Region::configureFromArguments(3, none), std::nullopt);
   EXPECT_EQ(geo::Region::shared(), first);
   EXPECT_EQ(geo::Region::sharedPath(), expected);
 }

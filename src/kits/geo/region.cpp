@@ -102,6 +102,17 @@ void Region::setSharedPath(std::string path) {
   if (!state.region) state.path = std::move(path);
 }
 
+std::optional<std::string> Region::configureFromArguments(int argc, const char* const* argv) {
+  std::optional<std::string> path;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--region" && i + 1 < argc) path = argv[++i];
+    else if (arg.starts_with("--region=")) path = std::string(arg.substr(9));
+  }
+  if (path) setSharedPath(*path);
+  return path;
+}
+
 WorldBox Region::dataBounds() const {
   WorldBox box = boundsOf(roads_);
   box.add(boundsOf(areas_));

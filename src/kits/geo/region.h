@@ -148,6 +148,9 @@ class Region {
   static std::string sharedPath();
   // Chooses the file the shared region loads from (a command-line option); ignored once loaded.
   static void setSharedPath(std::string path);
+  // Takes "--region <path>" or "--region=<path>" from a program's arguments (the last one wins)
+  // as the shared path; returns the path taken, if any.
+  static std::optional<std::string> configureFromArguments(int argc, const char* const* argv);
 
   const std::string& path() const { return path_; }
   const std::vector<Node>& nodes() const { return nodes_; }
