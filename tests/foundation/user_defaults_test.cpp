@@ -45,6 +45,7 @@ TEST_F(UserDefaultsTest, EveryKindSurvivesAReopenAndTheFileIsOneJsonObject) {
     UserDefaults defaults(file());
     defaults.set("text", "mapbox://styles/morvena/x");
     defaults.set("empty", std::string());
+    defaults.set("view", std::string_view("from a view"));
     defaults.set("flag", true);
     defaults.set("count", 42);
     defaults.set("big", std::int64_t{1} << 53);
@@ -62,6 +63,7 @@ TEST_F(UserDefaultsTest, EveryKindSurvivesAReopenAndTheFileIsOneJsonObject) {
   UserDefaults reopened(file());
   EXPECT_EQ(reopened.string("text"), "mapbox://styles/morvena/x");
   EXPECT_EQ(reopened.string("empty"), "");  // an empty string is a value, not an absence
+  EXPECT_EQ(reopened.string("view"), "from a view");
   EXPECT_TRUE(reopened.boolValue("flag"));
   EXPECT_EQ(reopened.integer("count"), 42);
   EXPECT_EQ(reopened.integer("big"), std::int64_t{1} << 53);

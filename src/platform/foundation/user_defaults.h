@@ -51,6 +51,7 @@ class UserDefaults {
   // One exact overload per kind, so that literals never convert to the wrong kind.
   void setObject(std::string_view key, DefaultsValue value);
   void set(std::string_view key, std::string text) { setObject(key, std::move(text)); }
+  void set(std::string_view key, std::string_view text) { setObject(key, std::string(text)); }
   void set(std::string_view key, const char* text) { setObject(key, std::string(text)); }
   void set(std::string_view key, bool flag) { setObject(key, flag); }
   void set(std::string_view key, int number) { setObject(key, std::int64_t{number}); }
