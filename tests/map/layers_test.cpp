@@ -203,3 +203,51 @@ TEST_F(LayersTest, OverlayChangesReuseTheCachedDesign) {
   render(*view);
   EXPECT_EQ(view->baseMapRenderCount(), baseRenders + 1);
 }
+
+TEST_F(LayersTest, PuckBearingImageAccuracyRingPulseAndOpacity) {
+  // A fix with a 20 m accuracy heading east.
+  location::Location fix(maptest::kCasinoSquare);
+  fix.horizontalAccuracy = 20;
+  fix.course = 90;
+  view->location().updateLocation(fix);
+  const double metresPerPoint =
+      geo::metresPerWorldUnit(maptest::kCasinoSquare.latitude) / view->map().transform().worldScale();
+  const double ringRadius = 20 / metresPerPoint;
+
+  // The bearing image is a bar pointing up; a course of 90° turns it to point right.
+  ui::PixelBuffer bar(4, 30);
+  {
+    ui::GraphicsContext context(bar, 1);
+    context.fillRect(ui::Rect::make(0, 0, 4, 15), kGreen);
+  }
+  mapkit::Puck2DConfiguration puck;
+  puck.bearingImage = ui::Image::fromPixels(std::move(bar), 1);
+  puck.showsAccuracyRing = true;
+  puck.accuracyRingColor = kRed;
+  view->location().setPuckType(puck);
+  auto pixels = render(*view);
+  EXPECT_TRUE(near(pixels.pixel(195 + 13, 422), kGreen)) << "the bar points east, beyond the default dot";
+  EXPECT_FALSE(near(pixels.pixel(195, 422 - 13), kGreen));
+  EXPECT_TRUE(near(pixels.pixel(195, static_cast<int>(422 + ringRadius - 3)), kRed)) << "inside the ring";
+  EXPECT_FALSE(near(pixels.pixel(195, static_cast<int>(422 + ringRadius + 3)), kRed)) << "outside the ring";
+
+  // A pulse grows from the puck over its period on the main queue's clock.
+  puck.showsAccuracyRing = false;
+  puck.pulsing = mapkit::PuckPulsing{kRed, 40, 2};
+  view->location().setPuckType(puck);
+  auto& queue = foundation::MainQueue::main();
+  queue.advance(2.0 - std::fmod(queue.now(), 2.0) + 0.1);  // early in a pulse: 4 points wide
+  const ui::Color early = render(*view).pixel(195, 422 + 20);
+  queue.advance(0.9);  // halfway: 20 points
+  const ui::Color half = render(*view).pixel(195, 422 + 15);
+  EXPECT_FALSE(near(early, half, 0.05));
+  EXPECT_GT(half.red, half.green);
+
+  // Half opacity lets the map show through the whole puck.
+  puck.pulsing.reset();
+  puck.opacity = 0.5;
+  view->location().setPuckType(puck);
+  const ui::Color faded = render(*view).pixel(195 + 13, 422);
+  EXPECT_FALSE(near(faded, kGreen));
+  EXPECT_GT(faded.green, faded.red);
+}
