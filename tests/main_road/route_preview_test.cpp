@@ -21,22 +21,34 @@ const mapkit::LineLayer* lineLayer(const mapkit::Style& style, const std::string
   return nullptr;
 }
 
-TEST_F(MainRoadTest, WithoutAFixALongPressOnlyLogsAndRemembersTheDestination) {
-  auto& screen = launchToMap();
-  const auto requestsBefore = AppDelegate::navigationProvider()->routingProvider().requests().size();
-  longPressOn(kPlaces.at("casino"));
+TEST_F(MainRoadTest, WithoutAFixATapOrLongPressOnlyLogsAndRemembersTheDestination) {
+  for (bool longPress : {false, true}) {
+    SCOPED_TRACE(longPress ? "long press" : "tap");
+    auto& screen = launchToMap();
+    const auto requestsBefore = AppDelegate::navigationProvider()->routingProvider().requests().size();
+    if (longPress) {
+      longPressOn(kPlaces.at("casino"));
+    } else {
+      map().setCamera(mapkit::CameraOptions{.center = kPlaces.at("casino"), .zoom = 16});
+      window().layoutNow();
+      ui::TouchInjector(window()).tap(map().point(kPlaces.at("casino")));
+      advance(1);
+    }
 
-  ASSERT_TRUE(screen.pendingDestinationCoordinate);
-  const auto pressed = *screen.pendingDestinationCoordinate;
-  EXPECT_LT(location::distanceMeters(pressed, kPlaces.at("casino")), 5.0);
-  EXPECT_EQ(lastEvent("route_requested"), (analytics::Parameters{{"destination_lat", pressed.latitude},
-                                                                 {"destination_lng", pressed.longitude},
-                                                                 {"map_style", allStyles()[0].url}}));
-  EXPECT_FALSE(screen.navigationRoutes());
-  EXPECT_EQ(screen.presentedViewController(), nullptr);
-  EXPECT_TRUE(screen.buttonStackView->isHidden());
-  EXPECT_EQ(AppDelegate::navigationProvider()->routingProvider().requests().size(), requestsBefore);
-  EXPECT_TRUE(carPlay().requests().empty());
+    ASSERT_TRUE(screen.pendingDestinationCoordinate);
+    const auto pressed = *screen.pendingDestinationCoordinate;
+    EXPECT_LT(location::distanceMeters(pressed, kPlaces.at("casino")), 5.0);
+    EXPECT_EQ(lastEvent("route_requested"), (analytics::Parameters{{"destination_lat", pressed.latitude},
+                                                                   {"destination_lng", pressed.longitude},
+                                                                   {"map_style", allStyles()[0].url}}));
+    EXPECT_FALSE(screen.navigationRoutes());
+    EXPECT_EQ(screen.presentedViewController(), nullptr);
+    EXPECT_TRUE(screen.buttonStackView->isHidden());
+    EXPECT_EQ(AppDelegate::navigationProvider()->routingProvider().requests().size(), requestsBefore);
+    EXPECT_TRUE(carPlay().requests().empty());
+    app.reset();
+    queue().clear();
+  }
 }
 
 TEST_F(MainRoadTest, ALongPressPreviewsThemedRoutesFitsTheCameraAndMirrorsThemOnTheCar) {
