@@ -5,6 +5,7 @@
 #include <random>
 
 #include "kits/geo/region.h"
+#include "grid_network.h"
 #include "kits/navigation/router.h"
 
 namespace {
@@ -19,20 +20,19 @@ struct Monaco {
     static Monaco monaco = [] {
       Monaco m;
       m.graph = nav::RoadGraph::fromRegion(*geo::Region::shared());
-      // A fixed set of origin/destination pairs anywhere in the road network's bounding box.
-      double minLat = 90, maxLat = -90, minLon = 180, maxLon = -180;
-      for (std::size_t i = 0; i < m.graph->nodeCount(); ++i) {
-        const auto& c = m.graph->coordinate(static_cast<nav::NodeId>(i));
-        minLat = std::min(minLat, c.latitude), maxLat = std::max(maxLat, c.latitude);
-        minLon = std::min(minLon, c.longitude), maxLon = std::max(maxLon, c.longitude);
-      }
+      // A fixed set of routable origin/destination pairs near random junctions (the extract's
+      // edges hold one-way stubs that lead nowhere; pairs starting there are skipped).
+      nav::Router check(m.graph);
       std::mt19937 random(2024);
       std::uniform_int_distribution<nav::NodeId> node(0, static_cast<nav::NodeId>(m.graph->nodeCount() - 1));
       std::uniform_real_distribution<double> jitter(-0.0002, 0.0002);
       while (m.pairs.size() < 1000) {
         const auto a = m.graph->coordinate(node(random)), b = m.graph->coordinate(node(random));
-        m.pairs.push_back({{a.latitude + jitter(random), a.longitude + jitter(random)},
-                           {b.latitude + jitter(random), b.longitude + jitter(random)}});
+        const Coordinate from{a.latitude + jitter(random), a.longitude + jitter(random)};
+        const Coordinate to{b.latitude + jitter(random), b.longitude + jitter(random)};
+        nav::RouteOptions options({nav::Waypoint(from), nav::Waypoint(to)});
+        options.includesAlternativeRoutes = false;
+        if (std::holds_alternative<nav::RouteSet>(check.calculate(options))) m.pairs.push_back({from, to});
       }
       return m;
     }();
@@ -81,6 +81,21 @@ void MonacoSnap(benchmark::State& state) {
   }
 }
 BENCHMARK(MonacoSnap)->Unit(benchmark::kNanosecond);
+
+// A synthetic street grid of 1000 x 1000 junctions (about 3.7 million drivable arcs).
+void GridRoute(benchmark::State& state) {
+  static const auto grid = navbench::makeGridNetwork(1000);
+  static const auto pairs = [] {
+    std::vector<std::pair<Coordinate, Coordinate>> result;
+    std::mt19937 random(99);
+    std::uniform_int_distribution<nav::NodeId> node(0, static_cast<nav::NodeId>(grid->nodeCount() - 1));
+    for (int i = 0; i < 1000; ++i) result.push_back({grid->coordinate(node(random)), grid->coordinate(node(random))});
+    return result;
+  }();
+  nav::Router router(grid);
+  runPairs(state, router, pairs, false);
+}
+BENCHMARK(GridRoute)->Iterations(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -250,7 +250,9 @@ TEST_F(NavigationProviderTest, TripSessionsWriteHistoryFilesIntoTheConfiguredDir
       const auto json = nlohmann::json::parse(line);
       const std::string type = json.at("type");
       ++kinds[type == "event" ? json.at("name").get<std::string>() : type];
-      if (type == "location") EXPECT_NEAR(json.at("matched").at("latitude").get<double>(), roads_.at.at('A').latitude, 1e-7);
+      if (type == "location") {
+        EXPECT_NEAR(json.at("matched").at("latitude").get<double>(), roads_.at.at('A').latitude, 1e-7);
+      }
     }
   }
   EXPECT_EQ(kinds["session"], 2);
