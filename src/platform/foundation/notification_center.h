@@ -58,7 +58,7 @@ class NotificationCenter {
 
   [[nodiscard]] ObserverToken addObserver(std::string name, Handler handler);
 
-  // Calls `method` on `observer` while it lives; the registration lapses once it is gone.
+  // Calls `method` on `observer` while it lives and nothing once it is gone.
   template <class T>
   [[nodiscard]] ObserverToken addObserver(std::string name, const std::weak_ptr<T>& observer,
                                           void (T::*method)(const Notification&)) {

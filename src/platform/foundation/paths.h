@@ -16,7 +16,7 @@ std::optional<std::filesystem::path> applicationSupportDirectory();
 std::filesystem::path temporaryDirectory();
 
 // While alive, the folders set here are answered instead of the environment's (tests).
-// Overrides nest; destruction restores the previous answers.
+// The innermost live override is the only one consulted; destruction restores the previous one.
 struct Overrides {
   std::optional<std::filesystem::path> home;
   std::optional<std::filesystem::path> applicationSupport;

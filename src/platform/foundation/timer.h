@@ -7,7 +7,8 @@ namespace foundation {
 
 // A one-shot or repeating timer on the main queue (and so on its clock). The handle owns the
 // timer: destroying it or calling invalidate() stops it. Repeating timers fire at fixed
-// multiples of the interval from the start, so late turns do not make them drift. Move-only.
+// multiples of the interval from the start, so late turns do not make them drift; fires missed
+// while the queue was busy are skipped. Move-only.
 class Timer {
  public:
   using Block = std::function<void()>;
