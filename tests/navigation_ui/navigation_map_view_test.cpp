@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "kits/navigation/simulated_drive_source.h"
 #include "kits/navigation/ui/formatting.h"
 #include "platform/location/geodesy.h"
 #include "navigation_ui_fixture.h"
@@ -298,6 +299,37 @@ TEST_F(NavigationMapViewTest, FollowsTheProvidersLocationsAndKeepsThePuck) {
   view->setPuckType(puck);
   EXPECT_EQ(view->puckType(), mapkit::PuckType(puck));
   EXPECT_EQ(view->mapView()->location().puckType(), mapkit::PuckType(puck));
+}
+
+TEST_F(NavigationMapViewTest, GuidanceDrawsTheNextManeuverAndCompletesReachedWaypoints) {
+  const auto routes = routeBetween('A', 'F');
+  auto view = makeMapView();
+  auto& style = view->mapView()->map().style();
+  view->show(routes);
+  view->setGuiding(true);
+  provider_->tripSession().startActiveGuidance(routes);
+  provider_->setLocationSource(std::make_shared<nav::SimulatedDriveSource>(routes.mainRoute()));
+  queue().advance(3);
+
+  // The arrow runs through the turn at B, in the arrow colours.
+  const auto* arrow = style.layer("navigation.maneuver-arrow.fill");
+  ASSERT_NE(arrow, nullptr);
+  EXPECT_EQ(std::get<mapkit::LineLayer>(*arrow).lineColor, view->appearance().maneuverArrowColor);
+  const auto& line = std::get<mapkit::LineString>(style.source("navigation.maneuver-arrow")->features.at(0).geometry);
+  EXPECT_TRUE(std::any_of(line.begin(), line.end(), [&](const location::Coordinate& c) {
+    return location::distanceMeters(c, roads_.at.at('B')) < 1;
+  }));
+  auto destinationCompleted = [&] {
+    return style.source("navigation.waypoints")->features.at(0).properties.value("waypointCompleted", false);
+  };
+  EXPECT_FALSE(destinationCompleted());
+
+  queue().advance(600);
+  EXPECT_TRUE(destinationCompleted());
+  view->setGuiding(false);
+  EXPECT_FALSE(style.layerExists("navigation.maneuver-arrow.fill"));
+  EXPECT_FALSE(style.sourceExists("navigation.maneuver-arrow"));
+  provider_->setLocationSource(nullptr);
 }
 
 }  // namespace
