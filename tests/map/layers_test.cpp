@@ -251,3 +251,30 @@ TEST_F(LayersTest, PuckBearingImageAccuracyRingPulseAndOpacity) {
   EXPECT_FALSE(near(faded, kGreen));
   EXPECT_GT(faded.green, faded.red);
 }
+
+TEST_F(LayersTest, EveryOverlayEditAsksForARedraw) {
+  auto pins = view->annotations().makePointAnnotationManager();
+  struct Case {
+    const char* name;
+    std::function<void()> edit;
+  };
+  const Case cases[] = {
+      {"annotations", [&] { pins->setAnnotations({mapkit::PointAnnotation(maptest::kCasinoSquare)}); }},
+      {"annotation flags", [&] { pins->setIconAllowOverlap(true); }},
+      {"image", [&] { (void)style().addImage("x", solidImage(kRed)); }},
+      {"source", [&] { (void)style().addSource("s", {}); }},
+      {"features", [&] { (void)style().setSourceFeatures("s", {point(10, 10)}); }},
+      {"layer", [&] { (void)style().addLayer(mapkit::CircleLayer{"c", "s"}); }},
+      {"puck", [&] { view->location().setPuckType(mapkit::Puck2DConfiguration::makeDefault()); }},
+      {"fix", [&] { view->location().updateLocation(location::Location(maptest::kCasinoSquare)); }},
+      {"camera", [&] { view->map().setCamera({std::nullopt, 16, std::nullopt, std::nullopt}); }},
+  };
+  for (const auto& c : cases) {
+    const auto before = ui::View::displayGeneration();
+    c.edit();
+    EXPECT_GT(ui::View::displayGeneration(), before) << c.name;
+  }
+  // A manager the app keeps after its map view is gone no longer reports to it.
+  view.reset();
+  pins->setAnnotations({});
+}

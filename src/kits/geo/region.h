@@ -159,8 +159,6 @@ class Region {
   const std::vector<Place>& places() const { return places_; }
   // Extent of everything loaded, in world space.
   const WorldBox& bounds() const { return bounds_; }
-  // Coastline pieces (land on the left), for drawing the shore.
-  const std::vector<std::vector<WorldPoint>>& coastlines() const { return coastlines_; }
 
   // Every road, area or place whose bounding box meets `box` (each once, in no particular order).
   template <typename Visit>
@@ -185,7 +183,6 @@ class Region {
   std::vector<Road> roads_;
   std::vector<Area> areas_;
   std::vector<Place> places_;
-  std::vector<std::vector<WorldPoint>> coastlines_;
   WorldBox bounds_;
   SpatialGrid roadGrid_;
   SpatialGrid areaGrid_;

@@ -245,9 +245,7 @@ class RegionBuilder : public osmium::handler::Handler {
 
   // Closes the sea against the extract's edges once every way has been read.
   void finish(const WorldBox& extent) {
-    auto joined = joinCoastlines(std::move(coastlineWays_));
-    for (const auto& line : joined) region_.coastlines_.push_back(line.points);
-    auto sea = seaPolygons(joined, extent);
+    auto sea = seaPolygons(joinCoastlines(std::move(coastlineWays_)), extent);
     if (sea.empty()) return;
     Area area;
     area.areaClass = AreaClass::water;

@@ -17,17 +17,25 @@ PointAnnotationManager::PointAnnotationManager(std::string id, std::optional<Lay
 
 void PointAnnotationManager::setAnnotations(std::vector<PointAnnotation> annotations) {
   annotations_ = std::move(annotations);
-  ++revision_;
+  changed();
 }
 
 void PointAnnotationManager::setIconAllowOverlap(std::optional<bool> allow) {
   iconAllowOverlap_ = allow;
-  ++revision_;
+  changed();
 }
 
 void PointAnnotationManager::setIconIgnorePlacement(std::optional<bool> ignore) {
   iconIgnorePlacement_ = ignore;
-  ++revision_;
+  changed();
+}
+
+void PointAnnotationManager::changed() {
+  if (onChange_) onChange_();
+}
+
+AnnotationOrchestrator::~AnnotationOrchestrator() {
+  for (const auto& m : managers_) m->setChangeHandler({});
 }
 
 std::shared_ptr<PointAnnotationManager> AnnotationOrchestrator::makePointAnnotationManager(
@@ -35,21 +43,22 @@ std::shared_ptr<PointAnnotationManager> AnnotationOrchestrator::makePointAnnotat
   if (id.empty()) id = foundation::UUID::random().uuidString();
   removeAnnotationManager(id);  // an id names one manager
   auto manager = std::make_shared<PointAnnotationManager>(std::move(id), std::move(layerPosition));
+  manager->setChangeHandler([this] { changed(); });
   managers_.push_back(manager);
+  changed();
   return manager;
 }
 
 void AnnotationOrchestrator::removeAnnotationManager(const std::string& id) {
   auto it = std::remove_if(managers_.begin(), managers_.end(), [&](const auto& m) { return m->id() == id; });
   if (it == managers_.end()) return;
+  for (auto removed = it; removed != managers_.end(); ++removed) (*removed)->setChangeHandler({});
   managers_.erase(it, managers_.end());
-  ++removals_;
+  changed();
 }
 
-std::uint64_t AnnotationOrchestrator::revision() const {
-  std::uint64_t sum = removals_ + managers_.size();
-  for (const auto& m : managers_) sum += m->revision();
-  return sum;
+void AnnotationOrchestrator::changed() {
+  if (onChange_) onChange_();
 }
 
 }  // namespace mapkit

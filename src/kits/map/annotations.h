@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,31 +44,40 @@ class PointAnnotationManager {
   std::optional<bool> iconIgnorePlacement() const { return iconIgnorePlacement_; }
   void setIconIgnorePlacement(std::optional<bool> ignore);
 
-  std::uint64_t revision() const { return revision_; }
+  // Called after every change (the map view redraws).
+  void setChangeHandler(std::function<void()> handler) { onChange_ = std::move(handler); }
 
  private:
+  void changed();
   std::string id_;
   std::optional<LayerPosition> layerPosition_;
   std::vector<PointAnnotation> annotations_;
   std::optional<bool> iconAllowOverlap_;
   std::optional<bool> iconIgnorePlacement_;
-  std::uint64_t revision_ = 0;
+  std::function<void()> onChange_;
 };
 
 // Makes and keeps the annotation managers of one map view.
 class AnnotationOrchestrator {
  public:
+  AnnotationOrchestrator() = default;
+  // Managers the app still holds stop reporting to a map view that is gone.
+  ~AnnotationOrchestrator();
+  AnnotationOrchestrator(const AnnotationOrchestrator&) = delete;
+  AnnotationOrchestrator& operator=(const AnnotationOrchestrator&) = delete;
+
   // An empty id gets a fresh UUID; the default position draws above everything else.
   std::shared_ptr<PointAnnotationManager> makePointAnnotationManager(
       std::string id = {}, std::optional<LayerPosition> layerPosition = std::nullopt);
   void removeAnnotationManager(const std::string& id);
   const std::vector<std::shared_ptr<PointAnnotationManager>>& managers() const { return managers_; }
-  // Sum of the managers' revisions and their count: changes whenever anything drawn changes.
-  std::uint64_t revision() const;
+  // Called after any manager changes, is made or removed (the map view redraws).
+  void setChangeHandler(std::function<void()> handler) { onChange_ = std::move(handler); }
 
  private:
+  void changed();
   std::vector<std::shared_ptr<PointAnnotationManager>> managers_;
-  std::uint64_t removals_ = 0;
+  std::function<void()> onChange_;
 };
 
 }  // namespace mapkit

@@ -34,6 +34,7 @@ struct Map::Ease {
 
 Map::Map(std::shared_ptr<const geo::Region> region, ui::Size viewSize)
     : region_(std::move(region)), viewSize_(viewSize), style_(std::make_unique<Style>()) {
+  style_->setChangeHandler([this] { changed(); });
   if (region_ && !region_->bounds().isEmpty()) camera_.center = geo::toCoordinate(region_->bounds().center());
   camera_ = normalized(camera_);
 }
@@ -138,6 +139,7 @@ void Map::loadStyle(const std::string& uri, StyleCompletion completion) {
     }
     if (sheet) {
       style_ = std::make_unique<Style>(uri, sheet);
+      style_->setChangeHandler([this] { changed(); });
       changed();
     }
     if (completion) completion(sheet ? std::nullopt : std::optional<std::string>(error));

@@ -16,12 +16,14 @@ MapView::MapView(const ui::Rect& frame, std::shared_ptr<const geo::Region> regio
   setClipsToBounds(true);
   map_.setChangeHandler([this] { mapChanged(); });
   location_.setChangeHandler([this] { mapChanged(); });
+  annotations_.setChangeHandler([this] { mapChanged(); });
   addSubview(ornaments_.compassView());
   addGestureRecognizer(gestures_->recognizer());
 }
 
 MapView::~MapView() {
   map_.setChangeHandler({});
+  annotations_.setChangeHandler({});
   if (animationTick_) foundation::MainQueue::main().cancel(animationTick_);
 }
 

@@ -11,12 +11,9 @@ void LocationComponent::updateLocation(const location::Location& location) {
   if (!location.isValid()) return;
   latest_ = location;
   changed();
-  auto observers = observers_;  // an observer may add another
-  for (const auto& observer : observers) observer(location);
 }
 
 void LocationComponent::changed() {
-  ++revision_;
   if (onChange_) onChange_();
 }
 

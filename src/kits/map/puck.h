@@ -42,8 +42,6 @@ using PuckType = std::optional<Puck2DConfiguration>;
 // location stream, drawn as the puck.
 class LocationComponent {
  public:
-  using Observer = std::function<void(const location::Location&)>;
-
   const PuckType& puckType() const { return puckType_; }
   void setPuckType(PuckType puck);
 
@@ -51,18 +49,14 @@ class LocationComponent {
   void updateLocation(const location::Location& location);
   // The most recent fix; none before the first.
   const std::optional<location::Location>& latestLocation() const { return latest_; }
-  // Called on every accepted fix, after latestLocation() has changed.
-  void addObserver(Observer observer) { observers_.push_back(std::move(observer)); }
 
-  std::uint64_t revision() const { return revision_; }
+  // Called after every change of puck or fix (the map view redraws).
   void setChangeHandler(std::function<void()> handler) { onChange_ = std::move(handler); }
 
  private:
   void changed();
   PuckType puckType_;
   std::optional<location::Location> latest_;
-  std::vector<Observer> observers_;
-  std::uint64_t revision_ = 0;
   std::function<void()> onChange_;
 };
 

@@ -51,7 +51,11 @@ Style::Style(std::string uri, std::shared_ptr<const StyleSheet> sheet)
     : uri_(std::move(uri)), sheet_(std::move(sheet)) {
   if (sheet_) imports_ = sheet_->imports;
   designRevision_ = nextRevision();
-  overlayRevision_ = nextRevision();
+}
+
+StyleStatus Style::changed() {
+  if (onChange_) onChange_();
+  return {};
 }
 
 const StyleSheet& Style::sheet() const { return sheet_ ? *sheet_ : emptySheet(); }
@@ -60,14 +64,12 @@ StyleStatus Style::addImage(const std::string& id, ui::ImagePtr image, bool sdf,
   if (id.empty()) return {"an image needs an id"};
   if (!image) return {"image '" + id + "' has no picture"};
   images_[id] = StyleImage{std::move(image), sdf, contentInsets};
-  overlayRevision_ = nextRevision();
-  return {};
+  return changed();
 }
 
 StyleStatus Style::removeImage(const std::string& id) {
   if (!images_.erase(id)) return {"no image '" + id + "'"};
-  overlayRevision_ = nextRevision();
-  return {};
+  return changed();
 }
 
 const StyleImage* Style::image(const std::string& id) const {
@@ -85,16 +87,14 @@ StyleStatus Style::addSource(const std::string& id, FeatureSource source) {
   if (id.empty()) return {"a source needs an id"};
   if (sources_.count(id)) return {"source '" + id + "' already exists"};
   sources_[id] = std::move(source);
-  overlayRevision_ = nextRevision();
-  return {};
+  return changed();
 }
 
 StyleStatus Style::setSourceFeatures(const std::string& id, std::vector<Feature> features) {
   auto it = sources_.find(id);
   if (it == sources_.end()) return {"no source '" + id + "'"};
   it->second.features = std::move(features);
-  overlayRevision_ = nextRevision();
-  return {};
+  return changed();
 }
 
 StyleStatus Style::removeSource(const std::string& id) {
@@ -102,8 +102,7 @@ StyleStatus Style::removeSource(const std::string& id) {
   for (const auto& layer : layers_)
     if (layerSource(layer) == id) return {"source '" + id + "' is used by layer '" + layerId(layer) + "'"};
   sources_.erase(id);
-  overlayRevision_ = nextRevision();
-  return {};
+  return changed();
 }
 
 const FeatureSource* Style::source(const std::string& id) const {
@@ -153,8 +152,7 @@ StyleStatus Style::addLayer(RuntimeLayer layer, LayerPosition position) {
   }
   const std::size_t index = insertionIndex(position);
   layers_.insert(layers_.begin() + static_cast<std::ptrdiff_t>(index), std::move(layer));
-  overlayRevision_ = nextRevision();
-  return {};
+  return changed();
 }
 
 StyleStatus Style::updateLayer(RuntimeLayer layer) {
@@ -165,8 +163,7 @@ StyleStatus Style::updateLayer(RuntimeLayer layer) {
   if (!sourceExists(layerSource(layer))) return {"layer '" + layerId(layer) + "' uses a missing source"};
   if (!isValidExpression(filterOf(layer))) return {"layer '" + layerId(layer) + "' has an invalid filter"};
   *it = std::move(layer);
-  overlayRevision_ = nextRevision();
-  return {};
+  return changed();
 }
 
 StyleStatus Style::moveLayer(const std::string& id, LayerPosition position) {
@@ -178,16 +175,14 @@ StyleStatus Style::moveLayer(const std::string& id, LayerPosition position) {
   RuntimeLayer moved = std::move(*it);
   layers_.erase(it);
   layers_.insert(layers_.begin() + static_cast<std::ptrdiff_t>(insertionIndex(position)), std::move(moved));
-  overlayRevision_ = nextRevision();
-  return {};
+  return changed();
 }
 
 StyleStatus Style::removeLayer(const std::string& id) {
   auto it = std::find_if(layers_.begin(), layers_.end(), [&](const RuntimeLayer& l) { return layerId(l) == id; });
   if (it == layers_.end()) return {"no runtime layer '" + id + "'"};
   layers_.erase(it);
-  overlayRevision_ = nextRevision();
-  return {};
+  return changed();
 }
 
 std::vector<LayerInfo> Style::allLayers() const {
@@ -203,7 +198,7 @@ StyleStatus Style::setStyleImportConfigProperty(const std::string& importId, con
   if (config.empty()) return {"a configuration property needs a name"};
   it->second[config] = std::move(value);
   designRevision_ = nextRevision();
-  return {};
+  return changed();
 }
 
 std::optional<Json> Style::styleImportConfigProperty(const std::string& importId, const std::string& config) const {

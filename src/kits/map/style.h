@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -86,13 +87,15 @@ class Style {
   // The design's 3D buildings switch: "basemap" / "show3dObjects".
   bool shows3DObjects() const;
 
-  // Bumped by every change that alters the design's own drawing (imports), and by every change
-  // to runtime content; renderers compare them to reuse cached pictures.
+  // Bumped by every change that alters the design's own drawing (imports); renderers compare it
+  // to reuse cached pictures.
   std::uint64_t designRevision() const { return designRevision_; }
-  std::uint64_t overlayRevision() const { return overlayRevision_; }
+  // Called after every successful edit (the map view redraws).
+  void setChangeHandler(std::function<void()> handler) { onChange_ = std::move(handler); }
 
  private:
   std::size_t insertionIndex(const LayerPosition& position) const;
+  StyleStatus changed();
   bool isDesignLayer(const std::string& id) const;
 
   std::string uri_;
@@ -102,7 +105,7 @@ class Style {
   std::map<std::string, FeatureSource> sources_;
   std::vector<RuntimeLayer> layers_;
   std::uint64_t designRevision_ = 0;
-  std::uint64_t overlayRevision_ = 0;
+  std::function<void()> onChange_;
 };
 
 }  // namespace mapkit
