@@ -25,7 +25,14 @@ void CarPlayIndicatorView::setupViews() {
   label->setFont(ui::Font::system(12, ui::FontWeight::bold));
   label->setTranslatesAutoresizingMaskIntoConstraints(false);
   addSubview(label);
+}
 
+void CarPlayIndicatorView::didMoveToSuperview() {
+  if (!constraintsActive_ && superview()) activateConstraints();
+}
+
+void CarPlayIndicatorView::activateConstraints() {
+  constraintsActive_ = true;
   ui::LayoutConstraint::activate({
       iconView->leadingAnchor().equalTo(leadingAnchor(), 10),
       iconView->centerYAnchor().equalTo(centerYAnchor()),

@@ -45,13 +45,21 @@ void GameHUDView::setupViews() {
   stack->addArrangedSubview(speedLabel);
   stack->addArrangedSubview(bearingLabel);
   stack->addArrangedSubview(coordLabel);
+  update(std::nullopt);
+}
+
+void GameHUDView::didMoveToSuperview() {
+  if (!constraintsActive_ && superview()) activateConstraints();
+}
+
+void GameHUDView::activateConstraints() {
+  constraintsActive_ = true;
   ui::LayoutConstraint::activate({
       stack->topAnchor().equalTo(topAnchor(), 8),
       stack->bottomAnchor().equalTo(bottomAnchor(), -8),
       stack->leadingAnchor().equalTo(leadingAnchor(), 12),
       stack->trailingAnchor().equalTo(trailingAnchor(), -12),
   });
-  update(std::nullopt);
 }
 
 void GameHUDView::apply(const StyleTheme& theme) {

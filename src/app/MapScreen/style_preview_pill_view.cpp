@@ -52,10 +52,6 @@ void StylePreviewPillView::setupViews() {
   thumbnailPlaceholderLabel->setUserInteractionEnabled(false);
   thumbnailPlaceholderLabel->setHidden(true);
   thumbnail->addSubview(thumbnailPlaceholderLabel);
-  ui::LayoutConstraint::activate({
-      thumbnailPlaceholderLabel->centerXAnchor().equalTo(thumbnail->centerXAnchor()),
-      thumbnailPlaceholderLabel->centerYAnchor().equalTo(thumbnail->centerYAnchor()),
-  });
 
   nameLabel->setTranslatesAutoresizingMaskIntoConstraints(false);
   nameLabel->setFont(ui::Font::system(14, ui::FontWeight::semibold));
@@ -68,8 +64,17 @@ void StylePreviewPillView::setupViews() {
   chevron->setContentMode(ui::ContentMode::scaleAspectFit);
   chevron->setUserInteractionEnabled(false);
   addSubview(chevron);
+}
 
+void StylePreviewPillView::didMoveToSuperview() {
+  if (!constraintsActive_ && superview()) activateConstraints();
+}
+
+void StylePreviewPillView::activateConstraints() {
+  constraintsActive_ = true;
   ui::LayoutConstraint::activate({
+      thumbnailPlaceholderLabel->centerXAnchor().equalTo(thumbnail->centerXAnchor()),
+      thumbnailPlaceholderLabel->centerYAnchor().equalTo(thumbnail->centerYAnchor()),
       thumbnail->leadingAnchor().equalTo(leadingAnchor(), 6),
       thumbnail->centerYAnchor().equalTo(centerYAnchor()),
       thumbnail->widthAnchor().equalToConstant(26),

@@ -29,9 +29,13 @@ class StylePreviewPillView : public ui::Control {
 
   void setHighlighted(bool highlighted) override;
   void layoutSubviews() override;
+  // Constraints need the view to be shared already, so they are made when it joins a tree.
+  void didMoveToSuperview() override;
 
  private:
   void setupViews();
+  void activateConstraints();
+  bool constraintsActive_ = false;
   std::optional<StyleTheme> currentTheme_;
 };
 
