@@ -5,6 +5,7 @@
 #include "kits/navigation/simulated_drive_source.h"
 #include "navigation_ui_fixture.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/layout_constraint.h"
 #include "platform/ui/window.h"
 
 namespace {
@@ -97,6 +98,27 @@ TEST_F(NavigationViewTest, PartsExistBeforePresentationAndTheGivenMapViewMovesIn
   EXPECT_EQ(subviews.front(), mapView_);
   EXPECT_EQ(navigation->topBannerContainerView()->frame().origin.y, 0);
   EXPECT_EQ(navigation->bottomBannerContainerView()->frame().maxY(), window_->bounds().maxY());
+}
+
+TEST_F(NavigationViewTest, CustomBannersTakeTheKitsPlaceInTheContainers) {
+  const auto routes = routeBetween('A', 'F');
+  nav::NavigationOptions options;
+  options.navigationCore = provider_;
+  options.topBanner = std::make_shared<ui::View>();
+  options.topBanner->heightAnchor().equalToConstant(80)->setActive(true);
+  options.bottomBanner = std::make_shared<ui::View>();
+  options.bottomBanner->heightAnchor().equalToConstant(60)->setActive(true);
+  auto navigation = std::make_shared<NavigationViewController>(routes, options);
+  EXPECT_EQ(navigation->topBanner(), nullptr);
+  EXPECT_EQ(navigation->bottomBanner(), nullptr);
+  EXPECT_EQ(options.topBanner->superview(), navigation->topBannerContainerView().get());
+  // Without a map view of its own, the view makes one on the provider's streams.
+  ASSERT_TRUE(navigation->navigationMapView());
+  present(navigation);
+  const double safeTop = window_->windowSafeArea().top;
+  EXPECT_EQ(options.topBanner->frame(), (ui::Rect{{0, safeTop}, {window_->bounds().size.width, 80}}));
+  EXPECT_EQ(navigation->topBannerContainerView()->frame().size.height, safeTop + 80);
+  EXPECT_EQ(navigation->bottomBannerContainerView()->frame().size.height, window_->windowSafeArea().bottom + 60);
 }
 
 TEST_F(NavigationViewTest, BannersRunTheirBlocksAndCompletionsOnTheClock) {
