@@ -21,15 +21,16 @@ function(vendrosk_library target)
 endfunction()
 
 # vendrosk_test(<target> DEPS target...)
-# Every *_test.cpp in the calling folder becomes one GoogleTest executable registered with CTest.
+# Every .cpp in the calling folder becomes one GoogleTest executable registered with CTest; the
+# shared entry point gives each run private home and data folders.
 function(vendrosk_test target)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  add_executable(${target} ${sources})
+  add_executable(${target} ${sources} ${VENDROSK_SOURCE_ROOT}/tests/support/test_main.cpp)
   target_include_directories(${target} PRIVATE ${VENDROSK_SOURCE_ROOT}/src ${VENDROSK_SOURCE_ROOT}/tests)
-  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "VENDROSK_SOURCE_DIR=${VENDROSK_SOURCE_ROOT}")
+  target_compile_definitions(${target} PRIVATE VENDROSK_SOURCE_DIR="${VENDROSK_SOURCE_ROOT}")
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST)
 endfunction()
 
 # vendrosk_bench(<target> DEPS target...)
