@@ -99,6 +99,14 @@ TEST_F(LayersTest, SymbolLayerFilterAndPlacement) {
   others.iconAllowOverlap = true;
   ASSERT_TRUE(style().updateLayer(others));
   EXPECT_TRUE(near(render(*view).pixel(200, 195), kGreen));
+
+  // A signed-distance-field image is a mask drawn in the icon colour (black), whatever its pixels.
+  ASSERT_TRUE(style().addImage("waypoint", solidImage(kRed), true, {1, 2, 3, 4}));
+  EXPECT_TRUE(style().image("waypoint")->sdf);
+  EXPECT_EQ(style().image("waypoint")->contentInsets, (ui::EdgeInsets{1, 2, 3, 4}));
+  EXPECT_TRUE(near(render(*view).pixel(300, 195), ui::Color::black()));
+  EXPECT_FALSE(style().addImage("", solidImage(kRed)));
+  EXPECT_FALSE(style().addImage("empty", nullptr));
 }
 
 TEST_F(LayersTest, CircleLayerDrawsPointFeatures) {

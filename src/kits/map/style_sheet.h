@@ -21,7 +21,17 @@ namespace mapkit {
 //                   "layout": { "line-cap": "round", "text-field": ["get", "name"], ... } } ] }
 //
 // Features of the region carry the property "class" (road class, area class, place type, point
-// of interest type) and "name"; filters test those.
+// of interest type) and "name"; point-of-interest labels also carry "category" (the tag key that
+// made them one: "amenity", "tourism", ...). Road and area filters are worked out per class.
+//
+// Values read:
+//   background  background-color, background-opacity
+//   fill        fill-color, fill-opacity, fill-outline-color (buildings rise when the "basemap"
+//               import's "show3dObjects" is true)
+//   line        line-color, line-width, line-opacity, line-dasharray (in line widths),
+//               line-cap, line-join
+//   symbol      text-field, text-size, text-font (a font name), text-transform ("uppercase"),
+//               text-color, text-halo-color, text-halo-width
 enum class BaseLayerType { background, fill, line, symbol };
 enum class SourceLayer { none, water, landuse, building, road, placeLabel, poiLabel };
 
