@@ -1,6 +1,5 @@
 #include "platform/ui/control.h"
 
-
 namespace ui {
 
 void Control::addTarget(ControlEvents events, Action action) {

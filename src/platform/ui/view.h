@@ -11,7 +11,7 @@
 #include "platform/ui/animatable.h"
 #include "platform/ui/color.h"
 #include "platform/ui/geometry.h"
-#include "platform/ui/layout_anchor.h"
+#include "platform/ui/layout_constraint.h"
 
 namespace ui {
 
