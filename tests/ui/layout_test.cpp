@@ -242,6 +242,27 @@ TEST_F(UiTest, CappedWidthSqueezesTheFlexibleLabel) {
   }
 }
 
+TEST_F(UiTest, WrappingLabelInANarrowStackGrowsTallerAndTheStackWithIt) {
+  auto root = std::make_shared<View>(Rect::make(0, 0, 120, 800));
+  auto stack = constrained<StackView>("column");
+  stack->setAxis(LayoutAxis::vertical);
+  auto text = std::make_shared<Label>("A sentence long enough to need several lines here");
+  text->setNumberOfLines(0);
+  auto tail = std::make_shared<Label>("end");
+  stack->addArrangedSubview(text);
+  stack->addArrangedSubview(tail);
+  root->addSubview(stack);
+  LayoutConstraint::activate({stack->leadingAnchor().equalTo(root->leadingAnchor()),
+                              stack->trailingAnchor().equalTo(root->trailingAnchor()),
+                              stack->topAnchor().equalTo(root->topAnchor())});
+  root->layoutIfNeeded();
+  double oneLine = tail->intrinsicContentSize().height;
+  EXPECT_DOUBLE_EQ(text->frame().width(), 120);
+  EXPECT_GT(text->frame().height(), 2 * oneLine);
+  EXPECT_DOUBLE_EQ(text->frame().height(), text->intrinsicHeightForWidth(120));
+  EXPECT_DOUBLE_EQ(stack->frame().height(), text->frame().height() + oneLine);
+}
+
 TEST_F(UiTest, ButtonIntrinsicSizeIsTitlePlusContentInsets) {
   auto b = std::make_shared<Button>();
   b->setTitle("Start");

@@ -136,6 +136,17 @@ TEST_F(UiTest, TableShowsFreshSubtitleCellsUnderItsHeader) {
   EXPECT_EQ(first->detailTextLabel()->text(), "Address 0");
   EXPECT_EQ(first->frame(), Rect::make(0, 72, 390, TableViewCell::kSubtitleHeight));
 
+  // A search bar pinned inside the frame-sized header: 16 from the top, 8 from the other edges.
+  auto bar = std::make_shared<SearchBar>();
+  bar->setTranslatesAutoresizingMaskIntoConstraints(false);
+  header->addSubview(bar);
+  LayoutConstraint::activate({bar->topAnchor().equalTo(header->topAnchor(), 16),
+                              bar->leadingAnchor().equalTo(header->leadingAnchor(), 8),
+                              bar->trailingAnchor().equalTo(header->trailingAnchor(), -8),
+                              bar->bottomAnchor().equalTo(header->bottomAnchor(), -8)});
+  window->layoutIfNeeded();
+  EXPECT_EQ(bar->frame(), Rect::make(8, 16, 374, 48));
+
   table->reloadData();
   EXPECT_EQ(table->reloadCount(), 2);
   EXPECT_NE(table->cellForRow({0, 0}), first);  // never reused
