@@ -97,6 +97,7 @@ TEST_F(NavigationProviderTest, LocationStreamMatchesToRoadsAndDeliversOnTheMainQ
   queue().runUntilIdle();
   EXPECT_EQ(mapped.size(), 2u);
   EXPECT_EQ(provider->navigation().locationSubscriberCount(), 0u);
+  EXPECT_EQ(provider->predictiveCacheManager(), nullptr);  // not configured
 }
 
 TEST_F(NavigationProviderTest, RouteRequestsAnswerOnTheMainQueueInArrivalOrder) {

@@ -16,6 +16,10 @@
 
 namespace nav {
 
+// Map data cached ahead of the driver. Made only when the configuration asks for it; this
+// configuration has no such settings, so a provider never has one.
+class PredictiveCacheManager;
+
 // History recording: when a directory is given, each trip session writes its locations and
 // events there. Unconfigured by default.
 struct HistoryRecordingConfig {
@@ -46,6 +50,7 @@ class NavigationProvider {
   RouteVoiceController& routeVoiceController() { return voice_; }
   NavigationEventsManager& eventsManager() { return events_; }
   const HistoryRecorder& historyRecorder() const { return history_; }
+  std::shared_ptr<PredictiveCacheManager> predictiveCacheManager() const { return nullptr; }
   std::shared_ptr<const RoadGraph> roadGraph();
 
   // Where fixes come from: the source starts at once and the previous one stops. None by default.
