@@ -1,14 +1,30 @@
-#include <memory>
+#include <cstdio>
+#include <iostream>
+#include <variant>
 
-#include "app/App/app_delegate.h"
-#include "platform/foundation/log.h"
-#include "platform/foundation/scene.h"
+#include "runner/headless.h"
+#include "runner/options.h"
 
-int main() {
-  auto delegate = std::make_shared<vendrosk::AppDelegate>();
-  if (!delegate->didFinishLaunching()) return 1;
-  const auto configuration = delegate->configurationForConnecting(
-      foundation::SceneSession{std::string(foundation::scene_role::kWindowApplication)});
-  foundation::log("Scene configuration: " + configuration.name + " (" + configuration.role + ")");
-  return 0;
+#ifdef VENDROSK_HAS_DESKTOP_WINDOW
+#include "vendrosk/desktop_window.h"
+#endif
+
+int main(int argc, char** argv) {
+  auto parsed = vendrosk::runner::parseOptions(argc, argv);
+  if (auto* problem = std::get_if<std::string>(&parsed)) {
+    std::cerr << "vendrosk: " << *problem << "\n" << vendrosk::runner::usage();
+    return 2;
+  }
+  const auto& options = std::get<vendrosk::runner::Options>(parsed);
+  if (options.help) {
+    std::cout << vendrosk::runner::usage();
+    return 0;
+  }
+  if (options.headless) return vendrosk::runner::runHeadless(options, std::cout, std::cerr);
+#ifdef VENDROSK_HAS_DESKTOP_WINDOW
+  return vendrosk::runDesktopWindow(options);
+#else
+  std::cerr << "vendrosk: built without SDL2, so only --headless runs are possible\n";
+  return 3;
+#endif
 }

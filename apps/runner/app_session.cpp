@@ -1,0 +1,147 @@
+#include "runner/app_session.h"
+
+#include <filesystem>
+
+#include "app/App/app_delegate.h"
+#include "app/MapScreen/advanced_view_controller.h"
+#include "kits/geo/region.h"
+#include "platform/location/gpx_track.h"
+#include "platform/foundation/main_queue.h"
+#include "platform/ui/first_responder.h"
+#include "platform/ui/text_field.h"
+#include "platform/ui/window.h"
+
+namespace vendrosk::runner {
+
+namespace {
+
+bool isShown(const ui::View& view) {
+  for (const ui::View* v = &view; v; v = v->superview())
+    if (v->isHidden()) return false;
+  return view.window() != nullptr;
+}
+
+std::shared_ptr<ui::View> findByDebugName(const std::shared_ptr<ui::View>& root, const std::string& name) {
+  if (root->debugName() == name && isShown(*root)) return root;
+  // Front-most first: later subviews draw above earlier ones.
+  const auto& subviews = root->subviews();
+  for (auto it = subviews.rbegin(); it != subviews.rend(); ++it)
+    if (auto found = findByDebugName(*it, name)) return found;
+  return nullptr;
+}
+
+std::shared_ptr<ui::View> screenField(AdvancedViewController& s, const std::string& name) {
+  const std::pair<const char*, std::shared_ptr<ui::View>> fields[] = {
+      {"startButton", s.startButton},
+      {"cancelButton", s.cancelButton},
+      {"saveWaypointButton", s.saveWaypointButton},
+      {"buttonStackView", s.buttonStackView},
+      {"stylePillView", s.stylePillView},
+      {"locationButton", s.locationButton},
+      {"shareButton", s.shareButton},
+      {"questsButton", s.questsButton},
+      {"waypointButton", s.waypointButton},
+      {"actionButtonsStack", s.actionButtonsStack},
+      {"centerCursorView", s.centerCursorView},
+      {"searchBarContainer", s.searchBarContainer},
+      {"searchBar", s.searchBar},
+      {"hudView", s.hudView},
+      {"carPlayIndicatorView", s.carPlayIndicatorView},
+      {"navigationMapView", s.navigationMapView()},
+  };
+  for (const auto& [field, view] : fields)
+    if (name == field) return view;
+  return nullptr;
+}
+
+std::shared_ptr<ui::TextField> focusedField() {
+  return std::dynamic_pointer_cast<ui::TextField>(ui::firstResponder());
+}
+
+// The text without its last UTF-8 character.
+std::string dropLastCharacter(std::string text) {
+  while (!text.empty()) {
+    const auto byte = static_cast<unsigned char>(text.back());
+    text.pop_back();
+    if ((byte & 0xC0) != 0x80) break;  // stop after the lead byte
+  }
+  return text;
+}
+
+}  // namespace
+
+AppSession::AppSession(const Options& options) {
+  if (options.home) {
+    std::filesystem::create_directories(*options.home / "tmp");
+    paths_.emplace(foundation::paths::Overrides{.home = *options.home, .temporary = *options.home / "tmp"});
+    defaults_.emplace(*options.home);
+  }
+  if (options.region) geo::Region::setSharedPath(options.region->string());
+
+  const auto& provider = AppDelegate::navigationProvider();
+  if (options.gpx) {
+    provider->setLocationSource(std::make_shared<location::GpxReplaySource>(location::GpxTrack::load(*options.gpx)));
+  } else {
+    // A phone standing still keeps reporting the same place, once a second.
+    const location::Coordinate here = options.location;
+    standingStill_ = foundation::Timer::scheduled(kStandingStillInterval, true, [here] {
+      location::Location fix(here);
+      fix.horizontalAccuracy = 5;
+      fix.timestamp = foundation::MainQueue::main().now();
+      AppDelegate::navigationProvider()->pushLocation(fix);
+    });
+  }
+
+  app_ = std::make_unique<VendroskApp>();
+  app_->launch(ui::Screen::phone());
+  touches_ = std::make_unique<ui::TouchInjector>(*app_->window());
+}
+
+AppSession::~AppSession() {
+  standingStill_.invalidate();
+  touches_.reset();
+  app_.reset();
+  AppDelegate::navigationProvider()->setLocationSource(nullptr);
+}
+
+std::shared_ptr<ui::View> AppSession::findView(const std::string& name) {
+  if (auto screen = app_->mapScreen()) {
+    if (auto view = screenField(*screen, name)) return isShown(*view) ? view : nullptr;
+  }
+  return findByDebugName(app_->window(), name);
+}
+
+bool AppSession::type(const std::string& text) {
+  auto field = focusedField();
+  if (!field) return false;
+  field->simulateTyping(field->text() + text);
+  return true;
+}
+
+bool AppSession::pressKey(const std::string& name) {
+  auto field = focusedField();
+  if (!field) return false;
+  if (name == "return" || name == "enter" || name == "search") {
+    field->simulateReturnKey();
+  } else if (name == "backspace") {
+    field->simulateTyping(dropLastCharacter(field->text()));
+  } else if (name == "escape") {
+    field->resignFirstResponder();
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void AppSession::scroll(ui::Point at, double delta) {
+  auto screen = app_->mapScreen();
+  if (!screen || !screen->navigationMapView()) return;
+  const auto& mapView = screen->navigationMapView()->mapView();
+  mapView->gestures().scrollWheel(mapView->convertFrom(at, nullptr), delta);
+}
+
+void AppSession::deliverLocation(const location::Location& fix) {
+  AppDelegate::navigationProvider()->pushLocation(fix);
+}
+
+}  // namespace vendrosk::runner

@@ -1,0 +1,44 @@
+#include "runner/headless.h"
+
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "platform/foundation/main_queue.h"
+#include "runner/app_session.h"
+#include "runner/script.h"
+
+namespace vendrosk::runner {
+
+int runHeadless(const Options& options, std::ostream& out, std::ostream& err) {
+  std::ifstream file(*options.script);
+  if (!file) {
+    err << "vendrosk: cannot read script " << options.script->string() << "\n";
+    return 2;
+  }
+  std::stringstream text;
+  text << file.rdbuf();
+  auto parsed = parseScript(text.str());
+  if (auto* problem = std::get_if<ScriptError>(&parsed)) {
+    err << options.script->string() << ":" << problem->describe() << "\n";
+    return 1;
+  }
+
+  auto& queue = foundation::MainQueue::main();
+  queue.clear();
+  queue.useVirtualClock(0);
+  int code = 0;
+  {
+    AppSession session(options);
+    ScriptRunner runner(session, *options.out, options.effectiveScale());
+    if (auto problem = runner.run(std::get<std::vector<Command>>(parsed))) {
+      err << options.script->string() << ":" << problem->describe() << "\n";
+      code = 1;
+    }
+    out << runner.frames().size() << " frame(s) written to " << options.out->string() << "\n";
+  }
+  queue.clear();
+  return code;
+}
+
+}  // namespace vendrosk::runner

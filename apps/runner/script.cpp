@@ -1,0 +1,196 @@
+#include "runner/script.h"
+
+#include <charconv>
+#include <sstream>
+
+#include "platform/foundation/main_queue.h"
+#include "platform/location/location.h"
+#include "platform/render/renderer.h"
+#include "runner/app_session.h"
+
+namespace vendrosk::runner {
+
+namespace {
+
+using Kind = Command::Kind;
+
+struct Syntax {
+  const char* name;
+  Kind kind;
+  int minNumbers, maxNumbers;  // -1: takes text instead
+  const char* arguments;
+};
+
+constexpr Syntax kSyntax[] = {
+    {"wait", Kind::wait, 1, 1, "SECONDS"},
+    {"tap", Kind::tap, 2, 2, "X Y"},
+    {"long-press", Kind::longPress, 2, 2, "X Y"},
+    {"drag", Kind::drag, 5, 5, "X1 Y1 X2 Y2 SECONDS"},
+    {"type", Kind::type, -1, -1, "TEXT"},
+    {"key", Kind::key, -1, -1, "NAME"},
+    {"location", Kind::location, 2, 5, "LAT LON [SPEED COURSE ACCURACY]"},
+    {"tap-view", Kind::tapView, -1, -1, "NAME"},
+    {"screenshot", Kind::screenshot, -1, -1, "NAME.png"},
+    {"quit", Kind::quit, 0, 0, ""},
+};
+
+std::string trim(std::string_view s) {
+  const auto first = s.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  const auto last = s.find_last_not_of(" \t\r");
+  return std::string(s.substr(first, last - first + 1));
+}
+
+bool parseNumber(const std::string& word, double& out) {
+  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), out);
+  return error == std::errc() && end == word.data() + word.size();
+}
+
+std::optional<std::string> checkArguments(const Command& c) {
+  const auto& n = c.numbers;
+  switch (c.kind) {
+    case Kind::wait:
+      if (n[0] < 0) return "wait needs a duration of 0 seconds or more";
+      break;
+    case Kind::drag:
+      if (n[4] <= 0) return "drag needs a duration above 0 seconds";
+      break;
+    case Kind::location:
+      if (n[0] < -90 || n[0] > 90 || n[1] < -180 || n[1] > 180) return "location is outside -90...90, -180...180";
+      break;
+    case Kind::screenshot:
+      if (c.text.find('/') != std::string::npos || !c.text.ends_with(".png") || c.text.size() <= 4)
+        return "screenshot needs a file name ending in .png (no folders)";
+      break;
+    default:
+      break;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::variant<std::vector<Command>, ScriptError> parseScript(const std::string& text) {
+  std::vector<Command> commands;
+  std::istringstream lines(text);
+  std::string raw;
+  int number = 0;
+  while (std::getline(lines, raw)) {
+    ++number;
+    const std::string line = trim(raw);
+    if (line.empty() || line.front() == '#') continue;
+    const auto space = line.find_first_of(" \t");
+    const std::string word = line.substr(0, space);
+    const std::string rest = space == std::string::npos ? std::string() : trim(std::string_view(line).substr(space));
+
+    Command command;
+    command.line = number;
+    if (word == "car") {
+      if (rest == "connect") command.kind = Kind::carConnect;
+      else if (rest == "disconnect") command.kind = Kind::carDisconnect;
+      else return ScriptError{number, "car needs connect or disconnect"};
+      commands.push_back(command);
+      continue;
+    }
+    const Syntax* syntax = nullptr;
+    for (const auto& s : kSyntax)
+      if (word == s.name) syntax = &s;
+    if (!syntax) return ScriptError{number, "unknown command '" + word + "'"};
+    command.kind = syntax->kind;
+    const std::string usage = std::string(syntax->name) + (syntax->arguments[0] ? " " : "") + syntax->arguments;
+    if (syntax->minNumbers < 0) {
+      if (rest.empty()) return ScriptError{number, "expected: " + usage};
+      command.text = rest;
+    } else {
+      std::istringstream words(rest);
+      std::string w;
+      while (words >> w) {
+        double value = 0;
+        if (!parseNumber(w, value)) return ScriptError{number, "'" + w + "' is not a number; expected: " + usage};
+        command.numbers.push_back(value);
+      }
+      const int count = static_cast<int>(command.numbers.size());
+      if (count < syntax->minNumbers || count > syntax->maxNumbers)
+        return ScriptError{number, "expected: " + usage};
+    }
+    if (auto problem = checkArguments(command)) return ScriptError{number, *problem};
+    commands.push_back(std::move(command));
+  }
+  return commands;
+}
+
+ScriptRunner::ScriptRunner(AppSession& session, std::filesystem::path outDir, double scale)
+    : session_(session), outDir_(std::move(outDir)), scale_(scale) {}
+
+void ScriptRunner::settle() { foundation::MainQueue::main().runUntilIdle(); }
+
+std::optional<ScriptError> ScriptRunner::run(const std::vector<Command>& commands) {
+  settle();
+  for (const auto& command : commands) {
+    if (command.kind == Kind::quit) break;
+    if (auto problem = execute(command)) return ScriptError{command.line, *problem};
+    settle();
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> ScriptRunner::execute(const Command& c) {
+  auto& queue = foundation::MainQueue::main();
+  auto& touches = session_.touches();
+  const auto& n = c.numbers;
+  switch (c.kind) {
+    case Kind::wait:
+      queue.advance(n[0]);
+      return std::nullopt;
+    case Kind::tap:
+      touches.tap({n[0], n[1]});
+      return std::nullopt;
+    case Kind::longPress:
+      // Held past the half second that makes a press long.
+      touches.longPress({n[0], n[1]}, 0.6);
+      return std::nullopt;
+    case Kind::drag: {
+      const int steps = std::max(2, static_cast<int>(n[4] * 60));
+      touches.drag({n[0], n[1]}, {n[2], n[3]}, steps, n[4] / steps);
+      return std::nullopt;
+    }
+    case Kind::type:
+      if (!session_.type(c.text)) return std::string("no text field has the keyboard focus");
+      return std::nullopt;
+    case Kind::key:
+      if (!session_.pressKey(c.text))
+        return "key '" + c.text + "' is not return, backspace or escape, or no text field has the focus";
+      return std::nullopt;
+    case Kind::location: {
+      location::Location fix(n[0], n[1]);
+      fix.speed = n.size() > 2 ? n[2] : -1;
+      fix.course = n.size() > 3 ? n[3] : -1;
+      fix.horizontalAccuracy = n.size() > 4 ? n[4] : 5;
+      fix.timestamp = queue.now();
+      session_.deliverLocation(fix);
+      return std::nullopt;
+    }
+    case Kind::tapView: {
+      auto view = session_.findView(c.text);
+      if (!view) return "no visible view named '" + c.text + "'";
+      touches.tap(view->convertRectTo(view->bounds(), nullptr).center());
+      return std::nullopt;
+    }
+    case Kind::screenshot: {
+      std::error_code error;
+      std::filesystem::create_directories(outDir_, error);
+      const auto path = outDir_ / c.text;
+      if (!ui::renderToPng(session_.window(), scale_, path.string())) return "cannot write " + path.string();
+      frames_.push_back(path);
+      return std::nullopt;
+    }
+    case Kind::carConnect:
+    case Kind::carDisconnect:
+      return std::string("the car screen is not available yet");
+    case Kind::quit:
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+}  // namespace vendrosk::runner

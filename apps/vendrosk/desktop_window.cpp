@@ -1,0 +1,125 @@
+// The desktop window: SDL2 shows the rendered phone screen; the mouse acts as one finger
+// (hold 0.5 s for a long press), the wheel zooms the map and the keyboard types into the
+// focused text field.
+#include "vendrosk/desktop_window.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/foundation/main_queue.h"
+#include "platform/render/graphics_context.h"
+#include "platform/render/renderer.h"
+#include "platform/storekit/review_controller.h"
+#include "platform/ui/view.h"
+#include "runner/app_session.h"
+
+namespace vendrosk {
+
+namespace {
+
+constexpr double kNoteSeconds = 3;
+constexpr Uint32 kFrameMilliseconds = 16;
+
+// The review request note: a small card at the top of the screen, gone after a few seconds.
+void drawReviewNote(ui::PixelBuffer& frame, double scale) {
+  ui::GraphicsContext gc(frame, scale);
+  const ui::Rect card = ui::Rect::make(60, 8, 270, 30);
+  gc.fillRoundedRect(card, 15, ui::Color::rgba(0.1, 0.1, 0.12, 0.9));
+  gc.drawText("Review requested (App Store prompt)", ui::Font::system(12, ui::FontWeight::semibold),
+              ui::Color::white(), card, ui::TextAlignment::center, 1);
+}
+
+}  // namespace
+
+int runDesktopWindow(const runner::Options& options) {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "vendrosk: cannot open a window: %s\n", SDL_GetError());
+    return 3;
+  }
+  const double scale = options.effectiveScale();
+  runner::AppSession session(options);
+  const ui::Size size = session.window().bounds().size;
+  const int width = static_cast<int>(size.width * scale), height = static_cast<int>(size.height * scale);
+  SDL_Window* window = SDL_CreateWindow("Vendrosk", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
+  SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+  SDL_Texture* texture =
+      renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height)
+               : nullptr;
+  if (!texture) {
+    std::fprintf(stderr, "vendrosk: cannot open a window: %s\n", SDL_GetError());
+    SDL_Quit();
+    return 3;
+  }
+
+  auto& queue = foundation::MainQueue::main();
+  double noteUntil = -1;
+  storekit::StoreReviewController::setPresenter(
+      [&](const storekit::ReviewRequest& request) { noteUntil = request.time + kNoteSeconds; });
+
+  ui::Renderer frames;
+  const auto toPoint = [&](int x, int y) { return ui::Point{x / scale, y / scale}; };
+  bool mouseDown = false;
+  bool running = true;
+  SDL_StartTextInput();
+  while (running) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      switch (event.type) {
+        case SDL_QUIT:
+          running = false;
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+          if (event.button.button == SDL_BUTTON_LEFT) {
+            mouseDown = true;
+            session.touches().down(toPoint(event.button.x, event.button.y));
+          }
+          break;
+        case SDL_MOUSEMOTION:
+          if (mouseDown) session.touches().move(toPoint(event.motion.x, event.motion.y));
+          break;
+        case SDL_MOUSEBUTTONUP:
+          if (event.button.button == SDL_BUTTON_LEFT && mouseDown) {
+            mouseDown = false;
+            session.touches().up(toPoint(event.button.x, event.button.y));
+          }
+          break;
+        case SDL_MOUSEWHEEL: {
+          int x = 0, y = 0;
+          SDL_GetMouseState(&x, &y);
+          session.scroll(toPoint(x, y), event.wheel.preciseY != 0 ? event.wheel.preciseY : event.wheel.y);
+          break;
+        }
+        case SDL_TEXTINPUT:
+          session.type(event.text.text);
+          break;
+        case SDL_KEYDOWN:
+          if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) session.pressKey("return");
+          else if (event.key.keysym.sym == SDLK_BACKSPACE) session.pressKey("backspace");
+          else if (event.key.keysym.sym == SDLK_ESCAPE) session.pressKey("escape");
+          break;
+        default:
+          break;
+      }
+    }
+    queue.runDue();
+
+    auto& frame = const_cast<ui::PixelBuffer&>(frames.render(session.window(), scale));
+    if (noteUntil >= queue.now()) drawReviewNote(frame, scale);
+    SDL_UpdateTexture(texture, nullptr, frame.data(), frame.stride());
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+    SDL_Delay(kFrameMilliseconds);
+  }
+  SDL_StopTextInput();
+  storekit::StoreReviewController::setPresenter({});
+  SDL_DestroyTexture(texture);
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+  return 0;
+}
+
+}  // namespace vendrosk

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app_screen_fixture.h"
+#include "platform/render/pixel_buffer.h"
+#include "runner/app_session.h"
+#include "runner/headless.h"
+#include "runner/options.h"
+#include "runner/script.h"
+
+namespace vendrosk::testing {
+namespace {
+
+using runner::Command;
+using runner::ScriptError;
+
+TEST(ScriptTest, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
+  const auto parsed = runner::parseScript(
+      "# a comment\n\nwait 2.5\ntap 10 20\nlong-press 1 2\ndrag 1 2 3 4 0.5\ntype Casino de Monte\n"
+      "key return\nlocation 43.7 7.4\nlocation 43.7 7.4 13.9 90 5\ntap-view locationButton\n"
+      "screenshot a.png\ncar connect\ncar disconnect\nquit\n");
+  ASSERT_TRUE(std::holds_alternative<std::vector<Command>>(parsed)) << std::get<ScriptError>(parsed).describe();
+  const auto& commands = std::get<std::vector<Command>>(parsed);
+  ASSERT_EQ(commands.size(), 13u);
+  EXPECT_EQ(commands[0].kind, Command::Kind::wait);
+  EXPECT_EQ(commands[0].line, 3);
+  EXPECT_EQ(commands[0].numbers, std::vector<double>{2.5});
+  EXPECT_EQ(commands[4].text, "Casino de Monte");
+  EXPECT_EQ(commands[7].numbers.size(), 5u);
+  EXPECT_EQ(commands[8].text, "locationButton");
+  EXPECT_EQ(commands[10].kind, Command::Kind::carConnect);
+  EXPECT_EQ(commands[12].kind, Command::Kind::quit);
+}
+
+TEST(ScriptTest, TheFirstBadLineStopsWithItsNumber) {
+  struct Case {
+    const char* script;
+    int line;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"wait 1\njump 3\n", 2, "unknown command 'jump'"},
+      {"tap 10\n", 1, "expected: tap X Y"},
+      {"# c\ntap 10 y\n", 2, "'y' is not a number"},
+      {"wait -1\n", 1, "0 seconds or more"},
+      {"drag 1 2 3 4 0\n", 1, "above 0 seconds"},
+      {"location 95 7\n", 1, "outside"},
+      {"screenshot ../x.png\n", 1, "ending in .png"},
+      {"screenshot frame.jpg\n", 1, "ending in .png"},
+      {"type\n", 1, "expected: type TEXT"},
+      {"car park\n", 1, "connect or disconnect"},
+      {"quit now\n", 1, "expected: quit"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    const auto parsed = runner::parseScript(c.script);
+    ASSERT_TRUE(std::holds_alternative<ScriptError>(parsed));
+    const auto& error = std::get<ScriptError>(parsed);
+    EXPECT_EQ(error.line, c.line);
+    EXPECT_NE(error.message.find(c.says), std::string::npos) << error.message;
+  }
+}
+
+TEST(OptionsTest, CommandLines) {
+  const char* good[] = {"vendrosk", "--headless", "--script", "s.txt", "--out", "o", "--location", "43.74,7.42",
+                        "--scale", "3", "--home", "h"};
+  const auto parsed = runner::parseOptions(12, good);
+  ASSERT_TRUE(std::holds_alternative<runner::Options>(parsed));
+  const auto& options = std::get<runner::Options>(parsed);
+  EXPECT_TRUE(options.headless);
+  EXPECT_EQ(options.location, (location::Coordinate{43.74, 7.42}));
+  EXPECT_DOUBLE_EQ(options.effectiveScale(), 3);
+  EXPECT_EQ(options.home, std::filesystem::path("h"));
+
+  const std::vector<std::vector<const char*>> bad = {
+      {"vendrosk", "--headless", "--script", "s.txt"},
+      {"vendrosk", "--script", "s.txt", "--out", "o"},
+      {"vendrosk", "--location", "43.7"},
+      {"vendrosk", "--location", "91,7"},
+      {"vendrosk", "--scale", "9"},
+      {"vendrosk", "--home"},
+      {"vendrosk", "--fly"},
+  };
+  for (const auto& args : bad) {
+    SCOPED_TRACE(args.back());
+    EXPECT_TRUE(std::holds_alternative<std::string>(runner::parseOptions(static_cast<int>(args.size()), args.data())));
+  }
+}
+
+// Distance between two colours, ignoring alpha.
+double distance(ui::Color a, ui::Color b) {
+  return std::abs(a.red - b.red) + std::abs(a.green - b.green) + std::abs(a.blue - b.blue);
+}
+
+TEST_F(AppScreenTest, TheTourPlaysHeadlessAndItsFramesShowTheThemedControls) {
+  runner::Options options;
+  options.headless = true;
+  options.home = env.root / "session-home";
+  options.script = std::filesystem::path(VENDROSK_SOURCE_DIR) / "examples/tour.txt";
+  options.out = env.root / "frames";
+  std::ostringstream out, err;
+  ASSERT_EQ(runner::runHeadless(options, out, err), 0) << err.str();
+  EXPECT_NE(out.str().find("6 frame(s)"), std::string::npos) << out.str();
+
+  const auto frame = ui::PixelBuffer::fromPngFile((env.root / "frames/04-located.png").string());
+  ASSERT_EQ(frame.width(), 780);
+  ASSERT_EQ(frame.height(), 1688);
+  const StyleTheme& western = allStyles().front().theme;
+  // The locate-me button (bottom of the action column): themed fill inside, themed ring at its edge.
+  const double buttonTop = 810 - 100 - 50, buttonLeft = 390 - 20 - 50;
+  const ui::Color fill = frame.pixel(static_cast<int>((buttonLeft + 10) * 2), static_cast<int>((buttonTop + 25) * 2));
+  EXPECT_LT(distance(fill, western.uiBackgroundColor), 0.25) << fill.red << " " << fill.green << " " << fill.blue;
+  const ui::Color ring = frame.pixel(static_cast<int>((buttonLeft + 0.75) * 2), static_cast<int>((buttonTop + 25) * 2));
+  EXPECT_LT(distance(ring, western.uiBorderColor), 0.35) << ring.red << " " << ring.green << " " << ring.blue;
+  // The search bar's themed panel at the bottom.
+  const ui::Color search = frame.pixel(static_cast<int>(300 * 2), static_cast<int>((810 - 20 - 28) * 2));
+  EXPECT_LT(distance(search, western.uiBackgroundColor), 0.25);
+  // The head-up display's speed line in the accent colour somewhere on its first line.
+  bool accent = false;
+  for (int x = 28 * 2; x < 100 * 2 && !accent; ++x)
+    for (int y = (47 + 28) * 2; y < (47 + 44) * 2 && !accent; ++y)
+      accent = distance(frame.pixel(x, y), western.uiAccentColor) < 0.15;
+  EXPECT_TRUE(accent);
+}
+
+TEST_F(AppScreenTest, AScriptThatTapsAMissingViewStopsAtItsLine) {
+  env.defaults().set("hasCompletedOnboarding", true);
+  runner::Options options;
+  options.headless = true;
+  options.script = env.root / "bad.txt";
+  options.out = env.root / "frames";
+  std::ofstream(*options.script) << "wait 3\n# the row is hidden without a route\ntap-view startButton\n";
+  std::ostringstream out, err;
+  EXPECT_EQ(runner::runHeadless(options, out, err), 1);
+  EXPECT_NE(err.str().find("line 3: no visible view named 'startButton'"), std::string::npos) << err.str();
+
+  std::ofstream(*options.script) << "wait 3\ncar connect\n";
+  std::ostringstream out2, err2;
+  EXPECT_EQ(runner::runHeadless(options, out2, err2), 1);
+  EXPECT_NE(err2.str().find("line 2: the car screen is not available yet"), std::string::npos) << err2.str();
+}
+
+TEST_F(AppScreenTest, TypingGoesToTheFocusedFieldOnly) {
+  runner::Options options;
+  env.defaults().set("hasCompletedOnboarding", true);
+  runner::AppSession session(options);
+  EXPECT_FALSE(session.type("Casino"));
+  auto field = std::make_shared<ui::TextField>();
+  session.window().addSubview(field);
+  ASSERT_TRUE(field->becomeFirstResponder());
+  EXPECT_TRUE(session.type("Cas"));
+  EXPECT_TRUE(session.type("ino\xC3\xA9"));
+  EXPECT_TRUE(session.pressKey("backspace"));
+  EXPECT_EQ(field->text(), "Casino");
+  EXPECT_FALSE(session.pressKey("f1"));
+  EXPECT_TRUE(session.pressKey("escape"));
+  EXPECT_FALSE(session.type("x"));
+}
+
+}  // namespace
+}  // namespace vendrosk::testing
