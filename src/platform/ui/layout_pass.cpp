@@ -21,8 +21,13 @@ struct Participant {
   View* view;
   bool solved;        // constraint-placed subview (frame comes from the solution)
   bool isContainer;
-  EdgeInsets safe;    // safe-area insets of the view
   Rect known;         // frame for fixed participants (container: its bounds at origin 0)
+  // Safe-area insets, worked out only for views whose safe-area anchors are used.
+  mutable std::optional<EdgeInsets> safe;
+  const EdgeInsets& safeInsets() const {
+    if (!safe) safe = view->safeAreaInsets();
+    return *safe;
+  }
 };
 
 // a·x + b (sum over up to four variables).
@@ -98,9 +103,12 @@ class AxisSolver {
  private:
   void term(Linear& expr, const AnchorBase& anchor, int index, double sign) {
     const Participant& p = parts_[index];
-    double lead = axis_ == LayoutAxis::horizontal ? p.safe.left : p.safe.top;
-    double trail = axis_ == LayoutAxis::horizontal ? p.safe.right : p.safe.bottom;
-    if (!anchor.isSafeArea()) lead = trail = 0;
+    double lead = 0, trail = 0;
+    if (anchor.isSafeArea()) {
+      const EdgeInsets& safe = p.safeInsets();
+      lead = axis_ == LayoutAxis::horizontal ? safe.left : safe.top;
+      trail = axis_ == LayoutAxis::horizontal ? safe.right : safe.bottom;
+    }
     int pos = 2 * index, len = pos + 1;
     switch (anchor.attribute()) {
       case LayoutAttribute::leading:
@@ -268,11 +276,11 @@ int indexOf(const std::vector<Participant>& parts, const View* v) {
 Solve solve(View& container, bool measuring, std::optional<double> width) {
   Solve s;
   Rect bounds = Rect{{0, 0}, container.bounds().size};
-  s.parts.push_back({&container, false, true, container.safeAreaInsets(), bounds});
+  s.parts.push_back({&container, false, true, bounds, std::nullopt});
   if (!container.placesSubviewsItself()) {
     for (auto& child : container.subviews()) {
       bool solved = !child->translatesAutoresizingMaskIntoConstraints();
-      s.parts.push_back({child.get(), solved, false, child->safeAreaInsets(), child->frame()});
+      s.parts.push_back({child.get(), solved, false, child->frame(), std::nullopt});
     }
   }
   // Collect the constraints that relate a solved subview (or, when measuring, the container alone).
@@ -295,7 +303,7 @@ Solve solve(View& container, bool measuring, std::optional<double> width) {
         // tree is a fixed input at its current frame.
         if (measuring || v->isDescendantOf(container)) return;
         Rect r = v->convertRectTo(v->bounds(), &container);
-        s.parts.push_back({v.get(), false, false, v->safeAreaInsets(), r});
+        s.parts.push_back({v.get(), false, false, r, std::nullopt});
         external.push_back(v);
         i = static_cast<int>(s.parts.size()) - 1;
       }
