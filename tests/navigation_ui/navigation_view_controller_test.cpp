@@ -4,6 +4,7 @@
 
 #include "kits/navigation/simulated_drive_source.h"
 #include "navigation_ui_fixture.h"
+#include "platform/location/geodesy.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/layout_constraint.h"
 #include "platform/ui/window.h"
@@ -200,6 +201,49 @@ TEST_F(NavigationViewTest, GuidanceFollowsTheDriveAndArrivalShowsTheEndPanel) {
   drive(routes, 600);
   EXPECT_TRUE(navigation->routeProgress()->arrived);
   EXPECT_FALSE(navigation->endOfRouteView()->isHidden());
+}
+
+TEST_F(NavigationViewTest, CameraFollowsTheDriverAndTheControlsSwitchViews) {
+  const auto routes = routeBetween('A', 'F');
+  auto navigation = makeNavigation(routes);
+  present(navigation);
+  drive(routes, 5);
+  auto& map = mapView_->mapView()->map();
+  ASSERT_TRUE(mapView_->latestLocation().has_value());
+  EXPECT_TRUE(navigation->isFollowing());
+  EXPECT_EQ(map.targetCameraState().zoom, 16.5);
+  EXPECT_LT(location::distanceMeters(map.targetCameraState().center, mapView_->latestLocation()->coordinate), 1);
+
+  // The pull handle opens the list of the manoeuvres ahead, and closes it again.
+  EXPECT_FALSE(navigation->isStepListShown());
+  navigation->bottomBanner()->pullHandle()->simulateTap();
+  EXPECT_TRUE(navigation->isStepListShown());
+  const auto& progress = *navigation->routeProgress();
+  const auto& steps = progress.currentLeg().steps;
+  ASSERT_EQ(navigation->stepListView()->cells().size(), steps.size() - progress.stepIndex - 1);
+  EXPECT_EQ(navigation->stepListView()->cells().front()->primaryLabel()->text(), steps[progress.stepIndex + 1].instruction);
+  navigation->bottomBanner()->pullHandle()->simulateTap();
+  EXPECT_FALSE(navigation->isStepListShown());
+
+  // Overview stops following and fits the routes; resume follows again.
+  navigation->overviewButton()->simulateTap();
+  EXPECT_FALSE(navigation->isFollowing());
+  EXPECT_FALSE(navigation->resumeButton()->isHidden());
+  queue().advance(1);
+  EXPECT_LT(map.cameraState().zoom, 16.5);
+  navigation->resumeButton()->simulateTap();
+  EXPECT_TRUE(navigation->isFollowing());
+  EXPECT_TRUE(navigation->resumeButton()->isHidden());
+  EXPECT_EQ(map.targetCameraState().zoom, 16.5);
+
+  // Mute silences the provider's voice; the report button opens the feedback sheet.
+  navigation->muteButton()->simulateTap();
+  EXPECT_TRUE(provider_->routeVoiceController().isMuted());
+  EXPECT_EQ(navigation->muteButton()->title(), "Unmute");
+  navigation->reportButton()->simulateTap();
+  EXPECT_FALSE(navigation->feedbackSheetView()->isHidden());
+  navigation->feedbackSheetView()->dismissButton()->simulateTap();
+  EXPECT_TRUE(navigation->feedbackSheetView()->isHidden());
 }
 
 TEST_F(NavigationViewTest, DismissalIsReportedForCancelAndAfterArrival) {
