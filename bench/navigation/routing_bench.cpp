@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <random>
 
 #include "kits/geo/region.h"
@@ -40,24 +41,36 @@ struct Monaco {
   }
 };
 
-// Runs every pair once per iteration batch and reports the median and 99th percentile.
+// This thread's CPU time in microseconds: percentiles that a busy shared machine does not inflate.
+double threadMicros() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+// Routes one pair per iteration and reports the median and 99th percentile, in wall and CPU time.
 void runPairs(benchmark::State& state, nav::Router& router, const std::vector<std::pair<Coordinate, Coordinate>>& pairs,
               bool alternatives) {
-  std::vector<double> micros;
+  std::vector<double> micros, cpuMicros;
   std::size_t next = 0, failures = 0;
   for (auto _ : state) {
     const auto& [from, to] = pairs[next++ % pairs.size()];
     nav::RouteOptions options({nav::Waypoint(from, std::nullopt, "user"), nav::Waypoint(to)});
     options.includesAlternativeRoutes = alternatives;
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = threadMicros();
     auto result = router.calculate(options);
+    cpuMicros.push_back(threadMicros() - cpuStart);
     micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     failures += std::holds_alternative<nav::RoutingError>(result);
     benchmark::DoNotOptimize(result);
   }
   std::sort(micros.begin(), micros.end());
+  std::sort(cpuMicros.begin(), cpuMicros.end());
   state.counters["p50_us"] = micros[micros.size() / 2];
   state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+  state.counters["cpu_p50_us"] = cpuMicros[cpuMicros.size() / 2];
+  state.counters["cpu_p99_us"] = cpuMicros[cpuMicros.size() * 99 / 100];
   state.counters["failed"] = static_cast<double>(failures);
 }
 
