@@ -292,13 +292,20 @@ void RegionBuilder::read(Region& region, const std::string& path) {
   const osmium::io::File file{path};
   osmium::area::Assembler::config_type config;
   osmium::area::MultipolygonManager<osmium::area::Assembler> multipolygons{config, areaFilter()};
-  osmium::relations::read_relations(file, multipolygons);
+  {
+    // Multipolygon relations first, so that the second pass can hand their member ways over.
+    osmium::io::Reader relations{file, osmium::osm_entity_bits::relation, osmium::io::read_meta::no};
+    osmium::apply(relations, multipolygons);
+    relations.close();
+    multipolygons.prepare_for_lookup();
+  }
 
   Index index;
   LocationHandler locations{index};
   locations.ignore_errors();  // ways cut at the extract's edge keep their inside part
   RegionBuilder builder{region};
-  osmium::io::Reader reader{file, osmium::io::read_meta::no};
+  osmium::io::Reader reader{file, osmium::osm_entity_bits::node | osmium::osm_entity_bits::way,
+                            osmium::io::read_meta::no};
   WorldBox extent;
   if (const osmium::Box box = reader.header().box(); box.valid()) {
     extent.add(toWorld({box.bottom_left().lat(), box.bottom_left().lon()}));
