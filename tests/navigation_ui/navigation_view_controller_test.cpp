@@ -300,6 +300,27 @@ TEST_F(NavigationViewTest, NightStyleIsActivatedInDarkModeWhenAsked) {
   }
 }
 
+TEST_F(NavigationViewTest, SwitchingToLightDuringGuidanceLoadsTheDayDesignAndRedrawsTheRoutes) {
+  const auto routes = routeBetween('A', 'F');
+  window_->setOverrideUserInterfaceStyle(ui::UserInterfaceStyle::dark);
+  auto navigation = makeNavigation(routes);
+  navigation->setUsesNightStyleInDarkMode(true);
+  present(navigation);
+  ASSERT_EQ(navigation->activeStyle(), night_);
+  queue().runUntilIdle();
+  auto& map = mapView_->mapView()->map();
+  EXPECT_EQ(map.style().uri(), night_->mapStyleURL());
+  EXPECT_TRUE(map.style().layerExists("navigation.route.main.line"));
+
+  window_->setOverrideUserInterfaceStyle(ui::UserInterfaceStyle::light);
+  drive(routes, 2);
+  queue().runUntilIdle();
+  EXPECT_EQ(navigation->activeStyle(), day_);
+  EXPECT_EQ(day_->applied, 2);  // at creation (before the flag was set) and now
+  EXPECT_EQ(map.style().uri(), day_->mapStyleURL());
+  EXPECT_TRUE(map.style().layerExists("navigation.route.main.line"));
+}
+
 // Equal within 8-bit rounding.
 bool closeTo(ui::Color a, ui::Color b) {
   return std::abs(a.red - b.red) < 0.01 && std::abs(a.green - b.green) < 0.01 && std::abs(a.blue - b.blue) < 0.01 &&

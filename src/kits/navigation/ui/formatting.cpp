@@ -23,13 +23,12 @@ std::string formatDurationDelta(double seconds) {
 
 std::pair<std::string, std::string> formatDistanceParts(double metres) {
   metres = std::max(0.0, metres);
-  if (metres < 1000) {
-    // Rounded to 10 m, like a dashboard; 5 m steps below 100 m.
-    const double step = metres < 100 ? 5 : 10;
-    return {std::to_string(static_cast<long>(std::lround(metres / step) * step)), "m"};
-  }
+  // Rounded to 10 m, like a dashboard; 5 m steps below 100 m.
+  const double step = metres < 100 ? 5 : 10;
+  const long rounded = std::lround(metres / step) * static_cast<long>(step);
+  if (rounded < 1000) return {std::to_string(rounded), "m"};
   const double km = metres / 1000;
-  if (km < 10) {
+  if (km < 9.95) {
     char text[16];
     std::snprintf(text, sizeof text, "%.1f", km);
     return {text, "km"};
