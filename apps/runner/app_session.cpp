@@ -79,6 +79,9 @@ AppSession::AppSession(const Options& options) {
   if (options.region) geo::Region::setSharedPath(options.region->string());
 
   const auto& provider = AppDelegate::navigationProvider();
+  // Reading the region and building its road network is the slow part of starting; it runs
+  // beside the launch, and whoever needs it first waits for it.
+  preload_ = std::thread([provider] { provider->roadGraph(); });
   if (options.gpx) {
     provider->setLocationSource(std::make_shared<location::GpxReplaySource>(location::GpxTrack::load(*options.gpx)));
   } else {
@@ -98,6 +101,7 @@ AppSession::AppSession(const Options& options) {
 }
 
 AppSession::~AppSession() {
+  if (preload_.joinable()) preload_.join();
   standingStill_.invalidate();
   touches_.reset();
   app_.reset();

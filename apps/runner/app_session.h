@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "app/App/vendrosk_app.h"
 #include "platform/foundation/paths.h"
@@ -49,6 +50,7 @@ class AppSession {
   std::unique_ptr<VendroskApp> app_;
   std::unique_ptr<ui::TouchInjector> touches_;
   foundation::Timer standingStill_;
+  std::thread preload_;
 };
 
 }  // namespace vendrosk::runner

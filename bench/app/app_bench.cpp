@@ -1,0 +1,112 @@
+// Start-up and frame cost of the map screen.
+#include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "app/App/vendrosk_app.h"
+#include "app/MapScreen/advanced_view_controller.h"
+#include "app/Styles/style_catalogue.h"
+#include "kits/analytics/analytics.h"
+#include "kits/geo/region.h"
+#include "platform/foundation/main_queue.h"
+#include "platform/foundation/paths.h"
+#include "platform/foundation/temporary_folder.h"
+#include "platform/foundation/user_defaults.h"
+#include "platform/render/renderer.h"
+
+extern char** environ;
+
+namespace {
+
+// The program from a cold process: Monaco read, the app launched past the splash on the
+// virtual clock, the first frame of the map screen rendered at scale 2 and written out.
+void BM_ProcessStartToFirstMapFrame(benchmark::State& state) {
+  foundation::TemporaryFolder folder;
+  const auto script = folder / "first-frame.txt";
+  std::ofstream(script) << "tap-view continueButton\nwait 2.5\nscreenshot map.png\nquit\n";
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove_all(folder / "home");
+    const std::string home = (folder / "home").string(), out = (folder / "frames").string(), s = script.string();
+    const char* argv[] = {VENDROSK_PROGRAM, "--headless", "--home", home.c_str(), "--script", s.c_str(),
+                          "--out",          out.c_str(),  nullptr};
+    state.ResumeTiming();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, VENDROSK_PROGRAM, nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
+      state.SkipWithError("cannot start the program");
+      return;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("the program failed");
+      return;
+    }
+  }
+}
+BENCHMARK(BM_ProcessStartToFirstMapFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A launched map screen with every control, for frame timings.
+struct MapScreenFixture {
+  foundation::TemporaryFolder folder;
+  foundation::paths::ScopedOverrides paths{{.home = folder / "home", .temporary = folder / "tmp"}};
+  foundation::UserDefaults::ScopedStandard defaults{folder / "home"};
+  analytics::ScopedRecorder analytics;
+  std::unique_ptr<vendrosk::VendroskApp> app;
+
+  MapScreenFixture() {
+    auto& queue = foundation::MainQueue::main();
+    queue.clear();
+    queue.useVirtualClock(0);
+    defaults.defaults().set("hasCompletedOnboarding", true);
+    app = std::make_unique<vendrosk::VendroskApp>();
+    app->launch();
+    queue.advance(vendrosk::VendroskApp::kSplashSeconds);
+    queue.runUntilIdle();
+    auto screen = app->mapScreen();
+    // The route row too, so that every control is drawn.
+    screen->buttonStackView->setHidden(false);
+    location::Location fix(43.7347, 7.4206);
+    fix.horizontalAccuracy = 5;
+    vendrosk::AppDelegate::navigationProvider()->pushLocation(fix);
+    queue.advance(1.5);
+  }
+  ~MapScreenFixture() {
+    app.reset();
+    foundation::MainQueue::main().clear();
+  }
+};
+
+// Steady frames: nothing moved since the last one.
+void BM_MapScreenFrame(benchmark::State& state) {
+  MapScreenFixture fixture;
+  ui::Renderer renderer;
+  auto& window = *fixture.app->window();
+  renderer.render(window, 2);
+  for (auto _ : state) benchmark::DoNotOptimize(renderer.render(window, 2).data());
+}
+BENCHMARK(BM_MapScreenFrame)->Unit(benchmark::kMillisecond);
+
+// Frames while the camera pans: the map design is drawn afresh every time.
+void BM_MapScreenFrameWhilePanning(benchmark::State& state) {
+  MapScreenFixture fixture;
+  ui::Renderer renderer;
+  auto& window = *fixture.app->window();
+  auto& map = fixture.app->mapScreen()->navigationMapView()->mapView()->map();
+  double step = 0;
+  for (auto _ : state) {
+    step += 1;
+    map.setCamera({location::Coordinate{43.7347 + 0.00002 * step, 7.4206}, std::nullopt, std::nullopt, std::nullopt});
+    benchmark::DoNotOptimize(renderer.render(window, 2).data());
+  }
+}
+BENCHMARK(BM_MapScreenFrameWhilePanning)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
