@@ -16,7 +16,6 @@
 namespace nav {
 
 class NavigationViewController;
-class PredictiveCacheManager;
 
 // What a navigation view is built with. Everything but the provider is optional.
 struct NavigationOptions {
