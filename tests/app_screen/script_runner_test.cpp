@@ -161,3 +161,35 @@ TEST_F(AppScreenTest, TypingGoesToTheFocusedFieldOnly) {
 
 }  // namespace
 }  // namespace vendrosk::testing
+
+namespace vendrosk::testing {
+namespace {
+
+TEST_F(AppScreenTest, TheSessionsLocationComesFromTheFixedPlaceOrARecordedTrack) {
+  env.defaults().set("hasCompletedOnboarding", true);
+  struct Case {
+    std::optional<std::filesystem::path> gpx;
+    const char* speedAfterTenSeconds;
+  };
+  const Case cases[] = {
+      {std::nullopt, "0 KM/H"},  // standing still at the harbour, reported every second
+      {std::filesystem::path(VENDROSK_SOURCE_DIR) / "examples/harbour-drive.gpx", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.gpx ? c.gpx->string() : "fixed");
+    runner::Options options;
+    options.gpx = c.gpx;
+    runner::AppSession session(options);
+    advance(10);
+    auto screen = session.app().mapScreen();
+    ASSERT_TRUE(screen);
+    const std::string speed = screen->hudView->speedLabel->text();
+    if (c.speedAfterTenSeconds) EXPECT_EQ(speed, c.speedAfterTenSeconds);
+    else EXPECT_NE(speed, "0 KM/H") << "the track moves at about 15 km/h";
+    EXPECT_NE(speed, "-- KM/H");
+    EXPECT_TRUE(screen->hasInitialZoomApplied);
+  }
+}
+
+}  // namespace
+}  // namespace vendrosk::testing
