@@ -182,6 +182,13 @@ TEST_F(MainRoadTest, AFailureDuringAPreviewKeepsTheOldRoutesAndShowsTheAlert) {
   EXPECT_EQ(alert->actions()[0].title, "OK");
   EXPECT_EQ(alert->actions()[0].style, ui::AlertActionStyle::defaultStyle);
   EXPECT_EQ(carPlayKinds(), std::vector<Kind>{Kind::previewRoutes});
+
+  // OK closes the alert over the preview, which stays as it was.
+  ASSERT_TRUE(alert->simulateTapAction("OK"));
+  advance(1);
+  EXPECT_EQ(screen.presentedViewController(), nullptr);
+  EXPECT_EQ(screen.navigationRoutes(), previewed);
+  EXPECT_FALSE(screen.buttonStackView->isHidden());
 }
 
 TEST_F(MainRoadTest, AResultForAScreenThatIsGoneIsDropped) {
