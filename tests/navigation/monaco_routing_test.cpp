@@ -86,7 +86,10 @@ TEST_F(MonacoRouting, TimesAndLengthsMatchAPlainDijkstra) {
   for (int i = 0; i < 200; ++i) {
     const nav::NodeId from = node(random), to = node(random);
     const auto expected = navtest::referenceFastestPath(*graph_, from, to);
-    if (!expected || location::distanceMeters(graph_->coordinate(from), graph_->coordinate(to)) < 50) continue;
+    const auto departs = graph_->outArcs(from), arrives = graph_->inArcs(to);
+    const bool usable = std::any_of(departs.begin(), departs.end(), [](nav::ArcId a) { return graph_->leadsToMainNetwork(a); }) &&
+                        std::any_of(arrives.begin(), arrives.end(), [](nav::ArcId a) { return graph_->reachedFromMainNetwork(a); });
+    if (!expected || !usable || location::distanceMeters(graph_->coordinate(from), graph_->coordinate(to)) < 50) continue;
     const auto result = route(graph_->coordinate(from), graph_->coordinate(to));
     ASSERT_TRUE(std::holds_alternative<nav::RouteSet>(result)) << std::get<nav::RoutingError>(result).localizedDescription();
     const auto& main = *std::get<nav::RouteSet>(result).mainRoute();

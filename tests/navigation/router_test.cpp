@@ -82,11 +82,11 @@ TEST(Router, InstructionsNameTheTurnAndTheRoad) {
 }
 
 TEST(Router, ErrorsSayWhyThereIsNoRoute) {
-  // X-Y is an island: no road joins it to the rest.
+  // X-Y is an island: no road joins it to the rest, and no other road is within snapping reach.
   const auto roads = drawRoads({
-                                   "A---B     X---Y",
-                                   "|   |          ",
-                                   "C---D          ",
+                                   "A---B                       X---Y",
+                                   "|   |                            ",
+                                   "C---D                            ",
                                });
   Router router(roads.graph);
   struct Case {
@@ -113,6 +113,18 @@ TEST(Router, ErrorsSayWhyThereIsNoRoute) {
   auto walking = between(roads.at.at('A'), roads.at.at('D'));
   walking.profileIdentifier = "mapbox/walking";
   EXPECT_EQ(std::get<RoutingError>(router.calculate(walking)).code, RoutingError::Code::unsupportedProfile);
+}
+
+TEST(Router, RoutesLeaveCutOffStubsButStillEndInThem) {
+  // D is the end of a one-way stub: it can be driven to but never left.
+  const auto roads = drawRoads({"A---B---C>>>>D"});
+  Router router(roads.graph);
+  const auto into = routeSetOf(router.calculate(between(roads.at.at('A'), roads.at.at('D')))).mainRoute();
+  EXPECT_NEAR(into->distance, 13 * 20, 1.0);
+  EXPECT_NEAR(into->geometry.back().longitude, roads.at.at('D').longitude, 1e-9);
+  // Starting in the stub, the route starts on the nearest road that leads somewhere.
+  const auto out = routeSetOf(router.calculate(between(roads.offset('D', 5, 0), roads.at.at('A')))).mainRoute();
+  EXPECT_NEAR(out->distance, 8 * 20, 1.0);
 }
 
 TEST(Router, RoutesWithinOneRoadAndUTurnsOnlyWhereTheRoadEnds) {

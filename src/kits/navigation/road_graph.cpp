@@ -106,7 +106,11 @@ Coordinate RoadGraph::pointAt(ArcId id, double fraction) const {
 }
 
 std::optional<ArcPosition> RoadGraph::snap(const Coordinate& point, double radiusMeters,
-                                           std::optional<double> course) const {
+                                           std::optional<double> course, SnapUse use) const {
+  const auto suits = [&](ArcId arc) {
+    if (use == SnapUse::matching) return true;
+    return use == SnapUse::departure ? leadsToMainNetwork(arc) : reachedFromMainNetwork(arc);
+  };
   if (pieces_.empty()) return std::nullopt;
   const geo::WorldPoint centre = geo::toWorld(point);
   const double r = radiusMeters / geo::metresPerWorldUnit(point.latitude);
@@ -118,6 +122,7 @@ std::optional<ArcPosition> RoadGraph::snap(const Coordinate& point, double radiu
   std::vector<Coordinate> scratch;
   pieceGrid_.query(box, [&](std::uint32_t id) {
     const Piece& piece = pieces_[id];
+    if (!suits(piece.arc) && (arcs_[piece.arc].twin == kNoId || !suits(arcs_[piece.arc].twin))) return;
     const Arc& a = arcs_[piece.arc];
     const auto vertex = [&](std::uint32_t i) -> Coordinate {
       if (i == 0) return coordinates_[a.from];
@@ -147,11 +152,10 @@ std::optional<ArcPosition> RoadGraph::snap(const Coordinate& point, double radiu
   const double length = arcs_[bestPiece->arc].length;
   ArcPosition position{bestPiece->arc, length > 0 ? std::clamp(along / length, 0.0, 1.0) : 0.0,
                        location::interpolate(a, b, bestT), best};
-  if (course) {
-    const double heading = location::bearingDegrees(a, b);
-    if (angleBetween(heading, *course) > 90) {
-      if (auto other = reversed(position)) return other;
-    }
+  auto other = reversed(position);
+  if (other && (!suits(position.arc) || (course && suits(other->arc) &&
+                                         angleBetween(location::bearingDegrees(a, b), *course) > 90))) {
+    return other;
   }
   return position;
 }
@@ -163,6 +167,81 @@ std::optional<ArcPosition> RoadGraph::reversed(const ArcPosition& position) cons
   other.arc = twin;
   other.fraction = 1.0 - position.fraction;
   return other;
+}
+
+// Kosaraju's two passes, without recursion: finishing order on the arcs, then components on the
+// reversed arcs; the largest component is the main network. Then what it reaches and what
+// reaches it.
+void RoadGraph::findMainNetwork() {
+  const std::size_t n = coordinates_.size();
+  std::vector<NodeId> order;
+  order.reserve(n);
+  std::vector<bool> seen(n, false);
+  std::vector<std::pair<NodeId, std::uint32_t>> stack;
+  for (NodeId start = 0; start < n; ++start) {
+    if (seen[start]) continue;
+    seen[start] = true;
+    stack.push_back({start, 0});
+    while (!stack.empty()) {
+      auto& [node, next] = stack.back();
+      const auto out = outArcs(node);
+      if (next < out.size()) {
+        const NodeId to = arcs_[out[next++]].to;
+        if (!seen[to]) {
+          seen[to] = true;
+          stack.push_back({to, 0});
+        }
+      } else {
+        order.push_back(node);
+        stack.pop_back();
+      }
+    }
+  }
+  std::vector<std::uint32_t> component(n, kNoId);
+  std::vector<std::size_t> sizes;
+  std::vector<NodeId> todo;
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    if (component[*it] != kNoId) continue;
+    const auto id = static_cast<std::uint32_t>(sizes.size());
+    sizes.push_back(0);
+    component[*it] = id;
+    todo.push_back(*it);
+    while (!todo.empty()) {
+      const NodeId node = todo.back();
+      todo.pop_back();
+      ++sizes[id];
+      for (ArcId arc : inArcs(node)) {
+        const NodeId from = arcs_[arc].from;
+        if (component[from] == kNoId) {
+          component[from] = id;
+          todo.push_back(from);
+        }
+      }
+    }
+  }
+  const auto largest = static_cast<std::uint32_t>(std::max_element(sizes.begin(), sizes.end()) - sizes.begin());
+  const auto spread = [&](std::vector<bool>& marked, bool forward) {
+    marked.assign(n, false);
+    for (NodeId node = 0; node < n; ++node) {
+      if (component[node] == largest) {
+        marked[node] = true;
+        todo.push_back(node);
+      }
+    }
+    while (!todo.empty()) {
+      const NodeId node = todo.back();
+      todo.pop_back();
+      for (ArcId arc : forward ? outArcs(node) : inArcs(node)) {
+        const NodeId next = forward ? arcs_[arc].to : arcs_[arc].from;
+        if (!marked[next]) {
+          marked[next] = true;
+          todo.push_back(next);
+        }
+      }
+    }
+  };
+  spread(reachedFromMain_, true);
+  spread(reachesMain_, false);
 }
 
 void RoadGraph::buildIndex() {
@@ -184,6 +263,7 @@ void RoadGraph::buildIndex() {
     outList_[outFill[arcs_[id].from]++] = id;
     inList_[inFill[arcs_[id].to]++] = id;
   }
+  findMainNetwork();
 
   geo::WorldBox extent;
   for (const Coordinate& c : coordinates_) extent.add(geo::toWorld(c));

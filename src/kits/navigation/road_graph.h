@@ -45,6 +45,10 @@ struct Arc {
   bool shapeReversed = false;
 };
 
+// What a snapped point is for: matching a fix (any road) or a route's start or end (only roads
+// from which the main network can be reached, or which can be reached from it).
+enum class SnapUse { matching, departure, arrival };
+
 // A point on an arc: `fraction` of its length from `from`.
 struct ArcPosition {
   ArcId arc = kNoId;
@@ -76,16 +80,23 @@ class RoadGraph {
   // The point at a fraction of the arc's length.
   location::Coordinate pointAt(ArcId id, double fraction) const;
 
-  // The nearest point of any road within `radiusMeters`, on the arc whose direction best matches
-  // `course` when one is given (both directions of a two-way road share the point).
+  // The nearest point of a road within `radiusMeters` that suits `use`, on the arc whose
+  // direction best matches `course` when one is given (both directions of a two-way road share
+  // the point).
   std::optional<ArcPosition> snap(const location::Coordinate& point, double radiusMeters,
-                                  std::optional<double> course = std::nullopt) const;
+                                  std::optional<double> course = std::nullopt, SnapUse use = SnapUse::matching) const;
+  // The main network is the largest part of the graph in which every junction reaches every
+  // other. A route may start on an arc that leads into it and end on one reached from it; stubs
+  // cut off by one-way streets or by the edge of the map fail one or both.
+  bool leadsToMainNetwork(ArcId id) const { return reachesMain_[arcs_[id].to]; }
+  bool reachedFromMainNetwork(ArcId id) const { return reachedFromMain_[arcs_[id].from]; }
   // The same point seen from the opposite direction, when that direction may be driven.
   std::optional<ArcPosition> reversed(const ArcPosition& position) const;
 
  private:
   friend class RoadGraphBuilder;
   void buildIndex();
+  void findMainNetwork();
 
   std::vector<location::Coordinate> coordinates_;
   std::vector<Arc> arcs_;
@@ -93,6 +104,7 @@ class RoadGraph {
   std::vector<ArcId> outList_, inList_;
   std::vector<location::Coordinate> shapePoints_;
   std::vector<std::string> names_;
+  std::vector<bool> reachesMain_, reachedFromMain_;  // per junction
   // One entry per straight piece of a road (its first drivable arc and the piece's index).
   struct Piece {
     ArcId arc;

@@ -68,7 +68,11 @@ RoutingResult Router::calculate(const RouteOptions& options) {
   }
   std::vector<ArcPosition> snapped;
   for (std::size_t i = 0; i < stops.size(); ++i) {
-    auto position = graph_->snap(stops[i].coordinate, kWaypointSnapRadius, i == 0 ? stops[i].heading : std::nullopt);
+    // Prefer roads a route can use: a point beside a cut-off stub still gets a route.
+    const auto course = i == 0 ? stops[i].heading : std::nullopt;
+    const SnapUse use = i == 0 ? SnapUse::departure : SnapUse::arrival;
+    auto position = graph_->snap(stops[i].coordinate, kWaypointSnapRadius, course, use);
+    if (!position) position = graph_->snap(stops[i].coordinate, kWaypointSnapRadius, course);
     if (!position) return RoutingError{i == 0 ? Code::noRoadNearOrigin : Code::noRoadNearDestination};
     snapped.push_back(*position);
   }
