@@ -45,18 +45,10 @@ class State {
 
   void observe(Observer observer) { shared_->observers.push_back(std::move(observer)); }
 
-  // A binding that stays valid as long as the state's storage does.
+  // A binding to this state's storage (copies of a State share it).
   Binding<T> binding() const {
-    std::weak_ptr<Shared> weak = shared_;
     State self = *this;
-    return Binding<T>(
-        [weak] {
-          auto s = weak.lock();
-          return s ? s->value : T{};
-        },
-        [weak, self](const T& value) mutable {
-          if (weak.lock()) self.set(value);
-        });
+    return Binding<T>([self] { return self.get(); }, [self](const T& value) mutable { self.set(value); });
   }
 
  private:
