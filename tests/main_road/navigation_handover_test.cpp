@@ -92,6 +92,10 @@ TEST_F(NavigationHandOverTest, StartPresentsTheThemedNavigationViewWithBannersFa
   }
   advance(0.6);
   EXPECT_EQ(presentedOverlayAlphas(*navigation), (std::vector<double>{1, 1, 1}));
+  // The screen's map view fills the navigation view, under its banners.
+  window().layoutNow();
+  EXPECT_EQ(mapView->superview(), navigation->view().get());
+  EXPECT_EQ(mapView->frame(), navigation->view()->bounds());
 
   // The night style of the chosen theme dresses the views; the car was asked to navigate.
   ASSERT_NE(navigation->activeStyle(), nullptr);

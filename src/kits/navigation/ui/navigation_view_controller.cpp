@@ -156,7 +156,11 @@ void NavigationViewController::loadView() {
   const ui::UserInterfaceIdiom idiom = ui::deviceIdiom();
   auto root = std::make_shared<RootView>(idiom, weak_from_this());
   root->setFrame(ui::Screen::phone().bounds());
-  if (options_.navigationMapView) root->addSubview(options_.navigationMapView);
+  if (options_.navigationMapView) {
+    // A map view handed in may come pinned by constraints elsewhere; here it is placed by frame.
+    options_.navigationMapView->setTranslatesAutoresizingMaskIntoConstraints(true);
+    root->addSubview(options_.navigationMapView);
+  }
   for (const std::shared_ptr<ui::View>& view :
        std::initializer_list<std::shared_ptr<ui::View>>{wayName_, floatingStack_, resumeButton_, speedLimit_, stepList_,
                                                         topContainer_, bottomContainer_, endOfRoute_, feedback_}) {
