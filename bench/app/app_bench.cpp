@@ -51,6 +51,31 @@ void BM_ProcessStartToFirstMapFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ProcessStartToFirstMapFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// The app's own share of start-up, with the region already in memory: launch, splash, map screen
+// load and its first frame at scale 2 (no file written).
+void BM_LaunchToFirstMapFrameWithRegionLoaded(benchmark::State& state) {
+  vendrosk::AppDelegate::navigationProvider()->roadGraph();
+  foundation::TemporaryFolder folder;
+  foundation::paths::ScopedOverrides paths{{.home = folder / "home", .temporary = folder / "tmp"}};
+  foundation::UserDefaults::ScopedStandard defaults{folder / "home"};
+  analytics::ScopedRecorder analytics;
+  defaults.defaults().set("hasCompletedOnboarding", true);
+  auto& queue = foundation::MainQueue::main();
+  for (auto _ : state) {
+    queue.clear();
+    queue.useVirtualClock(0);
+    auto app = std::make_unique<vendrosk::VendroskApp>();
+    app->launch();
+    queue.advance(vendrosk::VendroskApp::kSplashSeconds);
+    benchmark::DoNotOptimize(ui::renderToPixels(*app->window(), 2).data());
+    state.PauseTiming();
+    app.reset();
+    queue.clear();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_LaunchToFirstMapFrameWithRegionLoaded)->Unit(benchmark::kMillisecond);
+
 // A launched map screen with every control, for frame timings.
 struct MapScreenFixture {
   foundation::TemporaryFolder folder;
