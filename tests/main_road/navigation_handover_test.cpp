@@ -198,12 +198,29 @@ TEST_F(NavigationHandOverTest, CancellingNavigationInTheBannerAlsoComesBackToThe
   queue().runUntilIdle();
   auto navigation = navigationView();
   ASSERT_NE(navigation, nullptr);
+  // Guidance draws the routes on the same map view with the screen's themed layers.
+  const mapkit::LineLayer* line = nullptr;
+  for (const auto& layer : map().style().runtimeLayers()) {
+    if (const auto* l = std::get_if<mapkit::LineLayer>(&layer);
+        l && l->id.find("main") != std::string::npos && l->id.find("casing") == std::string::npos) {
+      line = l;
+    }
+  }
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->lineColor, allStyles()[0].theme.routeColor);
+
+  // An impatient second tap while the banners leave changes nothing.
+  const int drivesBefore = freeDrives();
+  ui::simulateTap(*navigation->bottomBanner()->cancelButton());
+  advance(0.3);
   ui::simulateTap(*navigation->bottomBanner()->cancelButton());
   advance(1.1);
   queue().runUntilIdle();
   EXPECT_EQ(screen.presentedViewController(), nullptr);
   EXPECT_EQ(screen.navigationRoutes(), routes);
   EXPECT_FALSE(screen.buttonStackView->isHidden());
+  EXPECT_EQ(screen.view()->subviews().front(), screen.navigationMapView());
+  EXPECT_EQ(freeDrives(), drivesBefore + 1);
 }
 
 TEST_F(NavigationHandOverTest, CancelReturnsToBrowsingAndEndsTheCarNavigationOnlyWhenThereIsOne) {

@@ -91,6 +91,9 @@ void AdvancedViewController::navigationViewControllerDidDismiss(nav::NavigationV
 }
 
 void AdvancedViewController::handleNavigationDismissal(const std::shared_ptr<nav::NavigationViewController>& navigation) {
+  // A second report while the banners are already leaving belongs to the same dismissal: the
+  // map view is taken back once.
+  if (!navigation->bottomBannerContainerView()->isShown()) return;
   navigation->topBannerContainerView()->hide(true, kBannerDuration);
   std::weak_ptr<nav::NavigationViewController> weakNavigation = navigation;
   auto weak = weakSelf();
