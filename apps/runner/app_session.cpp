@@ -145,7 +145,11 @@ void AppSession::scroll(ui::Point at, double delta) {
 }
 
 void AppSession::deliverLocation(const location::Location& fix) {
-  AppDelegate::navigationProvider()->pushLocation(fix);
+  // From now on the fixes given here are where the phone is.
+  standingStill_.invalidate();
+  const auto& provider = AppDelegate::navigationProvider();
+  if (provider->locationSource()) provider->setLocationSource(nullptr);
+  provider->pushLocation(fix);
 }
 
 }  // namespace vendrosk::runner

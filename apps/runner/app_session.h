@@ -39,7 +39,7 @@ class AppSession {
   // One step of the mouse wheel over a window point: positive zooms the map in.
   void scroll(ui::Point at, double delta);
 
-  // A fix as the phone's location service reports it.
+  // A fix as the phone's location service reports it; it replaces the session's own source.
   void deliverLocation(const location::Location& fix);
 
  private:

@@ -188,6 +188,16 @@ TEST_F(AppScreenTest, TheSessionsLocationComesFromTheFixedPlaceOrARecordedTrack)
     else EXPECT_NE(speed, "0 KM/H") << "the track moves at about 15 km/h";
     EXPECT_NE(speed, "-- KM/H");
     EXPECT_TRUE(screen->hasInitialZoomApplied);
+
+    // A fix given by hand takes over from the session's own source.
+    location::Location casino(43.7396, 7.4276);
+    casino.horizontalAccuracy = 5;
+    casino.speed = 10;
+    session.deliverLocation(casino);
+    advance(5);
+    EXPECT_EQ(screen->hudView->speedLabel->text(), "36 KM/H");
+    EXPECT_EQ(screen->hudView->coordLabel->text().substr(0, 5), "43.73");
+    EXPECT_NE(screen->hudView->coordLabel->text(), "43.7347, 7.4206");
   }
 }
 
