@@ -22,13 +22,29 @@ namespace {
 constexpr double kNoteSeconds = 3;
 constexpr Uint32 kFrameMilliseconds = 16;
 
-// The review request note: a small card at the top of the screen, gone after a few seconds.
-void drawReviewNote(ui::PixelBuffer& frame, double scale) {
-  ui::GraphicsContext gc(frame, scale);
-  const ui::Rect card = ui::Rect::make(60, 8, 270, 30);
-  gc.fillRoundedRect(card, 15, ui::Color::rgba(0.1, 0.1, 0.12, 0.9));
-  gc.drawText("Review requested (App Store prompt)", ui::Font::system(12, ui::FontWeight::semibold),
-              ui::Color::white(), card, ui::TextAlignment::center, 1);
+// Where the review request note sits: a small card at the top of the screen.
+constexpr ui::Rect kNoteCard{{60, 8}, {270, 30}};
+
+// The note as a texture of its own, drawn over the frames while it shows.
+SDL_Texture* makeReviewNote(SDL_Renderer* renderer, double scale) {
+  ui::PixelBuffer pixels(static_cast<int>(kNoteCard.width() * scale), static_cast<int>(kNoteCard.height() * scale));
+  {
+    ui::GraphicsContext gc(pixels, scale);
+    const ui::Rect card{{0, 0}, kNoteCard.size};
+    gc.fillRoundedRect(card, 15, ui::Color::rgba(0.1, 0.1, 0.12, 0.9));
+    gc.drawText("Review requested (App Store prompt)", ui::Font::system(12, ui::FontWeight::semibold),
+                ui::Color::white(), card, ui::TextAlignment::center, 1);
+  }
+  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                           pixels.width(), pixels.height());
+  if (!texture) return nullptr;
+  // Our pixels carry premultiplied alpha; plain blending (slightly dark edges) where that is unsupported.
+  const SDL_BlendMode premultiplied =
+      SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                 SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+  if (SDL_SetTextureBlendMode(texture, premultiplied) != 0) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_UpdateTexture(texture, nullptr, pixels.data(), pixels.stride());
+  return texture;
 }
 
 }  // namespace
@@ -54,6 +70,9 @@ int runDesktopWindow(const runner::Options& options) {
   }
 
   auto& queue = foundation::MainQueue::main();
+  SDL_Texture* note = makeReviewNote(renderer, scale);
+  const SDL_Rect noteRect{static_cast<int>(kNoteCard.minX() * scale), static_cast<int>(kNoteCard.minY() * scale),
+                          static_cast<int>(kNoteCard.width() * scale), static_cast<int>(kNoteCard.height() * scale)};
   double noteUntil = -1;
   storekit::StoreReviewController::setPresenter(
       [&](const storekit::ReviewRequest& request) { noteUntil = request.time + kNoteSeconds; });
@@ -105,16 +124,17 @@ int runDesktopWindow(const runner::Options& options) {
     }
     queue.runDue();
 
-    auto& frame = const_cast<ui::PixelBuffer&>(frames.render(session.window(), scale));
-    if (noteUntil >= queue.now()) drawReviewNote(frame, scale);
+    const ui::PixelBuffer& frame = frames.render(session.window(), scale);
     SDL_UpdateTexture(texture, nullptr, frame.data(), frame.stride());
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    if (note && noteUntil >= queue.now()) SDL_RenderCopy(renderer, note, nullptr, &noteRect);
     SDL_RenderPresent(renderer);
     SDL_Delay(kFrameMilliseconds);
   }
   SDL_StopTextInput();
   storekit::StoreReviewController::setPresenter({});
+  if (note) SDL_DestroyTexture(note);
   SDL_DestroyTexture(texture);
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
