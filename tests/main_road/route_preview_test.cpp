@@ -262,3 +262,38 @@ TEST_F(MainRoadTest, TheStyleReloadRedrawKeepsTheCameraAndIsSkippedOnceThePrevie
 
 }  // namespace
 }  // namespace vendrosk::testing
+
+namespace vendrosk::testing {
+namespace {
+
+TEST_F(MainRoadTest, TheSaveQuestButtonIsBuiltOnceAndDressedInTheTheme) {
+  auto& screen = mapWithFixAt("stadium", allStyles()[6].url);  // 8-bit: square corners, Menlo
+  requestAndWait(kPlaces.at("casino"));
+  ASSERT_TRUE(screen.saveWaypointButton);
+  auto& button = *screen.saveWaypointButton;
+  const StyleTheme& theme = allStyles()[6].theme;
+  EXPECT_EQ(button.buttonType(), ui::ButtonType::system);
+  EXPECT_EQ(button.contentEdgeInsets(), (ui::EdgeInsets{14, 12, 14, 12}));
+  EXPECT_EQ(button.layer().borderWidth(), 1.5);
+  EXPECT_EQ(button.layer().shadowOffset(), (ui::Size{0, 2}));
+  EXPECT_EQ(button.layer().shadowOpacity(), 0.2);
+  EXPECT_EQ(button.layer().shadowRadius(), 6);
+  // The theme replaces the semibold system font and colours the title with the accent.
+  EXPECT_EQ(button.titleLabel()->font().name, "Menlo-Bold");
+  EXPECT_EQ(button.titleColor(), theme.uiAccentColor);
+  EXPECT_EQ(button.backgroundColor(), theme.uiBackgroundColor);
+
+  // It presses like the row's other buttons.
+  window().layoutNow();
+  ui::TouchInjector touch(window());
+  const ui::Rect frame = windowFrame(button);
+  touch.down({frame.midX(), frame.midY()});
+  EXPECT_EQ(button.transform(), ui::AffineTransform::scale(0.95, 0.95));
+  EXPECT_EQ(button.alpha(), 0.8);
+  touch.up({frame.midX(), frame.midY()});
+  EXPECT_EQ(button.transform(), ui::AffineTransform::identity());
+  EXPECT_EQ(button.alpha(), 1.0);
+}
+
+}  // namespace
+}  // namespace vendrosk::testing
