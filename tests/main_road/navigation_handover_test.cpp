@@ -25,7 +25,8 @@ class NavigationHandOverTest : public MainRoadTest {
     return screen;
   }
   std::shared_ptr<nav::NavigationViewController> navigationView() {
-    return std::dynamic_pointer_cast<nav::NavigationViewController>(screen().activeNavigationViewController());
+    return std::dynamic_pointer_cast<nav::NavigationViewController>(
+        screen().activeNavigationViewController());
   }
   static std::vector<double> overlayAlphas(const nav::NavigationViewController& navigation) {
     return {navigation.wayNameView()->alpha(), navigation.floatingStackView()->alpha(),
@@ -59,7 +60,8 @@ TEST_F(NavigationHandOverTest, StartPresentsTheThemedNavigationViewWithBannersFa
   EXPECT_EQ(navigation->routes(), routes);
   EXPECT_EQ(navigation->navigationMapView(), mapView);
   EXPECT_EQ(navigation->options().navigationCore, AppDelegate::navigationProvider());
-  EXPECT_EQ(navigation->options().voiceController, &AppDelegate::navigationProvider()->routeVoiceController());
+  EXPECT_EQ(navigation->options().voiceController,
+            &AppDelegate::navigationProvider()->routeVoiceController());
   EXPECT_EQ(navigation->options().eventsManager, &AppDelegate::navigationProvider()->eventsManager());
   ASSERT_EQ(navigation->options().styles.size(), 2u);
   EXPECT_NE(dynamic_cast<ThemedDayStyle*>(navigation->options().styles[0].get()), nullptr);

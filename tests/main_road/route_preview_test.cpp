@@ -130,9 +130,10 @@ TEST_F(MainRoadTest, TheDropWaypointButtonRoutesToTheMiddleOfTheMap) {
   const auto drop = std::find(names.begin(), names.end(), "waypoint_drop_tapped");
   ASSERT_NE(drop, names.end());
   EXPECT_EQ(*(drop + 1), "route_requested");
-  EXPECT_EQ(lastEvent("waypoint_drop_tapped"), (analytics::Parameters{{"map_style", allStyles()[0].url},
-                                                                      {"destination_lat", middle.latitude},
-                                                                      {"destination_lng", middle.longitude}}));
+  EXPECT_EQ(lastEvent("waypoint_drop_tapped"),
+            (analytics::Parameters{{"map_style", allStyles()[0].url},
+                                   {"destination_lat", middle.latitude},
+                                   {"destination_lng", middle.longitude}}));
   EXPECT_EQ(screen.pendingDestinationCoordinate, middle);
   EXPECT_FALSE(screen.pendingDestinationName);
   const auto& request = AppDelegate::navigationProvider()->routingProvider().requests().back()->options();
@@ -216,7 +217,8 @@ TEST_F(MainRoadTest, TappingAnAlternativeMakesItTheMainRouteAndTheCarFollows) {
   double best = 0;
   for (const auto& c : alternative.route->geometry) {
     double nearest = 1e9;
-    for (const auto& m : original.mainRoute()->geometry) nearest = std::min(nearest, location::distanceMeters(c, m));
+    for (const auto& m : original.mainRoute()->geometry)
+      nearest = std::min(nearest, location::distanceMeters(c, m));
     if (nearest > best) best = nearest, target = c;
   }
   ASSERT_GT(best, 60);

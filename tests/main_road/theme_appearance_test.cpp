@@ -53,21 +53,28 @@ TEST_F(ThemeAppearanceTest, WesternDressesEveryIdiomAlike) {
   for (auto idiom : kIdioms) {
     SCOPED_TRACE(static_cast<int>(idiom));
     EXPECT_EQ(value<Color>(role::kTopInstructionBanner, idiom, std::nullopt, slot::kBackgroundColor), panel);
-    auto primary = value<ui::Font>(role::kPrimaryInstructionText, idiom, role::kTopInstructionBanner, slot::kFont);
+    auto primary =
+        value<ui::Font>(role::kPrimaryInstructionText, idiom, role::kTopInstructionBanner, slot::kFont);
     EXPECT_EQ(primary.name, "AmericanTypewriter-Bold");
     EXPECT_EQ(primary.size, 30);
-    EXPECT_EQ(value<Color>(role::kSecondaryInstructionText, idiom, role::kTopInstructionBanner, slot::kTextColor),
-              text.withAlpha(0.65));
-    EXPECT_EQ(value<Color>(role::kLaneArrow, idiom, std::nullopt, slot::kSecondaryColor), text.withAlpha(0.4));
-    EXPECT_EQ(value<Color>(role::kDistanceToManeuverLabel, idiom, role::kTopInstructionBanner, slot::kUnitTextColor),
+    EXPECT_EQ(
+        value<Color>(role::kSecondaryInstructionText, idiom, role::kTopInstructionBanner, slot::kTextColor),
+        text.withAlpha(0.65));
+    EXPECT_EQ(value<Color>(role::kLaneArrow, idiom, std::nullopt, slot::kSecondaryColor),
+              text.withAlpha(0.4));
+    EXPECT_EQ(value<Color>(role::kDistanceToManeuverLabel, idiom, role::kTopInstructionBanner,
+                           slot::kUnitTextColor),
               accent.withAlpha(0.75));
     EXPECT_EQ(value<double>(role::kRoadNameBadge, idiom, std::nullopt, slot::kBorderWidth), 1.5);
     EXPECT_EQ(value<Color>(role::kTableView, idiom, role::kStepList, slot::kBackgroundColor), panel);
-    EXPECT_EQ(value<std::vector<Color>>(role::kStepListPullHandle, idiom, std::nullopt, slot::kGradientColors),
-              (std::vector<Color>{border.withAlpha(0.45), accent.withAlpha(0.85), border.withAlpha(0.45)}));
-    EXPECT_EQ(value<Color>(role::kSeparatorLine, idiom, std::nullopt, slot::kBackgroundColor), border.withAlpha(0.4));
+    EXPECT_EQ(
+        value<std::vector<Color>>(role::kStepListPullHandle, idiom, std::nullopt, slot::kGradientColors),
+        (std::vector<Color>{border.withAlpha(0.45), accent.withAlpha(0.85), border.withAlpha(0.45)}));
+    EXPECT_EQ(value<Color>(role::kSeparatorLine, idiom, std::nullopt, slot::kBackgroundColor),
+              border.withAlpha(0.4));
     // The status banner is set twice; the translucent setting is the one that stays.
-    EXPECT_EQ(value<Color>(role::kStatusBanner, idiom, std::nullopt, slot::kBackgroundColor), panel.withAlpha(0.85));
+    EXPECT_EQ(value<Color>(role::kStatusBanner, idiom, std::nullopt, slot::kBackgroundColor),
+              panel.withAlpha(0.85));
   }
   // Every idiom gets the same sequence of settings, phone first.
   const auto& writes = store().writes();
@@ -93,7 +100,8 @@ TEST_F(ThemeAppearanceTest, MapViewColoursArriveOnTheNextMainQueueTurn) {
   select(3);  // Night City
   applyThemeAppearance();
   for (auto idiom : kIdioms) {
-    EXPECT_FALSE(store().get(role::kNavigationMapView, idiom, std::nullopt, slot::kWaypointColor).has_value());
+    EXPECT_FALSE(
+        store().get(role::kNavigationMapView, idiom, std::nullopt, slot::kWaypointColor).has_value());
   }
   foundation::MainQueue::main().runUntilIdle();
   const StyleTheme& theme = allStyles()[3].theme;

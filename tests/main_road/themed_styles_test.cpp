@@ -24,8 +24,8 @@ class ThemedStylesTest : public ::testing::Test {
     foundation::MainQueue::main().clear();
   }
   static std::optional<ui::Color> topBanner() {
-    return ui::AppearanceStore::shared().get<ui::Color>(role::kTopInstructionBanner, ui::UserInterfaceIdiom::carPlay,
-                                                        std::nullopt, slot::kBackgroundColor);
+    return ui::AppearanceStore::shared().get<ui::Color>(
+        role::kTopInstructionBanner, ui::UserInterfaceIdiom::carPlay, std::nullopt, slot::kBackgroundColor);
   }
 
   testing::AppEnvironment env;

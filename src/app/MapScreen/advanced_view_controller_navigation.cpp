@@ -22,7 +22,8 @@ void hideCompass(mapkit::MapView& mapView) {
 }  // namespace
 
 void AdvancedViewController::tappedStartButton(ui::Control&) {
-  analytics::Analytics::logEvent("navigation_started", analytics::Parameters{{"map_style", currentStyleURL_}});
+  analytics::Analytics::logEvent("navigation_started",
+                                 analytics::Parameters{{"map_style", currentStyleURL_}});
   if (!navigationRoutes_) return;
 
   const auto& provider = AppDelegate::navigationProvider();
@@ -58,7 +59,8 @@ void AdvancedViewController::tappedStartButton(ui::Control&) {
   activeNavigationViewController_ = navigation;
 }
 
-void AdvancedViewController::navigationViewPresented(const std::shared_ptr<nav::NavigationViewController>& navigation) {
+void AdvancedViewController::navigationViewPresented(
+    const std::shared_ptr<nav::NavigationViewController>& navigation) {
   std::weak_ptr<nav::NavigationViewController> weakNavigation = navigation;
   navigation->bottomBannerContainerView()->show(true, kBannerDuration, [weakNavigation] {
     if (auto shown = weakNavigation.lock()) setNavigationOverlayAlpha(*shown, 1);
@@ -75,7 +77,8 @@ void AdvancedViewController::navigationViewPresented(const std::shared_ptr<nav::
 }
 
 void AdvancedViewController::tappedCancelButton(ui::Control&) {
-  analytics::Analytics::logEvent("navigation_cancelled", analytics::Parameters{{"map_style", currentStyleURL_}});
+  analytics::Analytics::logEvent("navigation_cancelled",
+                                 analytics::Parameters{{"map_style", currentStyleURL_}});
   setNavigationRoutes(std::nullopt);
   buttonStackView->setHidden(true);
   AppDelegate::navigationProvider()->tripSession().startFreeDrive();
@@ -86,11 +89,14 @@ void AdvancedViewController::tappedCancelButton(ui::Control&) {
   }
 }
 
-void AdvancedViewController::navigationViewControllerDidDismiss(nav::NavigationViewController& controller, bool) {
-  handleNavigationDismissal(std::static_pointer_cast<nav::NavigationViewController>(controller.shared_from_this()));
+void AdvancedViewController::navigationViewControllerDidDismiss(nav::NavigationViewController& controller,
+                                                                bool) {
+  handleNavigationDismissal(
+      std::static_pointer_cast<nav::NavigationViewController>(controller.shared_from_this()));
 }
 
-void AdvancedViewController::handleNavigationDismissal(const std::shared_ptr<nav::NavigationViewController>& navigation) {
+void AdvancedViewController::handleNavigationDismissal(
+    const std::shared_ptr<nav::NavigationViewController>& navigation) {
   // A second report while the banners are already leaving belongs to the same dismissal: the
   // map view is taken back once.
   if (!navigation->bottomBannerContainerView()->isShown()) return;
@@ -105,13 +111,15 @@ void AdvancedViewController::handleNavigationDismissal(const std::shared_ptr<nav
       [navigation, weak](bool) { dismissNavigationView(navigation, weak); });
 }
 
-void AdvancedViewController::dismissNavigationView(const std::shared_ptr<nav::NavigationViewController>& navigation,
-                                                   const std::weak_ptr<AdvancedViewController>& weak) {
+void AdvancedViewController::dismissNavigationView(
+    const std::shared_ptr<nav::NavigationViewController>& navigation,
+    const std::weak_ptr<AdvancedViewController>& weak) {
   navigation->dismiss(false, [navigation, weak] { reclaimMapViewAfterNavigation(navigation, weak); });
 }
 
 void AdvancedViewController::reclaimMapViewAfterNavigation(
-    const std::shared_ptr<nav::NavigationViewController>& navigation, const std::weak_ptr<AdvancedViewController>& weak) {
+    const std::shared_ptr<nav::NavigationViewController>& navigation,
+    const std::weak_ptr<AdvancedViewController>& weak) {
   auto self = weak.lock();
   if (!self) return;
   self->buttonStackView->setHidden(false);
@@ -119,7 +127,8 @@ void AdvancedViewController::reclaimMapViewAfterNavigation(
   self->updateRoutePreview();
 }
 
-void AdvancedViewController::restoreMapAfterNavigation(const std::shared_ptr<nav::NavigationMapView>& mapView) {
+void AdvancedViewController::restoreMapAfterNavigation(
+    const std::shared_ptr<nav::NavigationMapView>& mapView) {
   activeNavigationViewController_.reset();
   takeBackMapView(mapView);
   buttonStackView->setHidden(false);
@@ -132,7 +141,8 @@ void AdvancedViewController::takeBackMapView(const std::shared_ptr<nav::Navigati
   AppDelegate::navigationProvider()->tripSession().startFreeDrive();
 }
 
-void AdvancedViewController::setNavigationOverlayAlpha(nav::NavigationViewController& navigation, double alpha) {
+void AdvancedViewController::setNavigationOverlayAlpha(nav::NavigationViewController& navigation,
+                                                       double alpha) {
   navigation.wayNameView()->setAlpha(alpha);
   navigation.floatingStackView()->setAlpha(alpha);
   navigation.speedLimitView()->setAlpha(alpha);

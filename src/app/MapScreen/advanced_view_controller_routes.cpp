@@ -14,7 +14,8 @@ namespace vendrosk {
 namespace {
 
 // The one callout kind every preview asks for: each alternative's time against the main route.
-const std::set<nav::RouteAnnotationKind> kRouteAnnotations{nav::RouteAnnotationKind::relativeDurationsOnAlternative};
+const std::set<nav::RouteAnnotationKind> kRouteAnnotations{
+    nav::RouteAnnotationKind::relativeDurationsOnAlternative};
 
 }  // namespace
 
@@ -33,7 +34,9 @@ void AdvancedViewController::didReceiveLongPress(nav::NavigationMapView&, locati
   requestRoute(coordinate.latitude, coordinate.longitude);
 }
 
-void AdvancedViewController::tappedWaypointButton() { dropWaypointAtCenter(); }
+void AdvancedViewController::tappedWaypointButton() {
+  dropWaypointAtCenter();
+}
 
 void AdvancedViewController::dropWaypointAtCenter() {
   if (!navigationMapView_) return;
@@ -63,8 +66,8 @@ void AdvancedViewController::requestRoute(double latitude, double longitude) {
   if (!latest) return;
 
   nav::RouteOptions options({
-      nav::Waypoint(location::Location(latest->coordinate.latitude, latest->coordinate.longitude), std::nullopt,
-                    "user"),
+      nav::Waypoint(location::Location(latest->coordinate.latitude, latest->coordinate.longitude),
+                    std::nullopt, "user"),
       nav::Waypoint(location::Coordinate{latitude, longitude}),
   });
   options.profileIdentifier = nav::kProfileDrivingTraffic;
@@ -76,9 +79,9 @@ void AdvancedViewController::requestRoute(double latitude, double longitude) {
       foundation::log(error->localizedDescription());
       auto self = weak.lock();
       if (!self) return;
-      auto alert = std::make_shared<ui::AlertController>(foundation::localizedString("route_error_title", ""),
-                                                         foundation::localizedString("route_error_message", ""),
-                                                         ui::AlertControllerStyle::alert);
+      auto alert = std::make_shared<ui::AlertController>(
+          foundation::localizedString("route_error_title", ""),
+          foundation::localizedString("route_error_message", ""), ui::AlertControllerStyle::alert);
       alert->addAction({"OK", ui::AlertActionStyle::defaultStyle, nullptr});
       self->present(alert, true);
       return;
@@ -117,8 +120,8 @@ void AdvancedViewController::updateRoutePreview() {
     navigationMapView_->showcase(*navigationRoutes_, {nav::RoutesPresentationStyle::Routes::all, true},
                                  kRouteAnnotations, /*animated=*/false, /*duration=*/1.0);
     buttonStackView->setHidden(false);
-    for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{searchBarContainer, centerCursorView,
-                                                                              waypointButton}) {
+    for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{
+             searchBarContainer, centerCursorView, waypointButton}) {
       if (view) view->setHidden(true);
     }
     isFollowingUser = false;
@@ -127,8 +130,8 @@ void AdvancedViewController::updateRoutePreview() {
   }
   navigationMapView_->removeRoutes();
   buttonStackView->setHidden(true);
-  for (const auto& view :
-       std::initializer_list<std::shared_ptr<ui::View>>{searchBarContainer, centerCursorView, waypointButton}) {
+  for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{
+           searchBarContainer, centerCursorView, waypointButton}) {
     if (view) view->setHidden(false);
   }
   if (saveWaypointButton) {
@@ -155,8 +158,9 @@ void AdvancedViewController::showSaveQuestButton() {
     if (auto self = weak.lock()) self->tappedSaveQuestButton();
   });
   button->addTarget(ui::ControlEvent::touchDown, &AdvancedViewController::buttonTouchDown);
-  button->addTarget(ui::ControlEvent::touchUpInside | ui::ControlEvent::touchUpOutside | ui::ControlEvent::touchCancel,
-                    &AdvancedViewController::buttonTouchUp);
+  button->addTarget(
+      ui::ControlEvent::touchUpInside | ui::ControlEvent::touchUpOutside | ui::ControlEvent::touchCancel,
+      &AdvancedViewController::buttonTouchUp);
   buttonStackView->insertArrangedSubview(button, 0);
   saveWaypointButton = button;
   applyTheme();
@@ -193,15 +197,13 @@ std::optional<mapkit::LineLayer> AdvancedViewController::routeLineLayer(nav::Nav
   return themedRouteLineLayer(currentStyleURL_, identifier, sourceIdentifier);
 }
 
-std::optional<mapkit::LineLayer> AdvancedViewController::routeCasingLineLayer(nav::NavigationMapView&,
-                                                                              const std::string& identifier,
-                                                                              const std::string& sourceIdentifier) {
+std::optional<mapkit::LineLayer> AdvancedViewController::routeCasingLineLayer(
+    nav::NavigationMapView&, const std::string& identifier, const std::string& sourceIdentifier) {
   return themedRouteCasingLineLayer(currentStyleURL_, identifier, sourceIdentifier);
 }
 
-std::optional<mapkit::SymbolLayer> AdvancedViewController::waypointSymbolLayer(nav::NavigationMapView& mapView,
-                                                                               const std::string& identifier,
-                                                                               const std::string& sourceIdentifier) {
+std::optional<mapkit::SymbolLayer> AdvancedViewController::waypointSymbolLayer(
+    nav::NavigationMapView& mapView, const std::string& identifier, const std::string& sourceIdentifier) {
   return themedWaypointSymbolLayer(currentStyleURL_, mapView, identifier, sourceIdentifier);
 }
 

@@ -60,8 +60,10 @@ mapkit::LineLayer themedRouteCasingLineLayer(std::string_view styleURL, const st
   return layer;
 }
 
-mapkit::SymbolLayer themedWaypointSymbolLayer(std::string_view styleURL, nav::NavigationMapView& askingMapView,
-                                              const std::string& identifier, const std::string& sourceIdentifier) {
+mapkit::SymbolLayer themedWaypointSymbolLayer(std::string_view styleURL,
+                                              nav::NavigationMapView& askingMapView,
+                                              const std::string& identifier,
+                                              const std::string& sourceIdentifier) {
   mapkit::SymbolLayer layer;
   layer.id = identifier;
   layer.source = sourceIdentifier;

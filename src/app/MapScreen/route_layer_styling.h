@@ -27,10 +27,14 @@ mapkit::LineLayer themedRouteCasingLineLayer(std::string_view styleURL, const st
 
 // Waypoint icons (completed waypoints hidden). Registers the icon image on the asking map view's
 // current style first, on every call, so the image survives style reloads.
-mapkit::SymbolLayer themedWaypointSymbolLayer(std::string_view styleURL, nav::NavigationMapView& askingMapView,
-                                              const std::string& identifier, const std::string& sourceIdentifier);
+mapkit::SymbolLayer themedWaypointSymbolLayer(std::string_view styleURL,
+                                              nav::NavigationMapView& askingMapView,
+                                              const std::string& identifier,
+                                              const std::string& sourceIdentifier);
 
 // No disc is drawn under waypoints.
-inline std::optional<mapkit::CircleLayer> themedWaypointCircleLayer() { return std::nullopt; }
+inline std::optional<mapkit::CircleLayer> themedWaypointCircleLayer() {
+  return std::nullopt;
+}
 
 }  // namespace vendrosk

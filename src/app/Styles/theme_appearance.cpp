@@ -36,7 +36,8 @@ struct ThemeColors {
 
 void applyThemeAppearance() {
   const StyleTheme theme = selectedStyleTheme();
-  for (auto idiom : {ui::UserInterfaceIdiom::phone, ui::UserInterfaceIdiom::pad, ui::UserInterfaceIdiom::carPlay}) {
+  for (auto idiom :
+       {ui::UserInterfaceIdiom::phone, ui::UserInterfaceIdiom::pad, ui::UserInterfaceIdiom::carPlay}) {
     applyIdiomAppearance(theme, idiom);
   }
 }
@@ -63,16 +64,22 @@ void applyIdiomAppearance(const StyleTheme& theme, ui::UserInterfaceIdiom idiom)
   set(role::kRoadNameLabel, anywhere, {{slot::kTextColor, c.text}});
   for (auto container : {std::optional<std::string_view>{}, std::optional{role::kTopInstructionBanner},
                          std::optional{role::kNextManeuverBanner}}) {
-    set(role::kManeuverArrow, container, {{slot::kPrimaryColor, c.accent}, {slot::kSecondaryColor, c.dimText}});
+    set(role::kManeuverArrow, container,
+        {{slot::kPrimaryColor, c.accent}, {slot::kSecondaryColor, c.dimText}});
   }
-  set(role::kLaneArrow, anywhere, {{slot::kPrimaryColor, c.accent}, {slot::kSecondaryColor, c.text.withAlpha(0.4)}});
+  set(role::kLaneArrow, anywhere,
+      {{slot::kPrimaryColor, c.accent}, {slot::kSecondaryColor, c.text.withAlpha(0.4)}});
   set(role::kSpeedLimitSign, anywhere,
-      {{slot::kSignBackgroundColor, c.panel}, {slot::kTextColor, c.accent}, {slot::kRegulatoryBorderColor, c.border}});
-  set(role::kPrimaryInstructionText, role::kTopInstructionBanner, {{slot::kTextColor, c.text}, {slot::kFont, font(30)}});
+      {{slot::kSignBackgroundColor, c.panel},
+       {slot::kTextColor, c.accent},
+       {slot::kRegulatoryBorderColor, c.border}});
+  set(role::kPrimaryInstructionText, role::kTopInstructionBanner,
+      {{slot::kTextColor, c.text}, {slot::kFont, font(30)}});
   set(role::kSecondaryInstructionText, role::kTopInstructionBanner,
       {{slot::kTextColor, c.dimText}, {slot::kFont, font(26)}});
   set(role::kNextInstructionText, anywhere, {{slot::kTextColor, c.text}, {slot::kFont, font(20)}});
-  set(role::kNextInstructionText, role::kNextManeuverBanner, {{slot::kTextColor, c.text}, {slot::kFont, font(14)}});
+  set(role::kNextInstructionText, role::kNextManeuverBanner,
+      {{slot::kTextColor, c.text}, {slot::kFont, font(14)}});
   set(role::kDistanceToManeuverLabel, role::kTopInstructionBanner,
       {{slot::kValueTextColor, c.accent},
        {slot::kUnitTextColor, c.accent.withAlpha(0.75)},
@@ -100,20 +107,23 @@ void applyIdiomAppearance(const StyleTheme& theme, ui::UserInterfaceIdiom idiom)
   set(role::kStatusBanner, anywhere, {{slot::kBackgroundColor, c.panel}});
   for (auto shield : {role::kExitNumberBadge, role::kGenericRoadShield}) {
     set(shield, anywhere,
-        {{slot::kForegroundColor, c.text}, {slot::kBorderColor, c.border}, {slot::kHighlightColor, c.accent}});
+        {{slot::kForegroundColor, c.text},
+         {slot::kBorderColor, c.border},
+         {slot::kHighlightColor, c.accent}});
   }
   set(role::kStepListBackground, anywhere, {{slot::kBackgroundColor, c.panel}});
   set(role::kStepList, anywhere, {{slot::kBackgroundColor, c.panel}});
   set(role::kStepListCell, anywhere, {{slot::kBackgroundColor, c.panel}});
   set(role::kTableView, role::kStepList, {{slot::kBackgroundColor, c.panel}});
   set(role::kStepListPullHandle, anywhere,
-      {{slot::kGradientColors,
-        std::vector<ui::Color>{c.border.withAlpha(0.45), c.accent.withAlpha(0.85), c.border.withAlpha(0.45)}}});
+      {{slot::kGradientColors, std::vector<ui::Color>{c.border.withAlpha(0.45), c.accent.withAlpha(0.85),
+                                                      c.border.withAlpha(0.45)}}});
   set(role::kPrimaryInstructionText, role::kStepList, {{slot::kTextColor, c.text}});
   set(role::kSecondaryInstructionText, role::kStepList, {{slot::kTextColor, c.dimText}});
   set(role::kDistanceToManeuverLabel, role::kStepList,
       {{slot::kValueTextColor, c.accent}, {slot::kUnitTextColor, c.accent.withAlpha(0.75)}});
-  set(role::kManeuverArrow, role::kStepList, {{slot::kPrimaryColor, c.accent}, {slot::kSecondaryColor, c.dimText}});
+  set(role::kManeuverArrow, role::kStepList,
+      {{slot::kPrimaryColor, c.accent}, {slot::kSecondaryColor, c.dimText}});
   set(role::kEndOfRoutePanel, anywhere, {{slot::kBackgroundColor, c.panel}});
   set(role::kEndOfRouteCommentField, anywhere,
       {{slot::kBackgroundColor, c.panel}, {slot::kTextColor, c.text}, {slot::kTintColor, c.accent}});

@@ -28,14 +28,18 @@ void applySelectedTheme(nav::NavigationStyle& style) {
 
 }  // namespace
 
-ThemedDayStyle::ThemedDayStyle() { adoptSelectedMapDesign(*this, nav::StyleType::day); }
+ThemedDayStyle::ThemedDayStyle() {
+  adoptSelectedMapDesign(*this, nav::StyleType::day);
+}
 
 void ThemedDayStyle::apply() {
   nav::DayStyle::apply();
   applySelectedTheme(*this);
 }
 
-ThemedNightStyle::ThemedNightStyle() { adoptSelectedMapDesign(*this, nav::StyleType::night); }
+ThemedNightStyle::ThemedNightStyle() {
+  adoptSelectedMapDesign(*this, nav::StyleType::night);
+}
 
 void ThemedNightStyle::apply() {
   // The kit's night look is its day look.

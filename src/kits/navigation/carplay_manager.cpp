@@ -34,7 +34,8 @@ void CarPlayManager::cancelRoutesPreview(std::function<void()> completion) {
 void CarPlayManager::beginNavigationWithCarPlay(location::Coordinate coordinate) {
   requests_.push_back({Request::Kind::beginNavigation, std::nullopt, coordinate, false});
   activity_ = CarPlayActivity::navigating;
-  if (!navigationScreen_) navigationScreen_ = std::make_shared<CarPlayNavigationViewController>(weak_from_this());
+  if (!navigationScreen_)
+    navigationScreen_ = std::make_shared<CarPlayNavigationViewController>(weak_from_this());
 }
 
 void CarPlayManager::endNavigation(bool byCanceling) {

@@ -15,12 +15,19 @@ class CarPlayManager;
 class NavigationProvider;
 
 // What the car screen is doing.
-enum class CarPlayActivity { browsing, panningInBrowsingMode, panningInNavigationMode, previewing, navigating };
+enum class CarPlayActivity {
+  browsing,
+  panningInBrowsingMode,
+  panningInNavigationMode,
+  previewing,
+  navigating
+};
 
 // The car screen's turn-by-turn guidance while it is presented.
 class CarPlayNavigationViewController {
  public:
-  explicit CarPlayNavigationViewController(std::weak_ptr<CarPlayManager> manager) : manager_(std::move(manager)) {}
+  explicit CarPlayNavigationViewController(std::weak_ptr<CarPlayManager> manager)
+      : manager_(std::move(manager)) {}
 
   // Ends guidance on the car screen and closes it.
   void exitNavigation(bool byCanceling);
@@ -39,9 +46,9 @@ class CarPlayManager : public std::enable_shared_from_this<CarPlayManager> {
   struct Request {
     enum class Kind { previewRoutes, cancelRoutesPreview, beginNavigation, exitNavigation, setStyles };
     Kind kind;
-    std::optional<RouteSet> routes;                 // previewRoutes
+    std::optional<RouteSet> routes;                  // previewRoutes
     std::optional<location::Coordinate> coordinate;  // beginNavigation
-    bool byCanceling = false;                       // exitNavigation
+    bool byCanceling = false;                        // exitNavigation
   };
 
   CarPlayManager(std::shared_ptr<NavigationProvider> provider, Styles styles);
