@@ -1,5 +1,7 @@
 // From a chosen destination to a previewed route set: the route request, the preview on the
 // phone and its mirror on the car screen, alternatives, and the redraw after a style reload.
+#include <set>
+
 #include "app/App/app_delegate.h"
 #include "app/MapScreen/advanced_view_controller.h"
 #include "app/MapScreen/route_layer_styling.h"
