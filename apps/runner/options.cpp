@@ -35,9 +35,9 @@ std::variant<Options, std::string> parseOptions(int argc, const char* const* arg
   Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    const auto value = [&](std::string_view name) -> std::optional<std::string_view> {
+    // The word after the option, when there is one.
+    const auto value = [&]() -> std::optional<std::string_view> {
       if (i + 1 >= argc) return std::nullopt;
-      (void)name;
       return std::string_view(argv[++i]);
     };
     if (arg == "--help" || arg == "-h") {
@@ -45,7 +45,7 @@ std::variant<Options, std::string> parseOptions(int argc, const char* const* arg
     } else if (arg == "--headless") {
       options.headless = true;
     } else if (arg == "--home" || arg == "--region" || arg == "--gpx" || arg == "--script" || arg == "--out") {
-      const auto v = value(arg);
+      const auto v = value();
       if (!v || v->empty()) return std::string(arg) + " needs a path";
       const std::filesystem::path path(*v);
       if (arg == "--home") options.home = path;
@@ -54,11 +54,11 @@ std::variant<Options, std::string> parseOptions(int argc, const char* const* arg
       else if (arg == "--script") options.script = path;
       else options.out = path;
     } else if (arg == "--location") {
-      const auto v = value(arg);
+      const auto v = value();
       if (!v || !parseCoordinate(*v, options.location))
         return "--location needs LAT,LON in degrees (for example 43.7347,7.4206)";
     } else if (arg == "--scale") {
-      const auto v = value(arg);
+      const auto v = value();
       if (!v || !parseNumber(*v, options.scale) || options.scale < 0.5 || options.scale > 4)
         return "--scale needs a number from 0.5 to 4";
     } else {
