@@ -106,3 +106,27 @@ TEST_F(AppScreenTest, EveryAppearanceInAForegroundWindowSceneAsksForAReview) {
 
 }  // namespace
 }  // namespace vendrosk::testing
+
+namespace vendrosk::testing {
+namespace {
+
+TEST_F(AppScreenTest, ComingBackFromAFullScreenPresentationAsksForAReviewAgainButASheetDoesNot) {
+  auto& screen = launchToMap();
+  ASSERT_EQ(reviews.requests().size(), 1u);
+  struct Case {
+    ui::ModalPresentationStyle style;
+    std::size_t requestsAfter;
+  };
+  for (const Case& c : {Case{ui::ModalPresentationStyle::fullScreen, 2}, Case{ui::ModalPresentationStyle::pageSheet, 2}}) {
+    auto presented = std::make_shared<ui::ViewController>();
+    presented->setModalPresentationStyle(c.style);
+    screen.present(presented, false);
+    queue().runUntilIdle();
+    screen.dismiss(false);
+    queue().runUntilIdle();
+    EXPECT_EQ(reviews.requests().size(), c.requestsAfter);
+  }
+}
+
+}  // namespace
+}  // namespace vendrosk::testing
