@@ -1,7 +1,7 @@
 #include "app/App/mapbox_placeholder_view.h"
 
 #include "platform/render/image.h"
-#include "platform/ui/declarative/animation_spec.h"
+#include "platform/ui/declarative/animation_presets.h"
 
 namespace vendrosk {
 

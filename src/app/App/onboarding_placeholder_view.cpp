@@ -4,7 +4,7 @@
 #include "platform/foundation/bundle.h"
 #include "platform/foundation/localized_string.h"
 #include "platform/foundation/user_defaults.h"
-#include "platform/ui/declarative/animation_spec.h"
+#include "platform/ui/declarative/animation_presets.h"
 
 namespace vendrosk {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/ui/declarative/animation_spec.h"
+#include "platform/ui/declarative/animation_presets.h"
 #include "platform/ui/view_controller.h"
 
 namespace ui::declarative {

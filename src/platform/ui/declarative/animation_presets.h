@@ -6,7 +6,7 @@
 
 namespace ui::declarative {
 
-// The animation specs of declarative views, as timings of the view layer.
+// The animations of declarative views, as timings of the view layer.
 inline AnimationTiming easeInOut(double duration) { return {duration, 0, AnimationCurve::easeInOut}; }
 inline AnimationTiming easeOut(double duration) { return {duration, 0, AnimationCurve::easeOut}; }
 
