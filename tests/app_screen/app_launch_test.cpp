@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/App/onboarding_placeholder_view.h"
+#include "platform/render/renderer.h"
 #include "app_screen_fixture.h"
 #include "platform/ui/declarative/sleeping_task.h"
 
@@ -156,6 +157,34 @@ TEST(SleepingTaskTest, RunsItsContinuationOnceWhetherItWakesOrIsCancelled) {
   queue.advance(10);
   EXPECT_EQ(runs, (std::vector<bool>{false, true}));
   queue.clear();
+}
+
+}  // namespace
+}  // namespace vendrosk::testing
+
+namespace vendrosk::testing {
+namespace {
+
+TEST_F(AppScreenTest, TheFallbackIconIsAWhiteMapOnABluePurplePinkGradient) {
+  auto& bundle = foundation::Bundle::main();
+  bundle.markImageAbsent("image3");
+  bundle.markImageAbsent("AppIcon-60");
+  auto icon = std::make_shared<AppIconView>();
+  icon->setFrame(ui::Rect::make(0, 0, 160, 160));
+  const auto pixels = ui::renderToPixels(*icon, 1);
+  const ui::Color topLeft = pixels.pixel(2, 2), bottomRight = pixels.pixel(157, 157);
+  EXPECT_GT(topLeft.blue, 0.9);  // system blue
+  EXPECT_LT(topLeft.red, 0.15);
+  EXPECT_GT(bottomRight.red, 0.9);  // system pink
+  EXPECT_LT(bottomRight.green, 0.3);
+  // The symbol sits in the middle in white.
+  int white = 0;
+  for (int y = 50; y < 110; ++y)
+    for (int x = 50; x < 110; ++x) {
+      const ui::Color c = pixels.pixel(x, y);
+      if (c.red > 0.95 && c.green > 0.95 && c.blue > 0.95) ++white;
+    }
+  EXPECT_GT(white, 200);
 }
 
 }  // namespace
