@@ -5,8 +5,8 @@
 #include "app/App/app_delegate.h"
 #include "app/MapScreen/advanced_view_controller.h"
 #include "kits/geo/region.h"
-#include "platform/location/gpx_track.h"
 #include "platform/foundation/main_queue.h"
+#include "platform/location/gpx_track.h"
 #include "platform/ui/first_responder.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/window.h"
@@ -83,7 +83,8 @@ AppSession::AppSession(const Options& options) {
   // beside the launch, and whoever needs it first waits for it.
   preload_ = std::thread([provider] { provider->roadGraph(); });
   if (options.gpx) {
-    provider->setLocationSource(std::make_shared<location::GpxReplaySource>(location::GpxTrack::load(*options.gpx)));
+    provider->setLocationSource(
+        std::make_shared<location::GpxReplaySource>(location::GpxTrack::load(*options.gpx)));
   } else {
     // A phone standing still keeps reporting the same place, once a second.
     const location::Coordinate here = options.location;

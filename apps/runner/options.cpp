@@ -44,15 +44,21 @@ std::variant<Options, std::string> parseOptions(int argc, const char* const* arg
       options.help = true;
     } else if (arg == "--headless") {
       options.headless = true;
-    } else if (arg == "--home" || arg == "--region" || arg == "--gpx" || arg == "--script" || arg == "--out") {
+    } else if (arg == "--home" || arg == "--region" || arg == "--gpx" || arg == "--script" ||
+               arg == "--out") {
       const auto v = value();
       if (!v || v->empty()) return std::string(arg) + " needs a path";
       const std::filesystem::path path(*v);
-      if (arg == "--home") options.home = path;
-      else if (arg == "--region") options.region = path;
-      else if (arg == "--gpx") options.gpx = path;
-      else if (arg == "--script") options.script = path;
-      else options.out = path;
+      if (arg == "--home")
+        options.home = path;
+      else if (arg == "--region")
+        options.region = path;
+      else if (arg == "--gpx")
+        options.gpx = path;
+      else if (arg == "--script")
+        options.script = path;
+      else
+        options.out = path;
     } else if (arg == "--location") {
       const auto v = value();
       if (!v || !parseCoordinate(*v, options.location))
@@ -65,7 +71,8 @@ std::variant<Options, std::string> parseOptions(int argc, const char* const* arg
       return "unknown option " + std::string(arg);
     }
   }
-  if (options.headless && (!options.script || !options.out)) return "--headless needs --script FILE and --out DIR";
+  if (options.headless && (!options.script || !options.out))
+    return "--headless needs --script FILE and --out DIR";
   if (!options.headless && (options.script || options.out)) return "--script and --out need --headless";
   return options;
 }

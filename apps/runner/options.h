@@ -17,7 +17,7 @@ struct Options {
   std::optional<std::filesystem::path> home;    // user defaults, analytics log, temporary files
   std::optional<std::filesystem::path> region;  // OpenStreetMap extract; the bundled Monaco otherwise
   location::Coordinate location = kDefaultLocation;
-  std::optional<std::filesystem::path> gpx;     // replayed fixes instead of the fixed one
+  std::optional<std::filesystem::path> gpx;  // replayed fixes instead of the fixed one
   bool headless = false;
   std::optional<std::filesystem::path> script;  // headless only
   std::optional<std::filesystem::path> out;     // headless only: where frames go

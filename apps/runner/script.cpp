@@ -56,7 +56,8 @@ std::optional<std::string> checkArguments(const Command& c) {
       if (n[4] <= 0) return "drag needs a duration above 0 seconds";
       break;
     case Kind::location:
-      if (n[0] < -90 || n[0] > 90 || n[1] < -180 || n[1] > 180) return "location is outside -90...90, -180...180";
+      if (n[0] < -90 || n[0] > 90 || n[1] < -180 || n[1] > 180)
+        return "location is outside -90...90, -180...180";
       break;
     case Kind::screenshot:
       if (c.text.find('/') != std::string::npos || !c.text.ends_with(".png") || c.text.size() <= 4)
@@ -81,14 +82,18 @@ std::variant<std::vector<Command>, ScriptError> parseScript(const std::string& t
     if (line.empty() || line.front() == '#') continue;
     const auto space = line.find_first_of(" \t");
     const std::string word = line.substr(0, space);
-    const std::string rest = space == std::string::npos ? std::string() : trim(std::string_view(line).substr(space));
+    const std::string rest =
+        space == std::string::npos ? std::string() : trim(std::string_view(line).substr(space));
 
     Command command;
     command.line = number;
     if (word == "car") {
-      if (rest == "connect") command.kind = Kind::carConnect;
-      else if (rest == "disconnect") command.kind = Kind::carDisconnect;
-      else return ScriptError{number, "car needs connect or disconnect"};
+      if (rest == "connect")
+        command.kind = Kind::carConnect;
+      else if (rest == "disconnect")
+        command.kind = Kind::carDisconnect;
+      else
+        return ScriptError{number, "car needs connect or disconnect"};
       commands.push_back(command);
       continue;
     }
@@ -97,7 +102,8 @@ std::variant<std::vector<Command>, ScriptError> parseScript(const std::string& t
       if (word == s.name) syntax = &s;
     if (!syntax) return ScriptError{number, "unknown command '" + word + "'"};
     command.kind = syntax->kind;
-    const std::string usage = std::string(syntax->name) + (syntax->arguments[0] ? " " : "") + syntax->arguments;
+    const std::string usage =
+        std::string(syntax->name) + (syntax->arguments[0] ? " " : "") + syntax->arguments;
     if (syntax->minNumbers < 0) {
       if (rest.empty()) return ScriptError{number, "expected: " + usage};
       command.text = rest;
@@ -106,7 +112,8 @@ std::variant<std::vector<Command>, ScriptError> parseScript(const std::string& t
       std::string w;
       while (words >> w) {
         double value = 0;
-        if (!parseNumber(w, value)) return ScriptError{number, "'" + w + "' is not a number; expected: " + usage};
+        if (!parseNumber(w, value))
+          return ScriptError{number, "'" + w + "' is not a number; expected: " + usage};
         command.numbers.push_back(value);
       }
       const int count = static_cast<int>(command.numbers.size());
@@ -122,7 +129,9 @@ std::variant<std::vector<Command>, ScriptError> parseScript(const std::string& t
 ScriptRunner::ScriptRunner(AppSession& session, std::filesystem::path outDir, double scale)
     : session_(session), outDir_(std::move(outDir)), scale_(scale) {}
 
-void ScriptRunner::settle() { foundation::MainQueue::main().runUntilIdle(); }
+void ScriptRunner::settle() {
+  foundation::MainQueue::main().runUntilIdle();
+}
 
 std::optional<ScriptError> ScriptRunner::run(const std::vector<Command>& commands) {
   settle();

@@ -14,7 +14,20 @@ class AppSession;
 
 // One line of a session script.
 struct Command {
-  enum class Kind { wait, tap, longPress, drag, type, key, location, tapView, screenshot, carConnect, carDisconnect, quit };
+  enum class Kind {
+    wait,
+    tap,
+    longPress,
+    drag,
+    type,
+    key,
+    location,
+    tapView,
+    screenshot,
+    carConnect,
+    carDisconnect,
+    quit
+  };
   Kind kind = Kind::wait;
   int line = 0;
   std::vector<double> numbers;  // wait: seconds; tap: x y; drag: x1 y1 x2 y2 seconds; location: lat lon [...]

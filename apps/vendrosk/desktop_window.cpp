@@ -27,7 +27,8 @@ constexpr ui::Rect kNoteCard{{60, 8}, {270, 30}};
 
 // The note as a texture of its own, drawn over the frames while it shows.
 SDL_Texture* makeReviewNote(SDL_Renderer* renderer, double scale) {
-  ui::PixelBuffer pixels(static_cast<int>(kNoteCard.width() * scale), static_cast<int>(kNoteCard.height() * scale));
+  ui::PixelBuffer pixels(static_cast<int>(kNoteCard.width() * scale),
+                         static_cast<int>(kNoteCard.height() * scale));
   {
     ui::GraphicsContext gc(pixels, scale);
     const ui::Rect card{{0, 0}, kNoteCard.size};
@@ -39,10 +40,11 @@ SDL_Texture* makeReviewNote(SDL_Renderer* renderer, double scale) {
                                            pixels.width(), pixels.height());
   if (!texture) return nullptr;
   // Our pixels carry premultiplied alpha; plain blending (slightly dark edges) where that is unsupported.
-  const SDL_BlendMode premultiplied =
-      SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
-                                 SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
-  if (SDL_SetTextureBlendMode(texture, premultiplied) != 0) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  const SDL_BlendMode premultiplied = SDL_ComposeCustomBlendMode(
+      SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+      SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+  if (SDL_SetTextureBlendMode(texture, premultiplied) != 0)
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_UpdateTexture(texture, nullptr, pixels.data(), pixels.stride());
   return texture;
 }
@@ -58,11 +60,12 @@ int runDesktopWindow(const runner::Options& options) {
   runner::AppSession session(options);
   const ui::Size size = session.window().bounds().size;
   const int width = static_cast<int>(size.width * scale), height = static_cast<int>(size.height * scale);
-  SDL_Window* window = SDL_CreateWindow("Vendrosk", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
+  SDL_Window* window =
+      SDL_CreateWindow("Vendrosk", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
   SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-  SDL_Texture* texture =
-      renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height)
-               : nullptr;
+  SDL_Texture* texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                      SDL_TEXTUREACCESS_STREAMING, width, height)
+                                  : nullptr;
   if (!texture) {
     std::fprintf(stderr, "vendrosk: cannot open a window: %s\n", SDL_GetError());
     SDL_Quit();
@@ -71,8 +74,9 @@ int runDesktopWindow(const runner::Options& options) {
 
   auto& queue = foundation::MainQueue::main();
   SDL_Texture* note = makeReviewNote(renderer, scale);
-  const SDL_Rect noteRect{static_cast<int>(kNoteCard.minX() * scale), static_cast<int>(kNoteCard.minY() * scale),
-                          static_cast<int>(kNoteCard.width() * scale), static_cast<int>(kNoteCard.height() * scale)};
+  const SDL_Rect noteRect{
+      static_cast<int>(kNoteCard.minX() * scale), static_cast<int>(kNoteCard.minY() * scale),
+      static_cast<int>(kNoteCard.width() * scale), static_cast<int>(kNoteCard.height() * scale)};
   double noteUntil = -1;
   storekit::StoreReviewController::setPresenter(
       [&](const storekit::ReviewRequest& request) { noteUntil = request.time + kNoteSeconds; });
@@ -114,9 +118,12 @@ int runDesktopWindow(const runner::Options& options) {
           session.type(event.text.text);
           break;
         case SDL_KEYDOWN:
-          if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) session.pressKey("return");
-          else if (event.key.keysym.sym == SDLK_BACKSPACE) session.pressKey("backspace");
-          else if (event.key.keysym.sym == SDLK_ESCAPE) session.pressKey("escape");
+          if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)
+            session.pressKey("return");
+          else if (event.key.keysym.sym == SDLK_BACKSPACE)
+            session.pressKey("backspace");
+          else if (event.key.keysym.sym == SDLK_ESCAPE)
+            session.pressKey("escape");
           break;
         default:
           break;

@@ -1,6 +1,5 @@
 // Start-up and frame cost of the map screen.
 #include <benchmark/benchmark.h>
-
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -32,9 +31,10 @@ void BM_ProcessStartToFirstMapFrame(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     std::filesystem::remove_all(folder / "home");
-    const std::string home = (folder / "home").string(), out = (folder / "frames").string(), s = script.string();
-    const char* argv[] = {VENDROSK_PROGRAM, "--headless", "--home", home.c_str(), "--script", s.c_str(),
-                          "--out",          out.c_str(),  nullptr};
+    const std::string home = (folder / "home").string(), out = (folder / "frames").string(),
+                      s = script.string();
+    const char* argv[] = {VENDROSK_PROGRAM, "--headless", "--home",    home.c_str(), "--script",
+                          s.c_str(),        "--out",      out.c_str(), nullptr};
     state.ResumeTiming();
     pid_t pid = 0;
     if (posix_spawn(&pid, VENDROSK_PROGRAM, nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
@@ -126,7 +126,8 @@ void BM_MapScreenFrameWhilePanning(benchmark::State& state) {
   double step = 0;
   for (auto _ : state) {
     step += 1;
-    map.setCamera({location::Coordinate{43.7347 + 0.00002 * step, 7.4206}, std::nullopt, std::nullopt, std::nullopt});
+    map.setCamera(
+        {location::Coordinate{43.7347 + 0.00002 * step, 7.4206}, std::nullopt, std::nullopt, std::nullopt});
     benchmark::DoNotOptimize(renderer.render(window, 2).data());
   }
 }

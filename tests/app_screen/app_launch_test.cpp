@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/App/onboarding_placeholder_view.h"
-#include "platform/render/renderer.h"
 #include "app_screen_fixture.h"
+#include "platform/render/renderer.h"
 #include "platform/ui/declarative/sleeping_task.h"
 
 namespace vendrosk::testing {
@@ -149,8 +149,8 @@ TEST(SleepingTaskTest, RunsItsContinuationOnceWhetherItWakesOrIsCancelled) {
     task.cancel();  // too late: it already woke
   }
   {
-    auto task = ui::declarative::SleepingTask::start(std::chrono::seconds(5), ui::declarative::TaskPriority::utility,
-                                                     record);
+    auto task = ui::declarative::SleepingTask::start(std::chrono::seconds(5),
+                                                     ui::declarative::TaskPriority::utility, record);
     queue.advance(1);
   }  // dropping the handle cancels
   queue.runUntilIdle();

@@ -7,7 +7,9 @@ namespace {
 
 constexpr location::Coordinate kCasino{43.7396, 7.4276};
 
-mapkit::Map& mapOf(AdvancedViewController& screen) { return screen.navigationMapView()->mapView()->map(); }
+mapkit::Map& mapOf(AdvancedViewController& screen) {
+  return screen.navigationMapView()->mapView()->map();
+}
 
 location::Coordinate latestOf(AdvancedViewController& screen) {
   const auto& latest = screen.navigationMapView()->mapView()->location().latestLocation();
@@ -110,7 +112,8 @@ TEST_F(AppScreenTest, ThePuckFollowsTheStyleAndFallsBackToTheKitsDefault) {
     if (c.missing) {
       EXPECT_EQ(*puck, mapkit::Puck2DConfiguration::makeDefault());
       const auto lines = env.logs.standardOutput();
-      EXPECT_NE(std::find(lines.begin(), lines.end(), "Puck image not found: " + theme.puckImageName), lines.end());
+      EXPECT_NE(std::find(lines.begin(), lines.end(), "Puck image not found: " + theme.puckImageName),
+                lines.end());
     } else {
       ASSERT_TRUE(puck->topImage);
       EXPECT_EQ(puck->topImage, puck->bearingImage);

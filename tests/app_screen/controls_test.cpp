@@ -54,7 +54,8 @@ TEST_P(ControlsTest, ControlsSitWhereTheLayoutPutsThemWithTheStylesCorners) {
     EXPECT_DOUBLE_EQ(f.maxY(), kSafeBottom - 100 - (3 - i) * 66.0);
   }
 
-  EXPECT_EQ(windowFrame(*screen.searchBarContainer), ui::Rect::make(16, kSafeBottom - 20 - 56, kWidth - 32, 56));
+  EXPECT_EQ(windowFrame(*screen.searchBarContainer),
+            ui::Rect::make(16, kSafeBottom - 20 - 56, kWidth - 32, 56));
   EXPECT_EQ(windowFrame(*screen.searchBar), windowFrame(*screen.searchBarContainer));
   EXPECT_EQ(windowFrame(*screen.centerCursorView),
             ui::Rect::make(195 - c.cursorSize / 2, 422 - c.cursorSize / 2, c.cursorSize, c.cursorSize));
@@ -69,7 +70,8 @@ TEST_P(ControlsTest, ControlsSitWhereTheLayoutPutsThemWithTheStylesCorners) {
     EXPECT_DOUBLE_EQ(button->layer().cornerRadius(), c.rowRadius);
     EXPECT_TRUE(button->clipsToBounds());
   }
-  for (const auto& button : {screen.shareButton, screen.questsButton, screen.waypointButton, screen.locationButton}) {
+  for (const auto& button :
+       {screen.shareButton, screen.questsButton, screen.waypointButton, screen.locationButton}) {
     EXPECT_DOUBLE_EQ(button->layer().cornerRadius(), c.actionRadius);
     EXPECT_TRUE(button->clipsToBounds());
   }
@@ -91,7 +93,8 @@ TEST_F(AppScreenTest, ControlsWearTheThemesColoursAndFont) {
   EXPECT_EQ(screen.cancelButton->titleColor(), theme.uiTextColor);
   EXPECT_EQ(screen.cancelButton->layer().shadowColor(), theme.uiBorderColor);
   EXPECT_EQ(screen.startButton->title(), foundation::localizedString("navigation_start"));
-  for (const auto& button : {screen.shareButton, screen.questsButton, screen.waypointButton, screen.locationButton}) {
+  for (const auto& button :
+       {screen.shareButton, screen.questsButton, screen.waypointButton, screen.locationButton}) {
     EXPECT_EQ(button->backgroundColor(), theme.uiBackgroundColor);
     EXPECT_EQ(button->tintColor(), theme.uiAccentColor);
     EXPECT_EQ(button->layer().borderColor(), theme.uiBorderColor);
@@ -166,8 +169,10 @@ TEST_F(AppScreenTest, TheCursorFollowsTheStylesImageAndSizeAndFallsBackToATinted
     ASSERT_TRUE(image);
     EXPECT_EQ(image->isSymbol(), c.missing);
     EXPECT_EQ(image->rendersAsTemplate(), c.missing);
-    if (c.missing) EXPECT_EQ(screen.centerCursorView->tintColor(), theme.uiAccentColor);
-    else EXPECT_FALSE(screen.centerCursorView->tintColor().has_value());
+    if (c.missing)
+      EXPECT_EQ(screen.centerCursorView->tintColor(), theme.uiAccentColor);
+    else
+      EXPECT_FALSE(screen.centerCursorView->tintColor().has_value());
     EXPECT_FALSE(screen.centerCursorView->isUserInteractionEnabled());
     app.reset();
     queue().clear();

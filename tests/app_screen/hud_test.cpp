@@ -51,9 +51,9 @@ TEST(GameHUDViewTest, LinesForATableOfFixes) {
 }
 
 TEST(GameHUDViewTest, CompassPointsAroundTheCircle) {
-  const std::pair<double, const char*> cases[] = {{0, "N"},     {22.49, "N"},  {22.5, "NE"}, {67.5, "E"},
-                                                  {112.5, "SE"}, {157.5, "S"}, {202.5, "SW"}, {247.5, "W"},
-                                                  {292.5, "NW"}, {337.49, "NW"}, {337.5, "N"}, {720, "N"}};
+  const std::pair<double, const char*> cases[] = {{0, "N"},      {22.49, "N"},   {22.5, "NE"},  {67.5, "E"},
+                                                  {112.5, "SE"}, {157.5, "S"},   {202.5, "SW"}, {247.5, "W"},
+                                                  {292.5, "NW"}, {337.49, "NW"}, {337.5, "N"},  {720, "N"}};
   for (const auto& [course, name] : cases) EXPECT_EQ(GameHUDView::compassPoint(course), name) << course;
 }
 
@@ -94,8 +94,8 @@ TEST_F(AppScreenTest, TheCarPlayBadgeFollowsTheConnectionNotification) {
     std::any object;
     bool hidden;
   };
-  const Step steps[] = {{true, false}, {false, true}, {true, false}, {std::any{}, true},
-                        {true, false}, {std::string("yes"), true}};
+  const Step steps[] = {{true, false},      {false, true}, {true, false},
+                        {std::any{}, true}, {true, false}, {std::string("yes"), true}};
   for (const Step& step : steps) {
     center.post(kCarPlayConnectionChanged, step.object);
     EXPECT_EQ(badge.isHidden(), step.hidden);

@@ -23,8 +23,9 @@ TEST_F(AppScreenTest, AStoredStyleIsKeptAndOneOutsideTheCatalogueIsRepaired) {
     std::string stored;
     std::string expected;
   };
-  for (const Case& c : {Case{kNightCity, kNightCity}, Case{"mapbox://styles/someone/gone", allStyles().front().url},
-                        Case{"", allStyles().front().url}}) {
+  for (const Case& c :
+       {Case{kNightCity, kNightCity}, Case{"mapbox://styles/someone/gone", allStyles().front().url},
+        Case{"", allStyles().front().url}}) {
     SCOPED_TRACE(c.stored);
     env.analytics.clear();
     auto& screen = launchToMap(c.stored);
@@ -49,7 +50,8 @@ TEST_F(AppScreenTest, TheMapSitsBelowEveryControlPinnedToTheScreenWithoutACompas
   EXPECT_TRUE(mapView.ornaments().compassView()->isHidden());
   EXPECT_EQ(mapView.ornaments().options().compass.visibility, mapkit::OrnamentVisibility::hidden);
   EXPECT_EQ(mapView.gestures().delegate().get(), static_cast<mapkit::GestureManagerDelegate*>(&screen));
-  EXPECT_EQ(screen.navigationMapView()->delegate().get(), static_cast<nav::NavigationMapViewDelegate*>(&screen));
+  EXPECT_EQ(screen.navigationMapView()->delegate().get(),
+            static_cast<nav::NavigationMapViewDelegate*>(&screen));
   EXPECT_EQ(mapView.map().requestedStyleURI(), screen.currentStyleURL());
   EXPECT_EQ(AppDelegate::navigationProvider()->tripSession().freeDriveStartCount(), freeDrives + 1);
   EXPECT_EQ(AppDelegate::navigationProvider()->tripSession().state(), nav::SessionState::freeDrive);
@@ -69,7 +71,8 @@ TEST_F(AppScreenTest, OnlyTheStyleWithBuildingsTurnsThemOn) {
     EXPECT_EQ(style.uri(), url);
     // Only ever switched on: the other designs keep their own (flat) default.
     EXPECT_EQ(style.shows3DObjects(), url == kNightCity);
-    EXPECT_EQ(style.styleImportConfigProperty("basemap", "show3dObjects") == mapkit::Json(true), url == kNightCity);
+    EXPECT_EQ(style.styleImportConfigProperty("basemap", "show3dObjects") == mapkit::Json(true),
+              url == kNightCity);
     app.reset();
     queue().clear();
   }
@@ -117,7 +120,8 @@ TEST_F(AppScreenTest, ComingBackFromAFullScreenPresentationAsksForAReviewAgainBu
     ui::ModalPresentationStyle style;
     std::size_t requestsAfter;
   };
-  for (const Case& c : {Case{ui::ModalPresentationStyle::fullScreen, 2}, Case{ui::ModalPresentationStyle::pageSheet, 2}}) {
+  for (const Case& c :
+       {Case{ui::ModalPresentationStyle::fullScreen, 2}, Case{ui::ModalPresentationStyle::pageSheet, 2}}) {
     auto presented = std::make_shared<ui::ViewController>();
     presented->setModalPresentationStyle(c.style);
     screen.present(presented, false);

@@ -10,7 +10,8 @@ TEST(ReviewRequestTest, RequestsAreRecordedWithTheirSceneAndTimeAndShownByThePre
   queue.clear();
   queue.useVirtualClock(12);
   std::vector<storekit::ReviewRequest> shown;
-  storekit::StoreReviewController::setPresenter([&](const storekit::ReviewRequest& r) { shown.push_back(r); });
+  storekit::StoreReviewController::setPresenter(
+      [&](const storekit::ReviewRequest& r) { shown.push_back(r); });
   const auto before = storekit::StoreReviewController::requests().size();
   storekit::StoreReviewController::requestReview("DefaultConfiguration");
   {

@@ -21,7 +21,8 @@ TEST(ScriptTest, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
       "# a comment\n\nwait 2.5\ntap 10 20\nlong-press 1 2\ndrag 1 2 3 4 0.5\ntype Casino de Monte\n"
       "key return\nlocation 43.7 7.4\nlocation 43.7 7.4 13.9 90 5\ntap-view locationButton\n"
       "screenshot a.png\ncar connect\ncar disconnect\nquit\n");
-  ASSERT_TRUE(std::holds_alternative<std::vector<Command>>(parsed)) << std::get<ScriptError>(parsed).describe();
+  ASSERT_TRUE(std::holds_alternative<std::vector<Command>>(parsed))
+      << std::get<ScriptError>(parsed).describe();
   const auto& commands = std::get<std::vector<Command>>(parsed);
   ASSERT_EQ(commands.size(), 13u);
   EXPECT_EQ(commands[0].kind, Command::Kind::wait);
@@ -64,8 +65,8 @@ TEST(ScriptTest, TheFirstBadLineStopsWithItsNumber) {
 }
 
 TEST(OptionsTest, CommandLines) {
-  const char* good[] = {"vendrosk", "--headless", "--script", "s.txt", "--out", "o", "--location", "43.74,7.42",
-                        "--scale", "3", "--home", "h"};
+  const char* good[] = {"vendrosk",   "--headless", "--script", "s.txt", "--out",  "o",
+                        "--location", "43.74,7.42", "--scale",  "3",     "--home", "h"};
   const auto parsed = runner::parseOptions(12, good);
   ASSERT_TRUE(std::holds_alternative<runner::Options>(parsed));
   const auto& options = std::get<runner::Options>(parsed);
@@ -85,7 +86,8 @@ TEST(OptionsTest, CommandLines) {
   };
   for (const auto& args : bad) {
     SCOPED_TRACE(args.back());
-    EXPECT_TRUE(std::holds_alternative<std::string>(runner::parseOptions(static_cast<int>(args.size()), args.data())));
+    EXPECT_TRUE(std::holds_alternative<std::string>(
+        runner::parseOptions(static_cast<int>(args.size()), args.data())));
   }
 }
 
@@ -110,9 +112,12 @@ TEST_F(AppScreenTest, TheTourPlaysHeadlessAndItsFramesShowTheThemedControls) {
   const StyleTheme& western = allStyles().front().theme;
   // The locate-me button (bottom of the action column): themed fill inside, themed ring at its edge.
   const double buttonTop = 810 - 100 - 50, buttonLeft = 390 - 20 - 50;
-  const ui::Color fill = frame.pixel(static_cast<int>((buttonLeft + 10) * 2), static_cast<int>((buttonTop + 25) * 2));
-  EXPECT_LT(distance(fill, western.uiBackgroundColor), 0.25) << fill.red << " " << fill.green << " " << fill.blue;
-  const ui::Color ring = frame.pixel(static_cast<int>((buttonLeft + 0.75) * 2), static_cast<int>((buttonTop + 25) * 2));
+  const ui::Color fill =
+      frame.pixel(static_cast<int>((buttonLeft + 10) * 2), static_cast<int>((buttonTop + 25) * 2));
+  EXPECT_LT(distance(fill, western.uiBackgroundColor), 0.25)
+      << fill.red << " " << fill.green << " " << fill.blue;
+  const ui::Color ring =
+      frame.pixel(static_cast<int>((buttonLeft + 0.75) * 2), static_cast<int>((buttonTop + 25) * 2));
   EXPECT_LT(distance(ring, western.uiBorderColor), 0.35) << ring.red << " " << ring.green << " " << ring.blue;
   // The search bar's themed panel at the bottom.
   const ui::Color search = frame.pixel(static_cast<int>(300 * 2), static_cast<int>((810 - 20 - 28) * 2));
@@ -184,8 +189,10 @@ TEST_F(AppScreenTest, TheSessionsLocationComesFromTheFixedPlaceOrARecordedTrack)
     auto screen = session.app().mapScreen();
     ASSERT_TRUE(screen);
     const std::string speed = screen->hudView->speedLabel->text();
-    if (c.speedAfterTenSeconds) EXPECT_EQ(speed, c.speedAfterTenSeconds);
-    else EXPECT_NE(speed, "0 KM/H") << "the track moves at about 15 km/h";
+    if (c.speedAfterTenSeconds)
+      EXPECT_EQ(speed, c.speedAfterTenSeconds);
+    else
+      EXPECT_NE(speed, "0 KM/H") << "the track moves at about 15 km/h";
     EXPECT_NE(speed, "-- KM/H");
     EXPECT_TRUE(screen->hasInitialZoomApplied);
 

@@ -22,8 +22,8 @@ AppIconView::AppIconView() {
     return;
   }
   gradient_ = std::make_shared<ui::declarative::LinearGradientView>(
-      std::vector<ui::Color>{kSystemBlue, kSystemPurple, kSystemPink}, ui::declarative::UnitPoint::topLeading(),
-      ui::declarative::UnitPoint::bottomTrailing());
+      std::vector<ui::Color>{kSystemBlue, kSystemPurple, kSystemPink},
+      ui::declarative::UnitPoint::topLeading(), ui::declarative::UnitPoint::bottomTrailing());
   symbol_ = std::make_shared<ui::ImageView>(ui::Image::symbol("map.fill", 60, ui::FontWeight::regular));
   symbol_->setContentMode(ui::ContentMode::center);
   symbol_->setTintColor(ui::Color::white());

@@ -29,7 +29,8 @@ MapboxPlaceholderView::MapboxPlaceholderView() {
     auto c = clip.lock();
     auto g = glow.lock();
     if (!c || !g) return;
-    c->setTransform(on ? ui::AffineTransform::scale(kPulseScale, kPulseScale) : ui::AffineTransform::identity());
+    c->setTransform(on ? ui::AffineTransform::scale(kPulseScale, kPulseScale)
+                       : ui::AffineTransform::identity());
     g->layer().setShadowOpacity(on ? kGlowOpacityPulse : kGlowOpacityRest);
     g->layer().setShadowRadius(on ? kGlowRadiusPulse : kGlowRadiusRest);
   });
@@ -41,7 +42,8 @@ void MapboxPlaceholderView::layoutSubviews() {
   View::layoutSubviews();
   const ui::Rect b = bounds();
   if (artwork_) artwork_->setFrame(b);
-  dropShadow_->setFrame(ui::Rect::make(b.midX() - kIconSide / 2, b.midY() - kIconSide / 2, kIconSide, kIconSide));
+  dropShadow_->setFrame(
+      ui::Rect::make(b.midX() - kIconSide / 2, b.midY() - kIconSide / 2, kIconSide, kIconSide));
 }
 
 void MapboxPlaceholderView::didMoveToWindow() {

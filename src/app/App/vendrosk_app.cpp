@@ -94,7 +94,8 @@ ui::declarative::SleepingTask VendroskApp::runSplash() {
 }
 
 std::shared_ptr<MapboxPlaceholderView> VendroskApp::splashView() const {
-  return branch_ == Branch::splash ? std::dynamic_pointer_cast<MapboxPlaceholderView>(host_->rootView()) : nullptr;
+  return branch_ == Branch::splash ? std::dynamic_pointer_cast<MapboxPlaceholderView>(host_->rootView())
+                                   : nullptr;
 }
 
 std::shared_ptr<AdvancedViewController> VendroskApp::mapScreen() const {

@@ -6,8 +6,8 @@
 #include "app/App/mapbox_placeholder_view.h"
 #include "platform/ui/declarative/application_delegate_adaptor.h"
 #include "platform/ui/declarative/hosting_controller.h"
-#include "platform/ui/declarative/window_scene.h"
 #include "platform/ui/declarative/state.h"
+#include "platform/ui/declarative/window_scene.h"
 #include "platform/ui/window.h"
 
 namespace vendrosk {

@@ -26,7 +26,8 @@ void AdvancedViewController::setNavigationMapView(std::shared_ptr<nav::Navigatio
   installNavigationMapView(previous);
 }
 
-void AdvancedViewController::installNavigationMapView(const std::shared_ptr<nav::NavigationMapView>& previous) {
+void AdvancedViewController::installNavigationMapView(
+    const std::shared_ptr<nav::NavigationMapView>& previous) {
   if (previous) previous->removeFromSuperview();
   if (!navigationMapView_) return;
   auto& root = view();
@@ -91,14 +92,15 @@ void AdvancedViewController::viewDidLoad() {
 void AdvancedViewController::loadStyleWithCompletion(bool reload) {
   if (!navigationMapView_) return;
   auto weak = weakSelf();
-  navigationMapView_->mapView()->map().loadStyle(currentStyleURL_, [weak, reload](std::optional<std::string>) {
-    auto self = weak.lock();
-    if (!self) return;
-    if (reload)
-      self->handleStyleReloaded();
-    else
-      self->handleStyleLoaded();
-  });
+  navigationMapView_->mapView()->map().loadStyle(currentStyleURL_,
+                                                 [weak, reload](std::optional<std::string>) {
+                                                   auto self = weak.lock();
+                                                   if (!self) return;
+                                                   if (reload)
+                                                     self->handleStyleReloaded();
+                                                   else
+                                                     self->handleStyleLoaded();
+                                                 });
 }
 
 void AdvancedViewController::handleStyleLoaded() {
@@ -106,7 +108,8 @@ void AdvancedViewController::handleStyleLoaded() {
   const MapStyle* style = styleWithURL(currentStyleURL_);
   if (!style || !style->shows3DBuildings || !navigationMapView_) return;
   // A design without the import refuses; that is fine, the map just stays flat.
-  (void)navigationMapView_->mapView()->map().style().setStyleImportConfigProperty("basemap", "show3dObjects", true);
+  (void)navigationMapView_->mapView()->map().style().setStyleImportConfigProperty("basemap", "show3dObjects",
+                                                                                  true);
 }
 
 void AdvancedViewController::handleStyleReloaded() {

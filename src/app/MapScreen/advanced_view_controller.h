@@ -142,10 +142,13 @@ class AdvancedViewController : public ui::ViewController,
   // Navigation map view questions and touches.
   void didReceiveSingleTap(nav::NavigationMapView& mapView, location::Coordinate coordinate) override;
   void didReceiveLongPress(nav::NavigationMapView& mapView, location::Coordinate coordinate) override;
-  void didSelectAlternativeRoute(nav::NavigationMapView& mapView, const nav::AlternativeRoute& alternative) override;
-  std::optional<mapkit::LineLayer> routeLineLayer(nav::NavigationMapView& mapView, const std::string& identifier,
+  void didSelectAlternativeRoute(nav::NavigationMapView& mapView,
+                                 const nav::AlternativeRoute& alternative) override;
+  std::optional<mapkit::LineLayer> routeLineLayer(nav::NavigationMapView& mapView,
+                                                  const std::string& identifier,
                                                   const std::string& sourceIdentifier) override;
-  std::optional<mapkit::LineLayer> routeCasingLineLayer(nav::NavigationMapView& mapView, const std::string& identifier,
+  std::optional<mapkit::LineLayer> routeCasingLineLayer(nav::NavigationMapView& mapView,
+                                                        const std::string& identifier,
                                                         const std::string& sourceIdentifier) override;
   std::optional<mapkit::SymbolLayer> waypointSymbolLayer(nav::NavigationMapView& mapView,
                                                          const std::string& identifier,
@@ -153,7 +156,8 @@ class AdvancedViewController : public ui::ViewController,
   std::optional<mapkit::CircleLayer> waypointCircleLayer(nav::NavigationMapView& mapView,
                                                          const std::string& identifier,
                                                          const std::string& sourceIdentifier) override;
-  void navigationViewControllerDidDismiss(nav::NavigationViewController& controller, bool byCanceling) override;
+  void navigationViewControllerDidDismiss(nav::NavigationViewController& controller,
+                                          bool byCanceling) override;
 
  private:
   void installNavigationMapView(const std::shared_ptr<nav::NavigationMapView>& previous);

@@ -77,9 +77,11 @@ void AdvancedViewController::applyInitialZoomIfNeeded(const location::Location& 
 }
 
 void AdvancedViewController::followUserIfNeeded(const location::Location& location) {
-  if (!isFollowingUser || activeNavigationViewController() || navigationRoutes_ || !navigationMapView_) return;
-  navigationMapView_->mapView()->map().easeCamera({location.coordinate, kStreetZoom, std::nullopt, std::nullopt},
-                                                  kFollowDuration, ui::AnimationCurve::easeOut);
+  if (!isFollowingUser || activeNavigationViewController() || navigationRoutes_ || !navigationMapView_)
+    return;
+  navigationMapView_->mapView()->map().easeCamera(
+      {location.coordinate, kStreetZoom, std::nullopt, std::nullopt}, kFollowDuration,
+      ui::AnimationCurve::easeOut);
 }
 
 void AdvancedViewController::gestureBegan(mapkit::GestureType type) {
@@ -87,7 +89,8 @@ void AdvancedViewController::gestureBegan(mapkit::GestureType type) {
 }
 
 void AdvancedViewController::centerOnUserLocation() {
-  analytics::Analytics::logEvent("location_button_tapped", analytics::Parameters{{"map_style", currentStyleURL_}});
+  analytics::Analytics::logEvent("location_button_tapped",
+                                 analytics::Parameters{{"map_style", currentStyleURL_}});
   std::optional<location::Location> latest;
   if (navigationMapView_) latest = navigationMapView_->mapView()->location().latestLocation();
   if (!latest) {
@@ -106,7 +109,10 @@ void AdvancedViewController::animateLocationButtonPress() {
   std::weak_ptr<ui::Button> weak = locationButton;
   if (!locationButton) return;
   ui::animate(
-      0.1, [weak] { if (auto b = weak.lock()) b->setTransform(ui::AffineTransform::scale(0.9, 0.9)); },
+      0.1,
+      [weak] {
+        if (auto b = weak.lock()) b->setTransform(ui::AffineTransform::scale(0.9, 0.9));
+      },
       [weak](bool) {
         ui::animate(0.1, [weak] {
           if (auto b = weak.lock()) b->setTransform(ui::AffineTransform::identity());

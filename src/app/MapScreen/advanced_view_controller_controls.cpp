@@ -15,8 +15,9 @@ namespace {
 
 constexpr double kCursorInitialSize = 336;
 
-std::shared_ptr<ui::Button> makeRowButton(const std::string& titleKey, ui::FontWeight weight, double shadowOffset,
-                                          double shadowOpacity, double shadowRadius, double backgroundAlpha) {
+std::shared_ptr<ui::Button> makeRowButton(const std::string& titleKey, ui::FontWeight weight,
+                                          double shadowOffset, double shadowOpacity, double shadowRadius,
+                                          double backgroundAlpha) {
   auto button = ui::Button::make(ui::ButtonType::system);
   button->setTitle(foundation::localizedString(titleKey));
   button->titleLabel()->setFont(ui::Font::system(17, weight));
@@ -36,11 +37,13 @@ std::shared_ptr<ui::Button> makeRowButton(const std::string& titleKey, ui::FontW
 
 void addPressFeedback(ui::Button& button) {
   button.addTarget(ui::ControlEvent::touchDown, &AdvancedViewController::buttonTouchDown);
-  button.addTarget(ui::ControlEvent::touchUpInside | ui::ControlEvent::touchUpOutside | ui::ControlEvent::touchCancel,
-                   &AdvancedViewController::buttonTouchUp);
+  button.addTarget(
+      ui::ControlEvent::touchUpInside | ui::ControlEvent::touchUpOutside | ui::ControlEvent::touchCancel,
+      &AdvancedViewController::buttonTouchUp);
 }
 
-void applyRowButtonTheme(ui::Button& button, ui::Color background, ui::Color title, ui::Font font, ui::Color border) {
+void applyRowButtonTheme(ui::Button& button, ui::Color background, ui::Color title, ui::Font font,
+                         ui::Color border) {
   button.setBackgroundColor(background);
   button.setTitleColor(title);
   button.titleLabel()->setFont(font);
@@ -300,8 +303,8 @@ void AdvancedViewController::applyTheme() {
   if (searchBar) {
     const auto& field = searchBar->searchTextField();
     const ui::Font font = themeFont(theme, 15, ui::FontWeight::medium);
-    field->setAttributedPlaceholder(foundation::localizedString("search_placeholder"), theme.uiTextColor.withAlpha(0.7),
-                                    font);
+    field->setAttributedPlaceholder(foundation::localizedString("search_placeholder"),
+                                    theme.uiTextColor.withAlpha(0.7), font);
     field->setTextColor(theme.uiTextColor);
     field->setFont(font);
     if (const auto& magnifier = field->leftView()) magnifier->setTintColor(theme.uiAccentColor);
@@ -332,7 +335,8 @@ void AdvancedViewController::viewDidLayoutSubviews() {
     button->setClipsToBounds(true);
   }
   if (searchBarContainer)
-    searchBarContainer->layer().setCornerRadius(cornerRadius(&theme, 14, 2, halfOfSmaller(*searchBarContainer)));
+    searchBarContainer->layer().setCornerRadius(
+        cornerRadius(&theme, 14, 2, halfOfSmaller(*searchBarContainer)));
 }
 
 void AdvancedViewController::buttonTouchDown(ui::Control& sender) {

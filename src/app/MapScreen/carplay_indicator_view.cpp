@@ -57,7 +57,8 @@ void CarPlayIndicatorView::apply(const StyleTheme& theme) {
 
 void CarPlayIndicatorView::layoutSubviews() {
   View::layoutSubviews();
-  layer().setCornerRadius(cornerRadius(currentTheme_ ? &*currentTheme_ : nullptr, 10, 2, bounds().height() / 2));
+  layer().setCornerRadius(
+      cornerRadius(currentTheme_ ? &*currentTheme_ : nullptr, 10, 2, bounds().height() / 2));
 }
 
 }  // namespace vendrosk

@@ -18,11 +18,15 @@ std::string format(const char* pattern, double a, double b = 0) {
 }
 
 // Unknown (negative) and not-a-number values count as 0.
-double knownOrZero(double value) { return value >= 0 ? value : 0; }
+double knownOrZero(double value) {
+  return value >= 0 ? value : 0;
+}
 
 }  // namespace
 
-GameHUDView::GameHUDView(const ui::Rect& frame) : ui::View(frame) { setupViews(); }
+GameHUDView::GameHUDView(const ui::Rect& frame) : ui::View(frame) {
+  setupViews();
+}
 
 void GameHUDView::setupViews() {
   setTranslatesAutoresizingMaskIntoConstraints(false);
@@ -91,8 +95,8 @@ void GameHUDView::update(const std::optional<location::Location>& location) {
   const double speed = knownOrZero(location->speed);
   speedLabel->setText(format("%.0f KM/H", speed * 3.6));
   const double course = knownOrZero(location->course);
-  bearingLabel->setText(compassPoint(course) + " \xC2\xB7 " + std::to_string(static_cast<long long>(std::trunc(course))) +
-                        "\xC2\xB0");
+  bearingLabel->setText(compassPoint(course) + " \xC2\xB7 " +
+                        std::to_string(static_cast<long long>(std::trunc(course))) + "\xC2\xB0");
   coordLabel->setText(format("%.4f, %.4f", location->coordinate.latitude, location->coordinate.longitude));
 }
 

@@ -25,7 +25,8 @@ std::string initialOf(const std::string& name) {
 
 StylePreviewPillView::StylePreviewPillView(const ui::Rect& frame)
     : ui::Control(),
-      chevron(std::make_shared<ui::ImageView>(ui::Image::symbol("chevron.up.chevron.down", 13, ui::FontWeight::bold))) {
+      chevron(std::make_shared<ui::ImageView>(
+          ui::Image::symbol("chevron.up.chevron.down", 13, ui::FontWeight::bold))) {
   setFrame(frame);
   setupViews();
 }
@@ -126,7 +127,8 @@ void StylePreviewPillView::setHighlighted(bool highlighted) {
 
 void StylePreviewPillView::layoutSubviews() {
   Control::layoutSubviews();
-  layer().setCornerRadius(cornerRadius(currentTheme_ ? &*currentTheme_ : nullptr, 12, 4, bounds().height() / 2));
+  layer().setCornerRadius(
+      cornerRadius(currentTheme_ ? &*currentTheme_ : nullptr, 12, 4, bounds().height() / 2));
 }
 
 }  // namespace vendrosk

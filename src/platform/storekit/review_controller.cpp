@@ -35,10 +35,16 @@ std::vector<ReviewRequest> StoreReviewController::requests() {
   return r.scoped ? r.scoped->requests_ : r.requests;
 }
 
-void StoreReviewController::setPresenter(Presenter presenter) { registry().presenter = std::move(presenter); }
+void StoreReviewController::setPresenter(Presenter presenter) {
+  registry().presenter = std::move(presenter);
+}
 
-ScopedReviewLog::ScopedReviewLog() : previous_(registry().scoped) { registry().scoped = this; }
+ScopedReviewLog::ScopedReviewLog() : previous_(registry().scoped) {
+  registry().scoped = this;
+}
 
-ScopedReviewLog::~ScopedReviewLog() { registry().scoped = previous_; }
+ScopedReviewLog::~ScopedReviewLog() {
+  registry().scoped = previous_;
+}
 
 }  // namespace storekit

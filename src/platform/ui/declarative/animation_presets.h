@@ -7,8 +7,12 @@
 namespace ui::declarative {
 
 // The animations of declarative views, as timings of the view layer.
-inline AnimationTiming easeInOut(double duration) { return {duration, 0, AnimationCurve::easeInOut}; }
-inline AnimationTiming easeOut(double duration) { return {duration, 0, AnimationCurve::easeOut}; }
+inline AnimationTiming easeInOut(double duration) {
+  return {duration, 0, AnimationCurve::easeInOut};
+}
+inline AnimationTiming easeOut(double duration) {
+  return {duration, 0, AnimationCurve::easeOut};
+}
 
 // The same curve run again and again; with `autoreverses` every other run goes backwards.
 inline AnimationTiming repeatForever(AnimationTiming timing, bool autoreverses = true) {

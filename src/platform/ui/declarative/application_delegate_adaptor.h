@@ -16,7 +16,8 @@ class ApplicationDelegateAdaptor final : public ApplicationDelegate {
   const std::shared_ptr<T>& delegate() const { return delegate_; }
 
   bool didFinishLaunching() override { return delegate_->didFinishLaunching(); }
-  foundation::SceneConfiguration configurationForConnecting(const foundation::SceneSession& session) override {
+  foundation::SceneConfiguration configurationForConnecting(
+      const foundation::SceneSession& session) override {
     return delegate_->configurationForConnecting(session);
   }
 

@@ -23,7 +23,9 @@ class HostView : public View {
 
 }  // namespace
 
-void HostingController::loadView() { setView(std::make_shared<HostView>()); }
+void HostingController::loadView() {
+  setView(std::make_shared<HostView>());
+}
 
 void HostingController::setRootView(std::shared_ptr<View> content, Placement placement) {
   child_.reset();

@@ -44,8 +44,14 @@ void SleepingTask::cancel() {
   });
 }
 
-bool SleepingTask::isFinished() const { return state_ && state_->finished; }
-bool SleepingTask::isCancelled() const { return state_ && state_->cancelled; }
-TaskPriority SleepingTask::priority() const { return state_ ? state_->priority : TaskPriority::userInitiated; }
+bool SleepingTask::isFinished() const {
+  return state_ && state_->finished;
+}
+bool SleepingTask::isCancelled() const {
+  return state_ && state_->cancelled;
+}
+TaskPriority SleepingTask::priority() const {
+  return state_ ? state_->priority : TaskPriority::userInitiated;
+}
 
 }  // namespace ui::declarative
