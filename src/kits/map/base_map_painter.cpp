@@ -248,6 +248,11 @@ class BasePainter {
     }
     cairo_new_path(cr);
     forAreas(p, box, [&](const geo::Area& area) { addArea(cr, area); });
+    fillWithOutline(cr, p);
+  }
+
+  // Fills the current path, first offset in the outline colour when the layer has one.
+  static void fillWithOutline(cairo_t* cr, const LayerPlan& p) {
     if (p.outline) {
       cairo_save(cr);
       cairo_translate(cr, kOutlineOffset, kOutlineOffset);
@@ -273,13 +278,7 @@ class BasePainter {
     }
     cairo_new_path(cr);
     forAreas(p, box, [&](const geo::Area& a) { addArea(cr, a, -a.effectiveHeightMetres() * lift); });
-    cairo_save(cr);
-    cairo_translate(cr, kOutlineOffset, kOutlineOffset);
-    setSourceColor(cr, p.outline->withAlpha(p.outline->alpha * p.opacity));
-    cairo_fill_preserve(cr);
-    cairo_restore(cr);
-    setSourceColor(cr, p.color.withAlpha(p.color.alpha * p.opacity));
-    cairo_fill(cr);
+    fillWithOutline(cr, p);
   }
 
   void line(cairo_t* cr, const LayerPlan& p, const geo::WorldBox& box) const {
