@@ -9,6 +9,8 @@
 
 namespace vendrosk {
 
+class AdvancedViewController;
+
 // The application delegate: launch, the choice of scene configuration per session, and the
 // navigation provider shared by the phone map and the car screen. The app entry owns it
 // through a shared_ptr; `shared()` only observes it.
@@ -38,8 +40,14 @@ class AppDelegate : public std::enable_shared_from_this<AppDelegate> {
   // night style; the same object for the delegate's whole life, also before any car connects.
   const std::shared_ptr<nav::CarPlayManager>& carPlayManager();
 
+  // The phone's map screen, through which the car screen reaches it; none once it is released.
+  // Held weakly: the delegate never keeps the screen alive.
+  std::shared_ptr<AdvancedViewController> currentRootVC() const { return currentRootVC_.lock(); }
+  void setCurrentRootVC(std::weak_ptr<AdvancedViewController> screen) { currentRootVC_ = std::move(screen); }
+
  private:
   std::shared_ptr<nav::CarPlayManager> carPlayManager_;
+  std::weak_ptr<AdvancedViewController> currentRootVC_;
 };
 
 }  // namespace vendrosk

@@ -3,6 +3,8 @@
 #include "app/App/app_delegate.h"
 #include "app/Styles/style_catalogue.h"
 #include "kits/analytics/analytics.h"
+#include "kits/navigation/localization.h"
+#include "platform/foundation/bundle.h"
 #include "platform/foundation/main_queue.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/storekit/review_controller.h"
@@ -50,6 +52,9 @@ void AdvancedViewController::installNavigationMapView(
 void AdvancedViewController::viewDidLoad() {
   ui::ViewController::viewDidLoad();
 
+  // The car screen finds the phone's map through the delegate; without one it cannot.
+  if (auto delegate = AppDelegate::shared()) delegate->setCurrentRootVC(weakSelf());
+
   // A stored style the catalogue no longer has is repaired to the default one.
   if (!styleWithURL(currentStyleURL_) && !allStyles().empty()) {
     currentStyleURL_ = allStyles().front().url;
@@ -57,6 +62,7 @@ void AdvancedViewController::viewDidLoad() {
   }
 
   analytics::Analytics::logEvent("app_opened", analytics::Parameters{{"map_style", currentStyleURL_}});
+  nav::setLocalizationBundle(&foundation::Bundle::main());
 
   const auto& provider = AppDelegate::navigationProvider();
   auto locations = provider->navigation().locationMatching().map(

@@ -1,7 +1,10 @@
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "kits/navigation/localization.h"
 #include "kits/navigation/router.h"
 #include "platform/location/geodesy.h"
 
@@ -12,7 +15,14 @@ using location::Coordinate;
 
 std::string compassName(double bearing) {
   static const char* names[] = {"north", "northeast", "east", "southeast", "south", "southwest", "west", "northwest"};
-  return names[static_cast<int>(std::floor(std::fmod(bearing + 22.5, 360.0) / 45.0)) % 8];
+  const std::string name = names[static_cast<int>(std::floor(std::fmod(bearing + 22.5, 360.0) / 45.0)) % 8];
+  return localizedText("nav_compass_" + name, name);
+}
+
+std::string directionName(ManeuverDirection direction) {
+  std::string key = "nav_direction_" + std::string(toString(direction));
+  std::replace(key.begin(), key.end(), ' ', '_');
+  return localizedText(key, toString(direction));
 }
 
 ManeuverDirection directionOf(double angle) {
@@ -25,23 +35,37 @@ ManeuverDirection directionOf(double angle) {
   return ManeuverDirection::uTurn;
 }
 
-std::string onto(const std::string& road) { return road.empty() ? "" : " onto " + road; }
+// Each instruction has a form without a road name and one with it.
+std::string withRoad(const RouteStep& step, std::string_view key, std::string_view english,
+                     std::string_view englishWithRoad, std::vector<std::string_view> arguments) {
+  if (step.roadName.empty()) return localizedFormat(key, english, arguments);
+  arguments.push_back(step.roadName);
+  return localizedFormat(std::string(key) + "_road", englishWithRoad, arguments);
+}
 
 std::string instructionFor(const RouteStep& step, double bearing, const std::optional<std::string>& destination,
                            bool finalLeg) {
   switch (step.maneuverType) {
     case ManeuverType::depart:
-      return "Head " + compassName(bearing) + (step.roadName.empty() ? "" : " on " + step.roadName);
-    case ManeuverType::newName: return "Continue" + onto(step.roadName);
+      return withRoad(step, "nav_instruction_depart", "Head %@", "Head %@ on %@", {compassName(bearing)});
+    case ManeuverType::newName:
+      return withRoad(step, "nav_instruction_continue", "Continue", "Continue onto %@", {});
     case ManeuverType::arrive:
-      if (destination) return "You have arrived at " + *destination;
-      return finalLeg ? "You have arrived at your destination" : "You have arrived at your waypoint";
+      if (destination)
+        return localizedFormat("nav_instruction_arrive_at", "You have arrived at %@", {*destination});
+      return finalLeg
+                 ? localizedText("nav_instruction_arrive_destination", "You have arrived at your destination")
+                 : localizedText("nav_instruction_arrive_waypoint", "You have arrived at your waypoint");
     case ManeuverType::turn: break;
   }
   switch (step.maneuverDirection) {
-    case ManeuverDirection::straight: return "Continue straight" + onto(step.roadName);
-    case ManeuverDirection::uTurn: return "Make a U-turn" + onto(step.roadName);
-    default: return "Turn " + std::string(toString(step.maneuverDirection)) + onto(step.roadName);
+    case ManeuverDirection::straight:
+      return withRoad(step, "nav_instruction_straight", "Continue straight", "Continue straight onto %@", {});
+    case ManeuverDirection::uTurn:
+      return withRoad(step, "nav_instruction_uturn", "Make a U-turn", "Make a U-turn onto %@", {});
+    default:
+      return withRoad(step, "nav_instruction_turn", "Turn %@", "Turn %@ onto %@",
+                      {directionName(step.maneuverDirection)});
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "kits/navigation/localization.h"
 #include "platform/location/geodesy.h"
 
 namespace nav {
@@ -30,14 +31,21 @@ double pathLength(const RoadGraph& graph, const GraphPath& path) {
 
 std::string RoutingError::localizedDescription() const {
   switch (code) {
-    case Code::tooFewWaypoints: return "A route needs an origin and a destination";
-    case Code::unsupportedProfile: return "This routing profile is not supported";
-    case Code::noRoadNearOrigin: return "No road near the origin";
-    case Code::noRoadNearDestination: return "No road near the destination";
-    case Code::sameOriginAndDestination: return "The origin and the destination are the same place";
-    case Code::noRoute: return "No route found";
+    case Code::tooFewWaypoints:
+      return localizedText("nav_route_error_too_few_waypoints", "A route needs an origin and a destination");
+    case Code::unsupportedProfile:
+      return localizedText("nav_route_error_unsupported_profile", "This routing profile is not supported");
+    case Code::noRoadNearOrigin:
+      return localizedText("nav_route_error_no_road_near_origin", "No road near the origin");
+    case Code::noRoadNearDestination:
+      return localizedText("nav_route_error_no_road_near_destination", "No road near the destination");
+    case Code::sameOriginAndDestination:
+      return localizedText("nav_route_error_same_origin_and_destination",
+                           "The origin and the destination are the same place");
+    case Code::noRoute:
+      break;
   }
-  return "No route found";
+  return localizedText("nav_route_error_no_route", "No route found");
 }
 
 Router::Router(std::shared_ptr<const RoadGraph> graph) : graph_(std::move(graph)), finder_(*graph_) {}
