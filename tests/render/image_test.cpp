@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -36,6 +37,50 @@ TEST(ImagePng, RoundTripsPixelsSizeAndScale) {
   EXPECT_EQ(decoded->scale(), 2);
   EXPECT_TRUE(near(decoded->pixels().pixel(1, 1), ui::Color::rgba(1, 0, 0, 1)));
   EXPECT_TRUE(near(decoded->pixels().pixel(6, 2), ui::Color::rgba(0, 0, 1, 0.5), 0.02));
+}
+
+// Every premultiplied value at a spread of opacities, written as raw words.
+ui::PixelBuffer translucentRamp() {
+  const std::uint32_t alphas[] = {0, 1, 2, 17, 64, 127, 128, 200, 254, 255};
+  ui::PixelBuffer pixels(256, 10);
+  for (int y = 0; y < 10; ++y) {
+    const std::uint32_t a = alphas[y];
+    for (std::uint32_t x = 0; x < 256; ++x) {
+      const std::uint32_t c = a == 0 ? 0 : x * a / 255;  // never above alpha
+      const std::uint32_t word = a << 24 | c << 16 | (a - c) << 8 | (c / 2);
+      std::memcpy(pixels.data() + y * pixels.stride() + x * 4, &word, 4);
+    }
+  }
+  return pixels;
+}
+
+TEST(ImagePng, SemiTransparentPixelsRoundTripExactly) {
+  const auto original = translucentRamp();
+  const auto bytes = original.pngData();
+  ASSERT_GT(bytes.size(), 26u);
+  EXPECT_EQ(bytes[25], 6) << "colour type: RGB with alpha";
+  const auto decoded = ui::PixelBuffer::fromPng(bytes);
+  ASSERT_EQ(decoded.width(), 256);
+  ASSERT_EQ(decoded.height(), 10);
+  for (int y = 0; y < 10; ++y)
+    ASSERT_EQ(std::memcmp(decoded.data() + y * decoded.stride(), original.data() + y * original.stride(), 256 * 4),
+              0)
+        << "row " << y;
+  // Stored with straight alpha: a half-covered pure red reads back as pure red.
+  ui::PixelBuffer half(1, 1);
+  ui::GraphicsContext(half, 1).fillRect(ui::Rect::make(0, 0, 1, 1), ui::Color::rgba(1, 0, 0, 0.5));
+  EXPECT_TRUE(near(ui::PixelBuffer::fromPng(half.pngData()).pixel(0, 0), ui::Color::rgba(1, 0, 0, 0.5), 0.01));
+}
+
+TEST(ImagePng, OpaquePixelsAreWrittenWithoutAlpha) {
+  ui::PixelBuffer pixels(3, 2);
+  ui::GraphicsContext(pixels, 1).fillRect(ui::Rect::make(0, 0, 3, 2), ui::Color::rgba(0.2, 0.4, 0.6, 1));
+  const auto bytes = pixels.pngData();
+  ASSERT_GT(bytes.size(), 26u);
+  EXPECT_EQ(bytes[25], 2) << "colour type: RGB";
+  const auto decoded = ui::PixelBuffer::fromPng(bytes);
+  EXPECT_EQ(std::memcmp(decoded.data(), pixels.data(), 3 * 4), 0);
+  EXPECT_TRUE(near(decoded.pixel(2, 1), ui::Color::rgba(0.2, 0.4, 0.6, 1), 0.01));
 }
 
 TEST(ImagePng, UnreadableInputGivesNoImage) {

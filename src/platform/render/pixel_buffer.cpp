@@ -7,6 +7,8 @@
 #include <fstream>
 #include <utility>
 
+#include "platform/render/png_encoder.h"
+
 namespace ui {
 namespace {
 
@@ -20,12 +22,6 @@ cairo_status_t readBytes(void* closure, unsigned char* data, unsigned int length
   if (reader->bytes->size() - reader->at < length) return CAIRO_STATUS_READ_ERROR;
   std::memcpy(data, reader->bytes->data() + reader->at, length);
   reader->at += length;
-  return CAIRO_STATUS_SUCCESS;
-}
-
-cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
-  auto* out = static_cast<std::vector<std::uint8_t>*>(closure);
-  out->insert(out->end(), data, data + length);
   return CAIRO_STATUS_SUCCESS;
 }
 
@@ -140,10 +136,9 @@ PixelBuffer PixelBuffer::copy() const {
 }
 
 std::vector<std::uint8_t> PixelBuffer::pngData() const {
-  std::vector<std::uint8_t> bytes;
-  if (!surface_ || cairo_surface_write_to_png_stream(surface_, appendBytes, &bytes) != CAIRO_STATUS_SUCCESS)
-    return {};
-  return bytes;
+  if (!surface_) return {};
+  cairo_surface_flush(surface_);
+  return png::encodeArgb32(data(), width_, height_, stride());
 }
 
 bool PixelBuffer::writePng(const std::string& path) const {
