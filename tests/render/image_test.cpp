@@ -63,13 +63,15 @@ TEST(ImagePng, SemiTransparentPixelsRoundTripExactly) {
   ASSERT_EQ(decoded.width(), 256);
   ASSERT_EQ(decoded.height(), 10);
   for (int y = 0; y < 10; ++y)
-    ASSERT_EQ(std::memcmp(decoded.data() + y * decoded.stride(), original.data() + y * original.stride(), 256 * 4),
-              0)
+    ASSERT_EQ(
+        std::memcmp(decoded.data() + y * decoded.stride(), original.data() + y * original.stride(), 256 * 4),
+        0)
         << "row " << y;
   // Stored with straight alpha: a half-covered pure red reads back as pure red.
   ui::PixelBuffer half(1, 1);
   ui::GraphicsContext(half, 1).fillRect(ui::Rect::make(0, 0, 1, 1), ui::Color::rgba(1, 0, 0, 0.5));
-  EXPECT_TRUE(near(ui::PixelBuffer::fromPng(half.pngData()).pixel(0, 0), ui::Color::rgba(1, 0, 0, 0.5), 0.01));
+  EXPECT_TRUE(
+      near(ui::PixelBuffer::fromPng(half.pngData()).pixel(0, 0), ui::Color::rgba(1, 0, 0, 0.5), 0.01));
 }
 
 TEST(ImagePng, OpaquePixelsAreWrittenWithoutAlpha) {

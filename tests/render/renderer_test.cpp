@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/foundation/main_queue.h"
 #include "platform/render/draw_capture.h"
+#include "platform/render/shadow_mask_cache.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
@@ -170,6 +172,82 @@ TEST_F(RenderTest, ContentWithoutBackgroundCastsAShadowOfItsShape) {
   EXPECT_GT(at(65, 38).alpha, 0.8);  // the heart's shadow, 30 points to the right
   EXPECT_LT(at(65, 38).red, 0.1);
   EXPECT_EQ(at(51, 22).alpha, 0);  // the shadow has the heart's shape, not the box's
+}
+
+bool sameBytes(const ui::PixelBuffer& a, const ui::PixelBuffer& b) {
+  if (a.width() != b.width() || a.height() != b.height()) return false;
+  for (int y = 0; y < a.height(); ++y)
+    if (std::memcmp(a.data() + y * a.stride(), b.data() + y * b.stride(), a.width() * 4) != 0) return false;
+  return true;
+}
+
+// A tinted symbol with a soft shadow of its own shape, as the map's centre cursor has.
+struct ShadowedIcon {
+  std::string symbol = "scope";
+  Color tint = kRed;
+  Rect frame = Rect::make(20, 20, 50, 50);
+  double shadowRadius = 6;
+
+  void apply(ui::ImageView& icon) const {
+    icon.setImage(ui::Image::symbol(symbol, 50));
+    icon.setTintColor(tint);
+    icon.setFrame(frame);
+    icon.layer().setShadowColor(Color::black());
+    icon.layer().setShadowOpacity(0.6);
+    icon.layer().setShadowOffset({4, 4});
+    icon.layer().setShadowRadius(shadowRadius);
+  }
+  // A tree that has never drawn anything else.
+  ui::PixelBuffer freshFrame() const {
+    auto root = makeView(Rect::make(0, 0, 100, 100), Color::white());
+    auto icon = std::make_shared<ui::ImageView>();
+    apply(*icon);
+    root->addSubview(icon);
+    return ui::renderToPixels(*root, 2);
+  }
+};
+
+TEST_F(RenderTest, ContentShadowIsTheSameFrameAfterFrame) {
+  auto background = makeView(Rect::make(0, 0, 100, 100), Color::white());
+  root->addSubview(background);
+  auto icon = std::make_shared<ui::ImageView>();
+  ShadowedIcon{}.apply(*icon);
+  root->addSubview(icon);
+  ui::Renderer renderer;
+  const auto first = renderer.render(*root, 2).copy();
+  const auto& second = renderer.render(*root, 2);
+  EXPECT_TRUE(sameBytes(first, second));
+  // The shadow is there: grey beyond the symbol's lower right edge, white far from it.
+  const Color shade = first.pixel(2 * 71, 2 * 45);
+  EXPECT_LT(shade.red, 0.95);
+  EXPECT_NEAR(shade.red, shade.blue, 0.01);
+  EXPECT_TRUE(near(first.pixel(2 * 95, 2 * 95), Color::white(), 0.001));
+}
+
+TEST_F(RenderTest, ContentShadowFollowsEachChangeToTheContent) {
+  const ShadowedIcon base;
+  std::vector<ShadowedIcon> variants{base, base, base, base, base};
+  variants[1].symbol = "heart.fill";
+  variants[2].tint = kBlue.withAlpha(0.5);
+  variants[3].frame = Rect::make(20, 20, 40, 40);
+  variants[4].shadowRadius = 2;
+  // Each expected frame is drawn with nothing remembered from before.
+  std::vector<ui::PixelBuffer> expected;
+  for (const auto& variant : variants) {
+    ui::ShadowMaskCache::shared().clear();
+    expected.push_back(variant.freshFrame());
+  }
+  for (std::size_t i = 1; i < variants.size(); ++i) EXPECT_FALSE(sameBytes(expected[0], expected[i])) << i;
+
+  // One view changed in place, frame after frame, and back again.
+  auto tree = makeView(Rect::make(0, 0, 100, 100), Color::white());
+  auto icon = std::make_shared<ui::ImageView>();
+  tree->addSubview(icon);
+  ui::Renderer renderer;
+  for (std::size_t i : {0, 1, 0, 2, 0, 3, 0, 4, 0}) {
+    variants[i].apply(*icon);
+    EXPECT_TRUE(sameBytes(renderer.render(*tree, 2), expected[i])) << "variant " << i;
+  }
 }
 
 // A sheet of frosted material over whatever lies below it.

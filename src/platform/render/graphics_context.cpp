@@ -5,12 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
-#include <unordered_map>
+#include <string>
 
 #include "platform/render/blur.h"
 #include "platform/render/cairo_util.h"
 #include "platform/render/draw_capture.h"
 #include "platform/render/font_system.h"
+#include "platform/render/shadow_mask_cache.h"
 #include "platform/render/text_layout.h"
 
 namespace ui {
@@ -62,80 +63,6 @@ double deviceScale(cairo_t* cr) {
   return std::sqrt(std::abs(m.xx * m.yy - m.xy * m.yx));
 }
 
-// Blurred shadow masks by shape, transform and blur: controls keep their shape between frames.
-class ShadowMaskCache {
- public:
-  static ShadowMaskCache& shared() {
-    static auto* cache = new ShadowMaskCache();
-    return *cache;
-  }
-
-  // A blurred A8 mask of the current path (a new reference), and its pixel origin in device space.
-  cairo_surface_t* mask(cairo_t* cr, const Path& path, double sigma, int& originX, int& originY) {
-    cairo_matrix_t m;
-    cairo_get_matrix(cr, &m);
-    // Field by field: the bytes of an Op include padding.
-    std::string key;
-    key.reserve(path.ops().size() * 56 + 64);
-    auto add = [&key](double value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); };
-    for (const auto& op : path.ops()) {
-      key.push_back(static_cast<char>(op.verb));
-      for (double v : op.v) add(v);
-    }
-    for (double v : {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0, sigma}) add(v);
-    std::lock_guard lock(mutex_);
-    auto it = entries_.find(key);
-    if (it == entries_.end()) {
-      Entry entry = render(cr, sigma);
-      const std::size_t bytes = static_cast<std::size_t>(cairo_image_surface_get_stride(entry.surface)) *
-                                cairo_image_surface_get_height(entry.surface);
-      if (entries_.size() >= kLimit || bytes_ + bytes > kByteLimit) clear();
-      bytes_ += bytes;
-      it = entries_.emplace(std::move(key), entry).first;
-    }
-    originX = it->second.x;
-    originY = it->second.y;
-    return cairo_surface_reference(it->second.surface);  // the caller's reference outlives a cache reset
-  }
-
- private:
-  // Enough for every shadow of a few screens; when full the cache starts over.
-  static constexpr std::size_t kLimit = 128;
-  static constexpr std::size_t kByteLimit = 32u << 20;
-  struct Entry {
-    cairo_surface_t* surface;
-    int x, y;
-  };
-
-  static Entry render(cairo_t* cr, double sigma) {
-    auto box = cairo_util::deviceBounds(cr, std::ceil(3 * sigma) + 1);
-    cairo_surface_t* surface =
-        cairo_image_surface_create(CAIRO_FORMAT_A8, std::max(1, box.width), std::max(1, box.height));
-    cairo_t* mcr = cairo_create(surface);
-    cairo_translate(mcr, -box.x, -box.y);
-    cairo_matrix_t m;
-    cairo_get_matrix(cr, &m);
-    cairo_transform(mcr, &m);
-    cairo_path_t* path = cairo_copy_path(cr);
-    cairo_append_path(mcr, path);
-    cairo_path_destroy(path);
-    cairo_fill(mcr);
-    cairo_destroy(mcr);
-    blur::gaussianInPlace(surface, sigma);
-    return Entry{surface, box.x, box.y};
-  }
-
-  void clear() {
-    for (auto& [unused, entry] : entries_) cairo_surface_destroy(entry.surface);
-    entries_.clear();
-    bytes_ = 0;
-  }
-
-  std::mutex mutex_;
-  std::unordered_map<std::string, Entry> entries_;
-  std::size_t bytes_ = 0;
-};
-
 cairo_line_cap_t cairoCap(LineCap cap) {
   switch (cap) {
     case LineCap::butt:
@@ -173,24 +100,16 @@ void fillWithPattern(cairo_t* cr, const Path& p, cairo_pattern_t* pattern,
 void drawGroupShadow(cairo_t* cr, cairo_surface_t* group, const Color& color, Point offset,
                      double blurRadius) {
   const double sigma = std::max(0.0, blurRadius) / 2 * deviceScale(cr);
-  const int pad = static_cast<int>(std::ceil(3 * sigma)) + 1;
   double ox = 0, oy = 0;  // group pixel = device + offset
   cairo_surface_get_device_offset(group, &ox, &oy);
-  const int w = cairo_image_surface_get_width(group), h = cairo_image_surface_get_height(group);
-  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w + 2 * pad, h + 2 * pad);
-  cairo_t* mcr = cairo_create(mask);
-  cairo_surface_set_device_offset(group, 0, 0);
-  cairo_set_source_surface(mcr, group, pad, pad);
-  cairo_paint(mcr);
-  cairo_surface_set_device_offset(group, ox, oy);
-  cairo_destroy(mcr);
-  blur::gaussianInPlace(mask, sigma);
+  int x = 0, y = 0;
+  cairo_surface_t* mask = ShadowMaskCache::shared().mask(group, sigma, x, y);
   double dx = offset.x, dy = offset.y;
   cairo_user_to_device_distance(cr, &dx, &dy);
   cairo_save(cr);
   cairo_identity_matrix(cr);
   setColor(cr, color);
-  cairo_mask_surface(cr, mask, dx - ox - pad, dy - oy - pad);
+  cairo_mask_surface(cr, mask, dx - ox + x, dy - oy + y);
   cairo_restore(cr);
   cairo_surface_destroy(mask);
 }
@@ -301,7 +220,8 @@ void GraphicsContext::endLayer() {
   if (layer.clipped) cairo_restore(cr_);
   cairo_surface_t* surface = nullptr;
   if (layer.shadowColor.alpha > 0 && cairo_pattern_get_surface(group, &surface) == CAIRO_STATUS_SUCCESS &&
-      cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE) {
+      cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE &&
+      cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32) {
     drawGroupShadow(cr_, surface, layer.shadowColor, layer.shadowOffset, layer.shadowBlur);
   }
   cairo_set_source(cr_, group);
