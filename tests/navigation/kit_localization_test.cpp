@@ -3,6 +3,7 @@
 #include "ascii_roads.h"
 #include "kits/navigation/localization.h"
 #include "kits/navigation/router.h"
+#include "kits/navigation/ui/formatting.h"
 #include "platform/foundation/bundle.h"
 #include "platform/foundation/localized_string.h"
 
@@ -75,6 +76,16 @@ TEST_F(KitLocalization, InstructionsAreBuiltFromTheTablesFormsAndWords) {
   // Forms the table lacks stay English, with the table's words inside them.
   foundation::ScopedStringTable wordsOnly(foundation::StringTable{{"nav_direction_left", "gauche"}});
   EXPECT_EQ(instructionsBetween(router, from, roads.at.at('E'))[1], "Turn gauche onto Boulevard Albert 1er");
+}
+
+TEST_F(KitLocalization, TheWordsUnderAlternativeRoutesComeFromTheTableToo) {
+  foundation::ScopedStringTable table(
+      foundation::StringTable{{"nav_delta_same_time", "même durée"}, {"nav_delta_slower", "plus lent"}});
+  EXPECT_EQ(nav::formatDurationDelta(10), "same time");
+  nav::setLocalizationBundle(&foundation::Bundle::main());
+  EXPECT_EQ(nav::formatDurationDelta(10), "même durée");
+  EXPECT_EQ(nav::formatDurationDeltaCaption(0), "plus lent");
+  EXPECT_EQ(nav::formatDurationDeltaCaption(-60), "faster");
 }
 
 TEST(KitLocalizedFormat, FillsPlaceholdersInOrderAndLeavesArgumentsAlone) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "kits/navigation/localization.h"
+
 namespace nav {
 namespace {
 
@@ -57,7 +59,8 @@ void RouteVoiceController::progressed(const RouteProgress& progress) {
     if (final_.insert(key).second) announce(next->instruction);
     early_.insert(key);
   } else if (distance <= kEarlyNotice && early_.insert(key).second) {
-    announce("In " + spokenDistance(distance) + ", " + lowerFirst(next->instruction));
+    announce(localizedFormat("nav_voice_in_distance", "In %@, %@",
+                             {spokenDistance(distance), lowerFirst(next->instruction)}));
   }
 }
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "kits/navigation/localization.h"
+
 namespace nav {
 
 std::string formatDuration(double seconds) {
@@ -17,8 +19,13 @@ std::string formatDuration(double seconds) {
 
 std::string formatDurationDelta(double seconds) {
   const long minutes = std::lround(seconds / 60);
-  if (minutes == 0) return "same time";
+  if (minutes == 0) return localizedText("nav_delta_same_time", "same time");
   return (minutes > 0 ? "+" : "-") + std::to_string(std::labs(minutes)) + " min";
+}
+
+std::string formatDurationDeltaCaption(double seconds) {
+  return seconds >= 0 ? localizedText("nav_delta_slower", "slower")
+                      : localizedText("nav_delta_faster", "faster");
 }
 
 std::pair<std::string, std::string> formatDistanceParts(double metres) {

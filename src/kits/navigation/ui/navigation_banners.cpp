@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kits/navigation/localization.h"
 #include "kits/navigation/ui/formatting.h"
 #include "platform/foundation/date.h"
 #include "platform/render/image.h"
@@ -91,7 +92,7 @@ void TopBannerView::update(const RouteProgress& progress) {
   const bool soonAfter = after && upcoming->distance <= kNextManeuverDistance;
   if (soonAfter) {
     nextManeuverView_->setManeuver(after->maneuverType, after->maneuverDirection);
-    nextLabel_->setText("Then " + after->instruction);
+    nextLabel_->setText(localizedFormat("nav_banner_then", "Then %@", {after->instruction}));
   }
   if (nextBanner_->isHidden() == soonAfter) {
     nextBanner_->setHidden(!soonAfter);
@@ -179,7 +180,7 @@ BottomBannerView::BottomBannerView(ui::UserInterfaceIdiom idiom)
   if (auto image = ui::Image::symbol("xmark.circle.fill", 30)) {
     cancelButton_->setImage(image);
   } else {
-    cancelButton_->setTitle("End");
+    cancelButton_->setTitle(localizedText("nav_button_end", "End"));
   }
   separator_ = addTo<KitPanel>(*tripBanner_, banner.child(role::kSeparatorLine));
 }
@@ -275,15 +276,18 @@ void StepListView::layoutSubviews() {
 EndOfRouteView::EndOfRouteView(ui::UserInterfaceIdiom idiom) : KitPanel(KitAppearance(role::kEndOfRoutePanel, idiom)) {
   const KitAppearance panel = kitAppearance();
   destination_ = addTo<KitLabel>(*this, panel.child(role::kDestinationLabel));
-  title_ = addTo<KitLabel>(*this, panel.child(role::kEndOfRouteTitle), "You have arrived");
-  caption_ = addTo<KitLabel>(*this, panel.child(role::kEndOfRouteCaption), "How was this trip?");
+  title_ = addTo<KitLabel>(*this, panel.child(role::kEndOfRouteTitle),
+                           localizedText("nav_end_of_route_title", "You have arrived"));
+  caption_ = addTo<KitLabel>(*this, panel.child(role::kEndOfRouteCaption),
+                             localizedText("nav_end_of_route_caption", "How was this trip?"));
   comment_ = addTo<KitPanel>(*this, panel.child(role::kEndOfRouteCommentField));
   comment_->layer().setCornerRadius(8);
   // The field's placeholder is the field's own text, in its colour.
-  commentText_ = addTo<ui::Label>(*comment_, "Add a comment");
+  commentText_ = addTo<ui::Label>(*comment_, localizedText("nav_end_of_route_comment", "Add a comment"));
   commentText_->setFont(ui::Font::system(15));
   commentText_->setTextColor(comment_->textColor().value_or(ui::Color::black()));
-  done_ = addTo<KitButton>(*this, panel.child(role::kEndOfRouteButton), "Done");
+  done_ =
+      addTo<KitButton>(*this, panel.child(role::kEndOfRouteButton), localizedText("nav_button_done", "Done"));
 }
 
 void EndOfRouteView::setDestination(const std::string& name) { destination_->setText(name); }
@@ -304,10 +308,12 @@ void EndOfRouteView::layoutSubviews() {
 FeedbackSheetView::FeedbackSheetView(ui::UserInterfaceIdiom idiom) {
   setDebugName(std::string(role::kFeedbackSheet));
   const KitAppearance sheet(role::kFeedbackSheet, idiom);
-  prompt_ = addTo<KitLabel>(*this, sheet.child(role::kLabel), "Report a problem with this route");
+  prompt_ = addTo<KitLabel>(*this, sheet.child(role::kLabel),
+                            localizedText("nav_feedback_prompt", "Report a problem with this route"));
   prompt_->setTextAlignment(ui::TextAlignment::center);
   setBackgroundColor(prompt_->backgroundColor());
-  dismiss_ = addTo<KitButton>(*this, sheet.child(role::kDismissButton), "Dismiss");
+  dismiss_ = addTo<KitButton>(*this, sheet.child(role::kDismissButton),
+                              localizedText("nav_button_dismiss", "Dismiss"));
 }
 
 void FeedbackSheetView::layoutSubviews() {

@@ -345,10 +345,11 @@ void NavigationMapView::rebuildAnnotations() {
         const auto& alternative = routes_->alternatives()[i];
         const auto point = middleOfLongestStretch(*alternative.route, stretchesApart(*alternative.route, {&main}));
         if (!point) continue;
-        annotations_.push_back(RouteAnnotation{.coordinate = *point,
-                                               .text = formatDurationDelta(alternative.expectedTravelTimeDelta),
-                                               .caption = alternative.expectedTravelTimeDelta >= 0 ? "slower" : "faster",
-                                               .alternativeIndex = i});
+        annotations_.push_back(
+            RouteAnnotation{.coordinate = *point,
+                            .text = formatDurationDelta(alternative.expectedTravelTimeDelta),
+                            .caption = formatDurationDeltaCaption(alternative.expectedTravelTimeDelta),
+                            .alternativeIndex = i});
       }
     }
     if (branchCallouts_ && guiding_) {
@@ -356,11 +357,12 @@ void NavigationMapView::rebuildAnnotations() {
         const auto& alternative = routes_->alternatives()[i];
         const auto point = branchPoint(*alternative.route, stretchesApart(*alternative.route, {&main}));
         if (!point) continue;
-        annotations_.push_back(RouteAnnotation{.coordinate = *point,
-                                               .text = formatDurationDelta(alternative.expectedTravelTimeDelta),
-                                               .caption = alternative.expectedTravelTimeDelta >= 0 ? "slower" : "faster",
-                                               .placement = RouteAnnotation::Placement::branchPoint,
-                                               .alternativeIndex = i});
+        annotations_.push_back(
+            RouteAnnotation{.coordinate = *point,
+                            .text = formatDurationDelta(alternative.expectedTravelTimeDelta),
+                            .caption = formatDurationDeltaCaption(alternative.expectedTravelTimeDelta),
+                            .placement = RouteAnnotation::Placement::branchPoint,
+                            .alternativeIndex = i});
       }
     }
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kits/navigation/localization.h"
 #include "kits/navigation/route_voice_controller.h"
 #include "platform/ui/window.h"
 
@@ -130,15 +131,16 @@ void NavigationViewController::buildOverlays(ui::UserInterfaceIdiom idiom) {
   wayName_->addSubview(wayNameLabel_);
   wayName_->setHidden(true);
 
-  overviewButton_ = floatingButton(idiom, "Overview");
-  muteButton_ = floatingButton(idiom, "Mute");
-  reportButton_ = floatingButton(idiom, "Report");
+  overviewButton_ = floatingButton(idiom, localizedText("nav_button_overview", "Overview"));
+  muteButton_ = floatingButton(idiom, localizedText("nav_button_mute", "Mute"));
+  reportButton_ = floatingButton(idiom, localizedText("nav_button_report", "Report"));
   floatingStack_ = std::make_shared<ui::StackView>(std::vector<std::shared_ptr<ui::View>>{overviewButton_, muteButton_, reportButton_});
   floatingStack_->setAxis(ui::LayoutAxis::vertical);
   floatingStack_->setSpacing(8);
   floatingStack_->setDebugName("floatingStackView");
 
-  resumeButton_ = std::make_shared<KitButton>(KitAppearance(role::kResumeButton, idiom), "Resume");
+  resumeButton_ = std::make_shared<KitButton>(KitAppearance(role::kResumeButton, idiom),
+                                              localizedText("nav_button_resume", "Resume"));
   resumeButton_->layer().setCornerRadius(10);
   resumeButton_->setHidden(true);
 
@@ -184,7 +186,9 @@ void NavigationViewController::loadView() {
   on(*muteButton_, [](NavigationViewController& c) {
     if (!c.options_.voiceController) return;
     c.options_.voiceController->setMuted(!c.options_.voiceController->isMuted());
-    c.muteButton_->setTitle(c.options_.voiceController->isMuted() ? "Unmute" : "Mute");
+    c.muteButton_->setTitle(c.options_.voiceController->isMuted()
+                                ? localizedText("nav_button_unmute", "Unmute")
+                                : localizedText("nav_button_mute", "Mute"));
   });
   on(*reportButton_, [](NavigationViewController& c) { c.feedback_->setHidden(false); });
   on(*feedback_->dismissButton(), [](NavigationViewController& c) { c.feedback_->setHidden(true); });
@@ -272,12 +276,15 @@ void NavigationViewController::handleProgress(const RouteProgress& progress) {
   if (bottomBanner_) bottomBanner_->update(progress);
   stepList_->update(progress);
   if (options_.navigationCore && topBanner_) {
-    topBanner_->setStatus(options_.navigationCore->tripSession().isRerouting() ? std::optional<std::string>("Rerouting…")
-                                                                               : std::nullopt);
+    topBanner_->setStatus(
+        options_.navigationCore->tripSession().isRerouting()
+            ? std::optional<std::string>(localizedText("nav_status_rerouting", "Rerouting…"))
+            : std::nullopt);
   }
   const bool finalArrival = progress.arrived && progress.legIndex + 1 >= progress.route->legs.size();
   if (finalArrival && endOfRoute_->isHidden()) {
-    endOfRoute_->setDestination(progress.currentLeg().destinationName.value_or("Your destination"));
+    endOfRoute_->setDestination(progress.currentLeg().destinationName.value_or(
+        localizedText("nav_end_of_route_destination", "Your destination")));
     endOfRoute_->setHidden(false);
   }
   activateStyleForInterface();

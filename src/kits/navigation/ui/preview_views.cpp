@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "kits/navigation/localization.h"
 #include "kits/navigation/ui/formatting.h"
 #include "platform/foundation/date.h"
 
@@ -26,9 +27,10 @@ RoutePreviewPanelView::RoutePreviewPanelView(ui::UserInterfaceIdiom idiom) {
   time_ = addTo<KitLabel>(*this, panel.child(role::kRemainingTimeLabel));
   distance_ = addTo<KitLabel>(*this, panel.child(role::kRemainingDistanceLabel));
   arrival_ = addTo<KitLabel>(*this, panel.child(role::kArrivalTimeLabel));
-  start_ = addTo<KitButton>(*this, panel.child(role::kStartButton), "Go");
-  back_ = addTo<KitButton>(*this, panel.child(role::kBackButton), "Back");
-  preview_ = addTo<KitButton>(*this, panel.child(role::kPreviewButton), "Preview");
+  start_ = addTo<KitButton>(*this, panel.child(role::kStartButton), localizedText("nav_button_go", "Go"));
+  back_ = addTo<KitButton>(*this, panel.child(role::kBackButton), localizedText("nav_button_back", "Back"));
+  preview_ = addTo<KitButton>(*this, panel.child(role::kPreviewButton),
+                              localizedText("nav_button_preview", "Preview"));
 }
 
 void RoutePreviewPanelView::setRoute(const Route& route) {
