@@ -138,6 +138,14 @@ void BM_PhoneScreenFrameWithMaterialSheet(benchmark::State& state) {
 }
 BENCHMARK(BM_PhoneScreenFrameWithMaterialSheet)->Unit(benchmark::kMillisecond);
 
+// A phone-sized frame written as PNG bytes, as a screenshot is.
+void BM_PhoneScreenFramePng(benchmark::State& state) {
+  auto screen = phoneScreen();
+  const auto frame = ui::renderToPixels(*screen, 2);
+  for (auto _ : state) benchmark::DoNotOptimize(frame.pngData().size());
+}
+BENCHMARK(BM_PhoneScreenFramePng)->Unit(benchmark::kMillisecond);
+
 void BM_MeasureTextUncached(benchmark::State& state) {
   const auto font = ui::Font::system(15, ui::FontWeight::semibold);
   int n = 0;
