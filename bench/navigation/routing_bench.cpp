@@ -7,6 +7,7 @@
 
 #include "kits/geo/region.h"
 #include "grid_network.h"
+#include "kits/navigation/landmarks.h"
 #include "kits/navigation/router.h"
 
 namespace {
@@ -96,16 +97,27 @@ void MonacoSnap(benchmark::State& state) {
 BENCHMARK(MonacoSnap)->Unit(benchmark::kNanosecond);
 
 // A synthetic street grid of 1000 x 1000 junctions (about 3.7 million drivable arcs).
+const std::shared_ptr<const nav::RoadGraph>& grid() {
+  static const auto network = navbench::makeGridNetwork(1000);
+  return network;
+}
+
+// Picking the grid's landmarks and timing the way to and from each (done once per router).
+void GridLandmarks(benchmark::State& state) {
+  const auto& network = *grid();
+  for (auto _ : state) benchmark::DoNotOptimize(nav::Landmarks(network, nav::Router::kLandmarks));
+}
+BENCHMARK(GridLandmarks)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void GridRoute(benchmark::State& state) {
-  static const auto grid = navbench::makeGridNetwork(1000);
   static const auto pairs = [] {
     std::vector<std::pair<Coordinate, Coordinate>> result;
     std::mt19937 random(99);
-    std::uniform_int_distribution<nav::NodeId> node(0, static_cast<nav::NodeId>(grid->nodeCount() - 1));
-    for (int i = 0; i < 1000; ++i) result.push_back({grid->coordinate(node(random)), grid->coordinate(node(random))});
+    std::uniform_int_distribution<nav::NodeId> node(0, static_cast<nav::NodeId>(grid()->nodeCount() - 1));
+    for (int i = 0; i < 1000; ++i) result.push_back({grid()->coordinate(node(random)), grid()->coordinate(node(random))});
     return result;
   }();
-  nav::Router router(grid);
+  nav::Router router(grid());
   runPairs(state, router, pairs, false);
 }
 BENCHMARK(GridRoute)->Iterations(100)->Unit(benchmark::kMillisecond);

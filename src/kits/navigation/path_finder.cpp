@@ -1,5 +1,6 @@
 #include "kits/navigation/path_finder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <queue>
@@ -52,12 +53,26 @@ double pathCost(const RoadGraph& graph, const GraphPath& path) {
   return cost;
 }
 
-PathFinder::PathFinder(const RoadGraph& graph) : graph_(graph) {
+PathFinder::PathFinder(const RoadGraph& graph, const Landmarks* landmarks) : graph_(graph), landmarks_(landmarks) {
   for (Side* side : {&forward_, &backward_}) {
     side->cost.resize(graph.arcCount());
     side->parent.resize(graph.arcCount());
     side->stamp.assign(graph.arcCount(), 0);
   }
+  if (landmarks_) {
+    potential_.resize(graph.nodeCount());
+    potentialStamp_.assign(graph.nodeCount(), 0);
+  }
+}
+
+double PathFinder::potential(NodeId node) {
+  if (!landmarks_) return 0;
+  if (potentialStamp_[node] != round_) {
+    potentialStamp_[node] = round_;
+    potential_[node] =
+        (landmarks_->secondsToNearest(node, targets_) - landmarks_->secondsFromNearest(sources_, node)) / 2;
+  }
+  return potential_[node];
 }
 
 std::optional<GraphPath> PathFinder::find(std::span<const ArcPosition> origins,
@@ -74,14 +89,32 @@ std::optional<GraphPath> PathFinder::find(std::span<const ArcPosition> origins,
   ArcId meet = kNoId;
   std::optional<GraphPath> direct;
   Heap forwardHeap, backwardHeap;
+  if (landmarks_) {
+    // Arc times only grow under `arcFactors`, so bounds on plain times still hold.
+    sources_.clear();
+    targets_.clear();
+    for (const ArcPosition& o : origins) sources_.push_back(graph_.arc(o.arc).to);
+    for (const ArcPosition& d : destinations) targets_.push_back(graph_.arc(d.arc).from);
+    for (auto* ends : {&sources_, &targets_}) {
+      std::sort(ends->begin(), ends->end());
+      ends->erase(std::unique(ends->begin(), ends->end()), ends->end());
+    }
+  }
 
+  // Both searches label an arc by the junction it leads to; keys are shifted by that
+  // junction's potential, which leaves every reduced arc cost non-negative.
+  const auto keyOf = [&](bool forward, ArcId arc, double cost) {
+    const double shift = potential(graph_.arc(arc).to);
+    return forward ? cost + shift : cost - shift;
+  };
   const auto label = [&](Side& side, Heap& heap, ArcId arc, double cost, ArcId parent) {
     if (labelled(side, arc) && side.cost[arc] <= cost) return;
     side.stamp[arc] = round_;
     side.cost[arc] = cost;
     side.parent[arc] = parent;
-    heap.push({cost, arc});
-    const Side& other = &side == &forward_ ? backward_ : forward_;
+    const bool forward = &side == &forward_;
+    heap.push({keyOf(forward, arc, cost), arc});
+    const Side& other = forward ? backward_ : forward_;
     if (labelled(other, arc) && cost + other.cost[arc] < best) {
       best = cost + other.cost[arc];
       meet = arc;
@@ -126,7 +159,8 @@ std::optional<GraphPath> PathFinder::find(std::span<const ArcPosition> origins,
     }
   }
 
-  // Alternate the two searches, always advancing the one with the smaller front.
+  // Alternate the two searches, always advancing the one with the smaller front. The two
+  // shifts cancel where the searches meet, so the fronts still bound every path not yet seen.
   while (!forwardHeap.empty() || !backwardHeap.empty()) {
     const double topF = forwardHeap.empty() ? INFINITY : forwardHeap.top().key;
     const double topB = backwardHeap.empty() ? INFINITY : backwardHeap.top().key;
@@ -136,16 +170,17 @@ std::optional<GraphPath> PathFinder::find(std::span<const ArcPosition> origins,
     Side& side = goForward ? forward_ : backward_;
     const Entry top = heap.top();
     heap.pop();
-    if (top.key > side.cost[top.arc]) continue;
+    const double cost = side.cost[top.arc];
+    if (top.key > keyOf(goForward, top.arc, cost)) continue;
     ++settled_;
     const Arc& arc = graph_.arc(top.arc);
     if (goForward) {
       for (ArcId next : graph_.outArcs(arc.to)) {
         if (!turnAllowed(graph_, top.arc, next)) continue;
-        label(forward_, forwardHeap, next, top.key + turnCost(arc, graph_.arc(next)) + weight(next), top.arc);
+        label(forward_, forwardHeap, next, cost + turnCost(arc, graph_.arc(next)) + weight(next), top.arc);
       }
     } else {
-      const double through = top.key + weight(top.arc);
+      const double through = cost + weight(top.arc);
       for (ArcId previous : graph_.inArcs(arc.from)) {
         if (!turnAllowed(graph_, previous, top.arc)) continue;
         label(backward_, backwardHeap, previous, through + turnCost(graph_.arc(previous), arc), top.arc);

@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "kits/navigation/landmarks.h"
 #include "kits/navigation/road_graph.h"
 
 namespace nav {
@@ -25,10 +26,12 @@ struct GraphPath {
 };
 
 // Fastest paths by a bidirectional search over arcs (so turns can carry costs and U-turns can be
-// refused). Holds scratch memory sized to the graph: one finder per thread.
+// refused), guided towards the other end by landmark bounds when given. Holds scratch memory
+// sized to the graph: one finder per thread.
 class PathFinder {
  public:
-  explicit PathFinder(const RoadGraph& graph);
+  // `landmarks`, when given, must outlive the finder.
+  explicit PathFinder(const RoadGraph& graph, const Landmarks* landmarks = nullptr);
 
   // The fastest path from any origin position to any destination position. `arcFactors`, when
   // given, multiplies each arc's time (used to push alternatives off the main route); the
@@ -46,8 +49,15 @@ class PathFinder {
     std::vector<std::uint32_t> stamp;
   };
   bool labelled(const Side& side, ArcId arc) const { return side.stamp[arc] == round_; }
+  // Half the difference of the bounds to the destinations and from the origins at a junction:
+  // added to forward costs and taken from backward ones, it keeps both searches exact.
+  double potential(NodeId node);
 
   const RoadGraph& graph_;
+  const Landmarks* landmarks_;
+  std::vector<NodeId> sources_, targets_;
+  std::vector<double> potential_;
+  std::vector<std::uint32_t> potentialStamp_;
   Side forward_, backward_;
   std::uint32_t round_ = 0;
   std::size_t settled_ = 0;

@@ -48,7 +48,11 @@ std::string RoutingError::localizedDescription() const {
   return localizedText("nav_route_error_no_route", "No route found");
 }
 
-Router::Router(std::shared_ptr<const RoadGraph> graph) : graph_(std::move(graph)), finder_(*graph_) {}
+Router::Router(std::shared_ptr<const RoadGraph> graph)
+    : graph_(std::move(graph)),
+      landmarks_(graph_->nodeCount() >= Landmarks::kMinimumNodes ? std::make_unique<const Landmarks>(*graph_, kLandmarks)
+                                                                   : nullptr),
+      finder_(*graph_, landmarks_.get()) {}
 
 std::vector<ArcPosition> Router::endsAt(const ArcPosition& position, bool leaving) const {
   // At a junction every road that meets there is a way in or out.

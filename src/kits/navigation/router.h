@@ -5,6 +5,7 @@
 #include <mutex>
 #include <variant>
 
+#include "kits/navigation/landmarks.h"
 #include "kits/navigation/path_finder.h"
 #include "kits/navigation/road_graph.h"
 #include "kits/navigation/route.h"
@@ -25,6 +26,8 @@ class Router {
   // fraction of their length with a route already chosen.
   static constexpr double kAlternativeMaxStretch = 1.4;
   static constexpr double kAlternativeMaxShared = 0.65;
+  // Landmarks that guide searches on large graphs.
+  static constexpr std::size_t kLandmarks = 16;
 
   explicit Router(std::shared_ptr<const RoadGraph> graph);
 
@@ -39,6 +42,7 @@ class Router {
 
   std::shared_ptr<const RoadGraph> graph_;
   std::mutex mutex_;
+  std::unique_ptr<const Landmarks> landmarks_;  // only for graphs large enough to need them
   PathFinder finder_;
 };
 

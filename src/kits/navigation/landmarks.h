@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "kits/navigation/road_graph.h"
+
+namespace nav {
+
+// Travel times to and from a few junctions on the rim of the network, giving lower bounds on the time between
+// any two junctions by the triangle inequality. Times are whole milliseconds over arc times
+// rounded down, so every bound is exact for those times and never exceeds a real travel time:
+// the bounds stay consistent and a search guided by them still finds the fastest path.
+class Landmarks {
+ public:
+  // Graphs with fewer junctions are searched quickly enough without landmarks.
+  static constexpr std::size_t kMinimumNodes = 50'000;
+
+  Landmarks(const RoadGraph& graph, std::size_t count);
+
+  std::size_t count() const { return count_; }
+  // A lower bound, in seconds, on the time from `from` to the nearest of `targets` (forward) or
+  // from the nearest of `sources` to `to`.
+  double secondsToNearest(NodeId from, std::span<const NodeId> targets) const;
+  double secondsFromNearest(std::span<const NodeId> sources, NodeId to) const;
+
+ private:
+  double bound(NodeId from, NodeId to) const;
+
+  std::size_t count_ = 0;
+  std::vector<std::uint32_t> from_, to_;  // [node * count_ + landmark], milliseconds
+};
+
+}  // namespace nav

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "kits/geo/region.h"
+#include "kits/navigation/landmarks.h"
+#include "kits/navigation/path_finder.h"
+#include "reference_paths.h"
+
+namespace {
+
+// A grid with random one-way streets, road classes and slightly bent rows, so turn costs and
+// refused U-turns matter.
+std::shared_ptr<const nav::RoadGraph> randomGrid(int size, unsigned seed) {
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> pick(0, 9);
+  nav::RoadGraphBuilder builder;
+  std::vector<std::uint32_t> ids;
+  for (int r = 0; r < size; ++r) {
+    for (int c = 0; c < size; ++c) {
+      ids.push_back(builder.addNode({43.7 + r * 0.001 + (c % 3) * 0.0001, 7.4 + c * 0.0013 + (r % 2) * 0.0002}));
+    }
+  }
+  const auto road = [&](std::uint32_t a, std::uint32_t b) {
+    nav::RoadAttributes attributes;
+    const int oneWay = pick(random), roadClass = pick(random);
+    attributes.oneWay = oneWay < 2 ? geo::OneWay::forward : oneWay < 4 ? geo::OneWay::backward : geo::OneWay::no;
+    attributes.roadClass = roadClass < 2 ? geo::RoadClass::primary
+                           : roadClass < 4 ? geo::RoadClass::tertiary
+                                           : geo::RoadClass::residential;
+    builder.addRoad({a, b}, attributes);
+  };
+  for (int r = 0; r < size; ++r) {
+    for (int c = 0; c + 1 < size; ++c) road(ids[r * size + c], ids[r * size + c + 1]);
+  }
+  for (int c = 0; c < size; ++c) {
+    for (int r = 0; r + 1 < size; ++r) road(ids[r * size + c], ids[(r + 1) * size + c]);
+  }
+  return builder.build();
+}
+
+// Routes random junction pairs with and without landmarks: both must match the reference time.
+// Returns how many arcs the guided and the plain searches settled in all.
+std::pair<std::size_t, std::size_t> compareSearches(const nav::RoadGraph& graph, int pairs, unsigned seed) {
+  const nav::Landmarks landmarks(graph, 8);
+  nav::PathFinder guided(graph, &landmarks), plain(graph);
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<nav::NodeId> node(0, static_cast<nav::NodeId>(graph.nodeCount() - 1));
+  std::size_t guidedSettled = 0, plainSettled = 0;
+  for (int i = 0; i < pairs; ++i) {
+    const nav::NodeId from = node(random), to = node(random);
+    if (from == to) continue;
+    std::vector<nav::ArcPosition> origins, destinations;
+    for (nav::ArcId arc : graph.outArcs(from)) origins.push_back({arc, 0.0});
+    for (nav::ArcId arc : graph.inArcs(to)) destinations.push_back({arc, 1.0});
+    const auto expected = navtest::referenceFastestPath(graph, from, to);
+    const auto path = guided.find(origins, destinations);
+    guidedSettled += guided.settledCount();
+    const auto unguided = plain.find(origins, destinations);
+    plainSettled += plain.settledCount();
+    EXPECT_EQ(path.has_value(), expected.has_value()) << from << " -> " << to;
+    EXPECT_EQ(unguided.has_value(), expected.has_value()) << from << " -> " << to;
+    if (!path || !expected || !unguided) continue;
+    EXPECT_NEAR(path->cost, expected->seconds, 1e-3) << from << " -> " << to;
+    EXPECT_NEAR(path->cost, unguided->cost, 1e-6) << from << " -> " << to;
+    EXPECT_NEAR(nav::pathCost(graph, *path), path->cost, 1e-6);
+    EXPECT_EQ(graph.arc(path->arcs.front()).from, from);
+    EXPECT_EQ(graph.arc(path->arcs.back()).to, to);
+  }
+  return {guidedSettled, plainSettled};
+}
+
+TEST(LandmarkSearch, MatchesPlainSearchOnARandomGridWithOneWays) {
+  for (unsigned seed : {1u, 2u, 3u}) {
+    const auto graph = randomGrid(30, seed);
+    const auto [guided, plain] = compareSearches(*graph, 150, seed);
+    EXPECT_LT(guided, plain) << "seed " << seed;
+  }
+}
+
+TEST(LandmarkSearch, MatchesPlainSearchOnMonaco) {
+  const auto region = geo::Region::shared();
+  ASSERT_FALSE(region->roads().empty()) << geo::Region::sharedLoadError();
+  const auto graph = nav::RoadGraph::fromRegion(*region);
+  const auto [guided, plain] = compareSearches(*graph, 200, 11);
+  EXPECT_LT(guided, plain);
+}
+
+TEST(LandmarkSearch, MidArcEndsAndPenalisedArcsStayExact) {
+  // Ends part-way along arcs (both directions of a two-way road) and arc factors above one, as
+  // the router uses them for alternatives.
+  const auto graph = randomGrid(25, 9);
+  const nav::Landmarks landmarks(*graph, 8);
+  nav::PathFinder guided(*graph, &landmarks), plain(*graph);
+  std::mt19937 random(5);
+  std::uniform_int_distribution<nav::ArcId> arc(0, static_cast<nav::ArcId>(graph->arcCount() - 1));
+  std::uniform_real_distribution<double> fraction(0.0, 1.0);
+  std::uniform_real_distribution<float> factor(1.0f, 3.0f);
+  std::vector<float> factors(graph->arcCount());
+  for (float& f : factors) f = factor(random);
+  for (int i = 0; i < 200; ++i) {
+    std::vector<nav::ArcPosition> origins{{arc(random), fraction(random)}};
+    std::vector<nav::ArcPosition> destinations{{arc(random), fraction(random)}};
+    if (const auto other = graph->reversed(origins[0])) origins.push_back(*other);
+    if (const auto other = graph->reversed(destinations[0])) destinations.push_back(*other);
+    for (const std::vector<float>* weights : std::vector<const std::vector<float>*>{nullptr, &factors}) {
+      const auto path = guided.find(origins, destinations, weights);
+      const auto expected = plain.find(origins, destinations, weights);
+      ASSERT_EQ(path.has_value(), expected.has_value());
+      if (!path) continue;
+      // Compare the searched (weighted) times: plain times of two equally weighted paths may differ.
+      const auto weighted = [&](const nav::GraphPath& p) {
+        if (!weights) return p.cost;
+        double total = 0;
+        for (std::size_t k = 0; k < p.arcs.size(); ++k) {
+          const double from = k == 0 ? p.startFraction : 0.0;
+          const double to = k + 1 == p.arcs.size() ? p.endFraction : 1.0;
+          total += (to - from) * graph->arc(p.arcs[k]).time * (*weights)[p.arcs[k]];
+          if (k > 0) total += nav::turnCost(graph->arc(p.arcs[k - 1]), graph->arc(p.arcs[k]));
+        }
+        return total;
+      };
+      EXPECT_NEAR(weighted(*path), weighted(*expected), 1e-6) << i;
+    }
+  }
+}
+
+}  // namespace
