@@ -33,6 +33,38 @@ TEST_F(UiTest, InsertAtIndexZeroPutsTheViewBelowAndReinsertionMovesIt) {
   EXPECT_EQ(map->superview(), nullptr);
 }
 
+// A composite view whose inner constraints are made when it first joins a tree.
+class Badge : public View {
+ public:
+  Badge() {
+    label->setTranslatesAutoresizingMaskIntoConstraints(false);
+    addSubview(label);
+  }
+  const std::shared_ptr<View> label = std::make_shared<View>();
+  int setUps = 0;
+
+ protected:
+  void setUpConstraints() override {
+    ++setUps;
+    LayoutConstraint::activate({label->leadingAnchor().equalTo(leadingAnchor(), 10),
+                                label->widthAnchor().equalToConstant(40),
+                                label->heightAnchor().equalToConstant(20)});
+  }
+};
+
+TEST_F(UiTest, InnerConstraintsAreSetUpOnceWhenTheViewFirstJoinsATree) {
+  auto root = std::make_shared<View>(Rect::make(0, 0, 390, 844));
+  auto badge = std::make_shared<Badge>();
+  EXPECT_EQ(badge->setUps, 0);
+  root->addSubview(badge);
+  badge->removeFromSuperview();
+  root->addSubview(badge);
+  EXPECT_EQ(badge->setUps, 1);
+  badge->setFrame(Rect::make(0, 0, 100, 30));
+  root->layoutIfNeeded();
+  EXPECT_EQ(badge->label->frame(), Rect::make(10, 0, 40, 20));
+}
+
 TEST_F(UiTest, HitTestingFindsTheTopmostInteractiveViewThroughTransforms) {
   auto window = std::make_shared<Window>(Screen::phone());
   auto below = std::make_shared<View>(window->bounds());

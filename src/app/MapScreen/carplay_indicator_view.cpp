@@ -27,12 +27,7 @@ void CarPlayIndicatorView::setupViews() {
   addSubview(label);
 }
 
-void CarPlayIndicatorView::didMoveToSuperview() {
-  if (!constraintsActive_ && superview()) activateConstraints();
-}
-
-void CarPlayIndicatorView::activateConstraints() {
-  constraintsActive_ = true;
+void CarPlayIndicatorView::setUpConstraints() {
   ui::LayoutConstraint::activate({
       iconView->leadingAnchor().equalTo(leadingAnchor(), 10),
       iconView->centerYAnchor().equalTo(centerYAnchor()),

@@ -24,13 +24,10 @@ class CarPlayIndicatorView : public ui::View {
 
   void apply(const StyleTheme& theme);
   void layoutSubviews() override;
-  // Constraints need the view to be shared already, so they are made when it joins a tree.
-  void didMoveToSuperview() override;
+  void setUpConstraints() override;
 
  private:
   void setupViews();
-  void activateConstraints();
-  bool constraintsActive_ = false;
   std::optional<StyleTheme> currentTheme_;
 };
 

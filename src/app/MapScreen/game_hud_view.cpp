@@ -52,12 +52,7 @@ void GameHUDView::setupViews() {
   update(std::nullopt);
 }
 
-void GameHUDView::didMoveToSuperview() {
-  if (!constraintsActive_ && superview()) activateConstraints();
-}
-
-void GameHUDView::activateConstraints() {
-  constraintsActive_ = true;
+void GameHUDView::setUpConstraints() {
   ui::LayoutConstraint::activate({
       stack->topAnchor().equalTo(topAnchor(), 8),
       stack->bottomAnchor().equalTo(bottomAnchor(), -8),

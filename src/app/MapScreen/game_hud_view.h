@@ -34,13 +34,10 @@ class GameHUDView : public ui::View {
   static std::string compassPoint(double course);
 
   void layoutSubviews() override;
-  // Constraints need the view to be shared already, so they are made when it joins a tree.
-  void didMoveToSuperview() override;
+  void setUpConstraints() override;
 
  private:
   void setupViews();
-  void activateConstraints();
-  bool constraintsActive_ = false;
   std::optional<StyleTheme> currentTheme_;
 };
 

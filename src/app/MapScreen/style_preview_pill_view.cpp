@@ -67,12 +67,7 @@ void StylePreviewPillView::setupViews() {
   addSubview(chevron);
 }
 
-void StylePreviewPillView::didMoveToSuperview() {
-  if (!constraintsActive_ && superview()) activateConstraints();
-}
-
-void StylePreviewPillView::activateConstraints() {
-  constraintsActive_ = true;
+void StylePreviewPillView::setUpConstraints() {
   ui::LayoutConstraint::activate({
       thumbnailPlaceholderLabel->centerXAnchor().equalTo(thumbnail->centerXAnchor()),
       thumbnailPlaceholderLabel->centerYAnchor().equalTo(thumbnail->centerYAnchor()),

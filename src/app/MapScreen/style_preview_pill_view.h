@@ -29,13 +29,10 @@ class StylePreviewPillView : public ui::Control {
 
   void setHighlighted(bool highlighted) override;
   void layoutSubviews() override;
-  // Constraints need the view to be shared already, so they are made when it joins a tree.
-  void didMoveToSuperview() override;
+  void setUpConstraints() override;
 
  private:
   void setupViews();
-  void activateConstraints();
-  bool constraintsActive_ = false;
   std::optional<StyleTheme> currentTheme_;
 };
 

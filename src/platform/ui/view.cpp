@@ -46,6 +46,10 @@ void View::insertSubview(const std::shared_ptr<View>& view, std::size_t index) {
   view->superview_ = this;
   view->setNeedsLayout();
   setNeedsLayout();
+  if (!view->constraintsSetUp_) {
+    view->constraintsSetUp_ = true;
+    view->setUpConstraints();
+  }
   view->didMoveToSuperview();
   if (view->window() != oldWindow) view->notifyMovedToWindow();
   if (!view->tintColor_) view->propagateTintChange();

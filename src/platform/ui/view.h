@@ -206,6 +206,9 @@ class View : public std::enable_shared_from_this<View> {
   }
 
   // --- hooks ---
+  // Runs once, the first time the view joins a superview: constraints among its own subviews go
+  // here, since anchors need the view to be shared already and a constructor cannot be.
+  virtual void setUpConstraints() {}
   virtual void didMoveToSuperview() {}
   virtual void didMoveToWindow() {}
   // `subview` has just left this view.
@@ -246,6 +249,7 @@ class View : public std::enable_shared_from_this<View> {
   bool userInteractionEnabled_ = true;
   bool translatesMask_ = true;
   bool needsLayout_ = true;
+  bool constraintsSetUp_ = false;
   ContentMode contentMode_ = ContentMode::scaleToFill;
   LayerStyle layer_;
   Layer layerAccess_{*this};
