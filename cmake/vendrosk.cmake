@@ -1,34 +1,57 @@
 # Helpers shared by every area's CMakeLists.txt.
 
 set(VENDROSK_SOURCE_ROOT ${CMAKE_CURRENT_SOURCE_DIR})
+set(VENDROSK_INCLUDE_TREES ${CMAKE_BINARY_DIR}/include)
 
-# vendrosk_library(<target> [DIRS dir...] [DEPS target...])
-# Every .cpp below the listed folders (default: the calling folder) goes into one static library.
+# Links the headers directly inside `dir` into `include_root` at the folder's path below `root`,
+# so that "platform/ui/view.h" resolves for the targets that link the library owning it and for
+# no other. Each header is linked on its own: a subfolder that is a library of its own (for
+# example the navigation kit's views below the kit) stays out of reach of the parent's users.
+function(vendrosk_expose_headers include_root root dir)
+  file(RELATIVE_PATH rel ${root} ${dir})
+  file(GLOB headers CONFIGURE_DEPENDS ${dir}/*.h)
+  file(MAKE_DIRECTORY ${include_root}/${rel})
+  foreach(header IN LISTS headers)
+    get_filename_component(name ${header} NAME)
+    file(CREATE_LINK ${header} ${include_root}/${rel}/${name} SYMBOLIC)
+  endforeach()
+endfunction()
+
+# vendrosk_library(<target> [ROOT dir] [DIRS dir...] [DEPS target...])
+# The .cpp files directly inside the listed folders (default: the calling folder) make one static
+# library. Its headers are included by their path below ROOT (default: src/), and its users see
+# only its own headers and those of the libraries it depends on.
 function(vendrosk_library target)
-  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "ROOT" "DIRS;DEPS" ${ARGN})
   if(NOT ARG_DIRS)
     set(ARG_DIRS ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
+  if(NOT ARG_ROOT)
+    set(ARG_ROOT ${VENDROSK_SOURCE_ROOT}/src)
+  endif()
+  set(include_root ${VENDROSK_INCLUDE_TREES}/${target})
+  file(REMOVE_RECURSE ${include_root})
   set(sources)
   foreach(dir IN LISTS ARG_DIRS)
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp)
+    file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp)
     list(APPEND sources ${found})
+    vendrosk_expose_headers(${include_root} ${ARG_ROOT} ${dir})
   endforeach()
   add_library(${target} STATIC ${sources})
-  target_include_directories(${target} PUBLIC ${VENDROSK_SOURCE_ROOT}/src)
+  target_include_directories(${target} PUBLIC ${include_root})
   target_compile_definitions(${target} PUBLIC VENDROSK_SOURCE_DIR="${VENDROSK_SOURCE_ROOT}")
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
 endfunction()
 
 # vendrosk_test(<target> DEPS target...)
 # Every .cpp in the calling folder becomes one GoogleTest executable registered with CTest; the
-# shared entry point gives each run private home and data folders.
+# shared entry point gives each run private home and data folders. Tests see the headers of the
+# libraries they link and the shared helpers below tests/.
 function(vendrosk_test target)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${target} ${sources} ${VENDROSK_SOURCE_ROOT}/tests/support/test_main.cpp)
-  target_include_directories(${target} PRIVATE ${VENDROSK_SOURCE_ROOT}/src ${VENDROSK_SOURCE_ROOT}/tests)
-  target_compile_definitions(${target} PRIVATE VENDROSK_SOURCE_DIR="${VENDROSK_SOURCE_ROOT}")
+  target_include_directories(${target} PRIVATE ${VENDROSK_SOURCE_ROOT}/tests)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST)
 endfunction()

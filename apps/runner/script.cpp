@@ -5,7 +5,7 @@
 
 #include "platform/foundation/main_queue.h"
 #include "platform/location/location.h"
-#include "platform/render/renderer.h"
+#include "platform/ui/renderer.h"
 #include "runner/app_session.h"
 
 namespace vendrosk::runner {

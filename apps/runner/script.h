@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/ui/geometry.h"
+#include "platform/graphics/geometry.h"
 
 namespace vendrosk::runner {
 

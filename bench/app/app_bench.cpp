@@ -16,7 +16,7 @@
 #include "platform/foundation/paths.h"
 #include "platform/foundation/temporary_folder.h"
 #include "platform/foundation/user_defaults.h"
-#include "platform/render/renderer.h"
+#include "platform/ui/renderer.h"
 
 extern char** environ;
 

@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "platform/render/renderer.h"
+#include "platform/ui/renderer.h"
 #include "platform/render/text.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image_view.h"

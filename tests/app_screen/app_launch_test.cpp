@@ -2,7 +2,7 @@
 
 #include "app/App/onboarding_placeholder_view.h"
 #include "app_screen_fixture.h"
-#include "platform/render/renderer.h"
+#include "platform/ui/renderer.h"
 #include "platform/ui/declarative/sleeping_task.h"
 
 namespace vendrosk::testing {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app_screen/app_screen_fixture.h"
-#include "kits/navigation/carplay_manager.h"
+#include "kits/navigation/ui/carplay_manager.h"
 #include "platform/ui/alert_controller.h"
 #include "platform/ui/event_dispatch.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "main_road/main_road_fixture.h"
-#include "platform/render/renderer.h"
+#include "platform/ui/renderer.h"
 #include "render/pixel_probe.h"
 
 namespace vendrosk::testing {

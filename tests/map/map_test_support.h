@@ -8,7 +8,7 @@
 #include "kits/map/map_view.h"
 #include "platform/foundation/main_queue.h"
 #include "platform/render/graphics_context.h"
-#include "platform/render/renderer.h"
+#include "platform/ui/renderer.h"
 
 namespace maptest {
 

@@ -5,7 +5,7 @@
 #include "kits/navigation/simulated_drive_source.h"
 #include "navigation_ui_fixture.h"
 #include "platform/location/geodesy.h"
-#include "platform/render/renderer.h"
+#include "platform/ui/renderer.h"
 #include "platform/ui/layout_constraint.h"
 #include "platform/ui/window.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/render/renderer.h"
+#include "platform/ui/renderer.h"
 #include "platform/ui/label.h"
 
 namespace {

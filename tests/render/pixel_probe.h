@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "platform/render/pixel_buffer.h"
-#include "platform/ui/color.h"
+#include "platform/graphics/color.h"
 
 namespace render_test {
 

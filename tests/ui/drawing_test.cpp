@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/render/renderer.h"
+#include "platform/ui/renderer.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
 #include "platform/ui/search_bar.h"

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "kits/navigation/carplay_manager.h"
+#include "kits/navigation/ui/carplay_manager.h"
 #include "kits/navigation/navigation_provider.h"
 #include "platform/foundation/scene.h"
 

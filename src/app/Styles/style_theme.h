@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/color.h"
+#include "platform/graphics/color.h"
 
 namespace vendrosk {
 

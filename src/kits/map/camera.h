@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "platform/location/coordinate.h"
-#include "platform/ui/geometry.h"
+#include "platform/graphics/geometry.h"
 
 namespace mapkit {
 

@@ -7,7 +7,7 @@
 
 #include "kits/map/expression.h"
 #include "platform/render/path.h"
-#include "platform/ui/color.h"
+#include "platform/graphics/color.h"
 
 namespace mapkit {
 

@@ -5,7 +5,7 @@
 
 #include "kits/geo/mercator.h"
 #include "kits/map/camera.h"
-#include "platform/ui/geometry.h"
+#include "platform/graphics/geometry.h"
 
 namespace mapkit {
 

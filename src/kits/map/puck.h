@@ -6,7 +6,7 @@
 
 #include "platform/location/location.h"
 #include "platform/render/image.h"
-#include "platform/ui/color.h"
+#include "platform/graphics/color.h"
 
 namespace mapkit {
 

@@ -12,7 +12,7 @@
 #include "kits/map/layers.h"
 #include "kits/map/style_sheet.h"
 #include "platform/render/image.h"
-#include "platform/ui/geometry.h"
+#include "platform/graphics/geometry.h"
 
 namespace mapkit {
 

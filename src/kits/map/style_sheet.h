@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "kits/map/expression.h"
-#include "platform/ui/color.h"
+#include "platform/graphics/color.h"
 
 namespace mapkit {
 

@@ -3,8 +3,8 @@
 #include <cairo.h>
 
 #include "platform/render/path.h"
-#include "platform/ui/color.h"
-#include "platform/ui/geometry.h"
+#include "platform/graphics/color.h"
+#include "platform/graphics/geometry.h"
 
 // Internal to the renderer: small bridges from our value types to cairo.
 namespace ui::cairo_util {

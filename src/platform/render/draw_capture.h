@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/render/font.h"
-#include "platform/ui/color.h"
-#include "platform/ui/geometry.h"
+#include "platform/graphics/color.h"
+#include "platform/graphics/geometry.h"
 
 namespace ui {
 

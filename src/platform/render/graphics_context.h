@@ -10,8 +10,8 @@
 #include "platform/render/image.h"
 #include "platform/render/path.h"
 #include "platform/render/text.h"
-#include "platform/ui/color.h"
-#include "platform/ui/geometry.h"
+#include "platform/graphics/color.h"
+#include "platform/graphics/geometry.h"
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_pattern cairo_pattern_t;

@@ -8,7 +8,7 @@
 
 #include "platform/render/font.h"
 #include "platform/render/pixel_buffer.h"
-#include "platform/ui/geometry.h"
+#include "platform/graphics/geometry.h"
 
 namespace ui {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/color.h"
+#include "platform/graphics/color.h"
 
 typedef struct _cairo_surface cairo_surface_t;
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/render/font.h"
-#include "platform/ui/geometry.h"
+#include "platform/graphics/geometry.h"
 
 namespace ui {
 

@@ -2,8 +2,8 @@
 
 #include <variant>
 
-#include "platform/ui/color.h"
-#include "platform/ui/geometry.h"
+#include "platform/graphics/color.h"
+#include "platform/graphics/geometry.h"
 
 namespace ui {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/render/font.h"
-#include "platform/ui/color.h"
+#include "platform/graphics/color.h"
 #include "platform/ui/device.h"
 
 namespace ui {

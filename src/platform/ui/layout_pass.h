@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/ui/geometry.h"
+#include "platform/graphics/geometry.h"
 
 namespace ui {
 

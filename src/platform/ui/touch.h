@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/geometry.h"
+#include "platform/graphics/geometry.h"
 
 namespace ui {
 

@@ -9,8 +9,8 @@
 
 #include "platform/render/content_mode.h"
 #include "platform/ui/animatable.h"
-#include "platform/ui/color.h"
-#include "platform/ui/geometry.h"
+#include "platform/graphics/color.h"
+#include "platform/graphics/geometry.h"
 #include "platform/ui/layout_constraint.h"
 
 namespace ui {

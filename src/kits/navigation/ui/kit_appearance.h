@@ -7,7 +7,7 @@
 
 #include "platform/render/font.h"
 #include "platform/ui/appearance.h"
-#include "platform/ui/color.h"
+#include "platform/graphics/color.h"
 #include "platform/ui/device.h"
 
 namespace nav {

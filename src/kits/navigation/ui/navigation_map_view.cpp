@@ -8,7 +8,7 @@
 #include "platform/location/geodesy.h"
 #include "platform/render/graphics_context.h"
 #include "platform/render/path.h"
-#include "platform/render/renderer.h"
+#include "platform/ui/renderer.h"
 #include "platform/render/text.h"
 
 namespace nav {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/color.h"
+#include "platform/graphics/color.h"
 #include "platform/ui/device.h"
 
 namespace nav {

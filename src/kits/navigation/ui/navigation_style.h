@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/ui/color.h"
+#include "platform/graphics/color.h"
 
 namespace nav {
 

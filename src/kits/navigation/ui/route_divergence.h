@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "kits/navigation/route.h"
-#include "platform/ui/geometry.h"
+#include "platform/graphics/geometry.h"
 
 namespace nav {
 

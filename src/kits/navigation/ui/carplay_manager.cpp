@@ -1,4 +1,4 @@
-#include "kits/navigation/carplay_manager.h"
+#include "kits/navigation/ui/carplay_manager.h"
 
 #include <utility>
 

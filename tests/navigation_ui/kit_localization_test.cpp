@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ascii_roads.h"
+#include "navigation/ascii_roads.h"
 #include "kits/navigation/localization.h"
 #include "kits/navigation/router.h"
 #include "kits/navigation/ui/formatting.h"

@@ -1,4 +1,4 @@
-#include "platform/ui/color.h"
+#include "platform/graphics/color.h"
 
 #include <cctype>
 #include <cstdlib>

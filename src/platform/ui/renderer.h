@@ -7,7 +7,7 @@
 #include "platform/render/graphics_context.h"
 #include "platform/render/image.h"
 #include "platform/render/pixel_buffer.h"
-#include "platform/ui/geometry.h"
+#include "platform/graphics/geometry.h"
 
 namespace ui {
 
