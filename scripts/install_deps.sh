@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the tests and the app need; does nothing when all are present.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config git clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libicu-dev libosmium2-dev libprotozero-dev zlib1g-dev libexpat1-dev libbz2-dev
   libcairo2-dev libpng-dev libpango1.0-dev librsvg2-dev libsdl2-dev

@@ -1,0 +1,23 @@
+# Which library may include which: each folder of src/ (and of apps/) names the folders it builds
+# on directly; what those build on is allowed too. A folder may always include its own headers.
+# Keep this table in step with the DEPS of each library's CMakeLists.txt.
+set(VENDROSK_LAYER_platform/foundation "")
+set(VENDROSK_LAYER_platform/graphics "")
+set(VENDROSK_LAYER_platform/render platform/graphics platform/foundation)
+set(VENDROSK_LAYER_platform/ui platform/render)
+set(VENDROSK_LAYER_platform/ui/declarative platform/ui)
+set(VENDROSK_LAYER_platform/location platform/foundation)
+set(VENDROSK_LAYER_platform/storekit platform/foundation)
+set(VENDROSK_LAYER_kits/analytics platform/foundation)
+set(VENDROSK_LAYER_kits/geo platform/location)
+set(VENDROSK_LAYER_kits/map kits/geo platform/ui)
+set(VENDROSK_LAYER_kits/navigation kits/geo)
+set(VENDROSK_LAYER_kits/navigation/ui kits/navigation kits/map)
+# The app's folders are one library and may include one another.
+set(VENDROSK_APP_FOLDERS app/App app/Styles app/MapScreen)
+foreach(folder IN LISTS VENDROSK_APP_FOLDERS)
+  set(VENDROSK_LAYER_${folder} ${VENDROSK_APP_FOLDERS} kits/analytics kits/navigation/ui platform/ui/declarative
+      platform/storekit)
+endforeach()
+set(VENDROSK_LAYER_runner app/App)
+set(VENDROSK_LAYER_vendrosk runner)
