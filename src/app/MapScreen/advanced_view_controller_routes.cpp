@@ -4,6 +4,7 @@
 
 #include "app/App/app_delegate.h"
 #include "app/MapScreen/advanced_view_controller.h"
+#include "app/MapScreen/press_feedback.h"
 #include "app/MapScreen/route_layer_styling.h"
 #include "kits/analytics/analytics.h"
 #include "platform/foundation/localized_string.h"
@@ -159,10 +160,7 @@ void AdvancedViewController::showSaveQuestButton() {
   button->addTarget(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
     if (auto self = weak.lock()) self->tappedSaveQuestButton();
   });
-  button->addTarget(ui::ControlEvent::touchDown, &AdvancedViewController::buttonTouchDown);
-  button->addTarget(
-      ui::ControlEvent::touchUpInside | ui::ControlEvent::touchUpOutside | ui::ControlEvent::touchCancel,
-      &AdvancedViewController::buttonTouchUp);
+  addPressFeedback(*button);
   buttonStackView->insertArrangedSubview(button, 0);
   saveWaypointButton = button;
   applyTheme();
