@@ -154,6 +154,18 @@ TEST_F(AppScreenTest, PressingARowButtonShrinksItAndLettingGoRestoresIt) {
   EXPECT_DOUBLE_EQ(start.presented().alpha, 1.0);
 }
 
+TEST_F(AppScreenTest, PressingTheStylePillShrinksItLessThanAButton) {
+  auto& pill = *AdvancedViewControllerTestApi(launchToMap()).stylePillView();
+  ui::TouchInjector finger(*app->window());
+  const ui::Point centre = windowFrame(pill).center();
+  finger.down(centre);
+  EXPECT_EQ(pill.transform(), ui::AffineTransform::scale(0.96, 0.96));
+  EXPECT_DOUBLE_EQ(pill.alpha(), 0.85);
+  finger.up(centre);
+  EXPECT_EQ(pill.transform(), ui::AffineTransform::identity());
+  EXPECT_DOUBLE_EQ(pill.alpha(), 1.0);
+}
+
 TEST_F(AppScreenTest, TheCursorFollowsTheStylesImageAndSizeAndFallsBackToATintedScope) {
   struct Case {
     std::size_t entry;

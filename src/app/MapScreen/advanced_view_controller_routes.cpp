@@ -119,24 +119,21 @@ void AdvancedViewController::clearCarPlayPreview() {
 }
 
 void AdvancedViewController::updateRoutePreview() {
-  if (navigationRoutes_) {
+  // The route row takes the place of the browsing controls while a preview is up.
+  const bool previewing = navigationRoutes_.has_value();
+  buttonStackView->setHidden(!previewing);
+  for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{
+           searchBarContainer, centerCursorView, waypointButton}) {
+    if (view) view->setHidden(previewing);
+  }
+  if (previewing) {
     navigationMapView_->showcase(*navigationRoutes_, {nav::RoutesPresentationStyle::Routes::all, true},
                                  kRouteAnnotations, /*animated=*/false, /*duration=*/1.0);
-    buttonStackView->setHidden(false);
-    for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{
-             searchBarContainer, centerCursorView, waypointButton}) {
-      if (view) view->setHidden(true);
-    }
     isFollowingUser = false;
     showSaveQuestButton();
     return;
   }
   navigationMapView_->removeRoutes();
-  buttonStackView->setHidden(true);
-  for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{
-           searchBarContainer, centerCursorView, waypointButton}) {
-    if (view) view->setHidden(false);
-  }
   if (saveWaypointButton) {
     saveWaypointButton->removeFromSuperview();
     saveWaypointButton.reset();

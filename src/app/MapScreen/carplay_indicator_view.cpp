@@ -7,15 +7,12 @@
 namespace vendrosk {
 
 CarPlayIndicatorView::CarPlayIndicatorView(const ui::Rect& frame)
-    : ThemedPanel({.rounded = 10, .square = 2}),
+    : ThemedPanel(frame, {.rounded = 10, .square = 2}),
       iconView(std::make_shared<ui::ImageView>(ui::Image::symbol("car.fill"))) {
-  setFrame(frame);
   setupViews();
 }
 
 void CarPlayIndicatorView::setupViews() {
-  setTranslatesAutoresizingMaskIntoConstraints(false);
-  layer().setBorderWidth(1.5);
   setClipsToBounds(true);
   setHidden(true);
 

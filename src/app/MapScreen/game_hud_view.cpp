@@ -23,14 +23,12 @@ double knownOrZero(double value) {
 
 }  // namespace
 
-GameHUDView::GameHUDView(const ui::Rect& frame) : ThemedPanel({.rounded = 12, .square = 2, .pillCap = 18}) {
-  setFrame(frame);
+GameHUDView::GameHUDView(const ui::Rect& frame)
+    : ThemedPanel(frame, {.rounded = 12, .square = 2, .pillCap = 18}) {
   setupViews();
 }
 
 void GameHUDView::setupViews() {
-  setTranslatesAutoresizingMaskIntoConstraints(false);
-  layer().setBorderWidth(1.5);
   setClipsToBounds(false);
   layer().setShadowColor(ui::Color::black());
   layer().setShadowOpacity(0.25);

@@ -24,16 +24,13 @@ std::string initialOf(const std::string& name) {
 }  // namespace
 
 StylePreviewPillView::StylePreviewPillView(const ui::Rect& frame)
-    : ThemedPanel({.rounded = 12, .square = 4}),
+    : ThemedPanel(frame, {.rounded = 12, .square = 4}),
       chevron(std::make_shared<ui::ImageView>(
           ui::Image::symbol("chevron.up.chevron.down", 13, ui::FontWeight::bold))) {
-  setFrame(frame);
   setupViews();
 }
 
 void StylePreviewPillView::setupViews() {
-  setTranslatesAutoresizingMaskIntoConstraints(false);
-  layer().setBorderWidth(1.5);
   layer().setShadowColor(ui::Color::black());
   layer().setShadowOpacity(0.3);
   layer().setShadowOffset({0, 2});

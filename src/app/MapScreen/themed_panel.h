@@ -6,6 +6,7 @@
 
 #include "app/MapScreen/theme_font.h"
 #include "app/Styles/style_theme.h"
+#include "platform/graphics/geometry.h"
 
 namespace vendrosk {
 
@@ -23,7 +24,12 @@ struct PanelCorners {
 template <typename Base>
 class ThemedPanel : public Base {
  public:
-  explicit ThemedPanel(PanelCorners corners) : corners_(corners) {}
+  // Placed by constraints, with the theme's border width; the colours come with apply.
+  ThemedPanel(const ui::Rect& frame, PanelCorners corners) : corners_(corners) {
+    this->setFrame(frame);
+    this->setTranslatesAutoresizingMaskIntoConstraints(false);
+    this->layer().setBorderWidth(1.5);
+  }
 
   const std::optional<StyleTheme>& currentTheme() const { return currentTheme_; }
 
