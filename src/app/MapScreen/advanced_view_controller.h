@@ -37,7 +37,7 @@ class AdvancedViewController : public ui::ViewController,
   AdvancedViewController();
   ~AdvancedViewController() override;
 
-  // --- what the app and the car screen read ---
+  // --- what the app and the car screen use ---
   const std::shared_ptr<nav::NavigationMapView>& navigationMapView() const { return navigationMapView_; }
   const std::optional<nav::RouteSet>& navigationRoutes() const { return navigationRoutes_; }
   std::shared_ptr<ui::ViewController> activeNavigationViewController() const {
