@@ -3,56 +3,18 @@
 #include <filesystem>
 
 #include "app/App/app_delegate.h"
-#include "app/MapScreen/advanced_view_controller.h"
 #include "kits/geo/region.h"
+#include "kits/map/map_view.h"
 #include "platform/foundation/main_queue.h"
 #include "platform/location/gpx_track.h"
 #include "platform/ui/first_responder.h"
 #include "platform/ui/text_field.h"
+#include "platform/ui/view_lookup.h"
 #include "platform/ui/window.h"
 
 namespace vendrosk::runner {
 
 namespace {
-
-bool isShown(const ui::View& view) {
-  for (const ui::View* v = &view; v; v = v->superview())
-    if (v->isHidden()) return false;
-  return view.window() != nullptr;
-}
-
-std::shared_ptr<ui::View> findByDebugName(const std::shared_ptr<ui::View>& root, const std::string& name) {
-  if (root->debugName() == name && isShown(*root)) return root;
-  // Front-most first: later subviews draw above earlier ones.
-  const auto& subviews = root->subviews();
-  for (auto it = subviews.rbegin(); it != subviews.rend(); ++it)
-    if (auto found = findByDebugName(*it, name)) return found;
-  return nullptr;
-}
-
-std::shared_ptr<ui::View> screenField(AdvancedViewController& s, const std::string& name) {
-  const std::pair<const char*, std::shared_ptr<ui::View>> fields[] = {
-      {"startButton", s.startButton},
-      {"cancelButton", s.cancelButton},
-      {"saveWaypointButton", s.saveWaypointButton},
-      {"buttonStackView", s.buttonStackView},
-      {"stylePillView", s.stylePillView},
-      {"locationButton", s.locationButton},
-      {"shareButton", s.shareButton},
-      {"questsButton", s.questsButton},
-      {"waypointButton", s.waypointButton},
-      {"actionButtonsStack", s.actionButtonsStack},
-      {"centerCursorView", s.centerCursorView},
-      {"searchBarContainer", s.searchBarContainer},
-      {"searchBar", s.searchBar},
-      {"hudView", s.hudView},
-      {"carPlayIndicatorView", s.carPlayIndicatorView},
-      {"navigationMapView", s.navigationMapView()},
-  };
-  for (const auto& [field, view] : fields)
-    if (name == field) return view;
-  return nullptr;
-}
 
 std::shared_ptr<ui::TextField> focusedField() {
   return std::dynamic_pointer_cast<ui::TextField>(ui::firstResponder());
@@ -110,10 +72,7 @@ AppSession::~AppSession() {
 }
 
 std::shared_ptr<ui::View> AppSession::findView(const std::string& name) {
-  if (auto screen = app_->mapScreen()) {
-    if (auto view = screenField(*screen, name)) return isShown(*view) ? view : nullptr;
-  }
-  return findByDebugName(app_->window(), name);
+  return ui::findVisibleView(window(), name);
 }
 
 bool AppSession::type(const std::string& text) {
@@ -139,10 +98,13 @@ bool AppSession::pressKey(const std::string& name) {
 }
 
 void AppSession::scroll(ui::Point at, double delta) {
-  auto screen = app_->mapScreen();
-  if (!screen || !screen->navigationMapView()) return;
-  const auto& mapView = screen->navigationMapView()->mapView();
-  mapView->gestures().scrollWheel(mapView->convertFrom(at, nullptr), delta);
+  // The wheel turns the map under the pointer, as it would on a desktop; elsewhere it does nothing.
+  for (ui::View* v = window().hitTest(at); v; v = v->superview()) {
+    if (auto* mapView = dynamic_cast<mapkit::MapView*>(v)) {
+      mapView->gestures().scrollWheel(mapView->convertFrom(at, nullptr), delta);
+      return;
+    }
+  }
 }
 
 void AppSession::deliverLocation(const location::Location& fix) {

@@ -28,8 +28,7 @@ class AppSession {
   ui::Window& window() { return *app_->window(); }
   ui::TouchInjector& touches() { return *touches_; }
 
-  // A view by its name: a map screen field ("locationButton") or any view's diagnostic name.
-  // Null when there is none or it is hidden.
+  // The visible, topmost view carrying a debug name ("locationButton"); null when there is none.
   std::shared_ptr<ui::View> findView(const std::string& name);
 
   // Keyboard input to the focused text field; false when no text field has the focus.

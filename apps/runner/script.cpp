@@ -6,6 +6,7 @@
 #include "platform/foundation/main_queue.h"
 #include "platform/location/location.h"
 #include "platform/ui/renderer.h"
+#include "platform/ui/view_lookup.h"
 #include "runner/app_session.h"
 
 namespace vendrosk::runner {
@@ -182,7 +183,7 @@ std::optional<std::string> ScriptRunner::execute(const Command& c) {
     case Kind::tapView: {
       auto view = session_.findView(c.text);
       if (!view) return "no visible view named '" + c.text + "'";
-      touches.tap(view->convertRectTo(view->bounds(), nullptr).center());
+      touches.tap(ui::tapPoint(*view));
       return std::nullopt;
     }
     case Kind::screenshot: {

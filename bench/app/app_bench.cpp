@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "app/App/vendrosk_app.h"
-#include "app/MapScreen/advanced_view_controller.h"
+#include "app/MapScreen/advanced_view_controller_test_api.h"
 #include "app/Styles/style_catalogue.h"
 #include "kits/analytics/analytics.h"
 #include "kits/geo/region.h"
@@ -93,9 +93,8 @@ struct MapScreenFixture {
     app->launch();
     queue.advance(vendrosk::VendroskApp::kSplashSeconds);
     queue.runUntilIdle();
-    auto screen = app->mapScreen();
     // The route row too, so that every control is drawn.
-    screen->buttonStackView->setHidden(false);
+    vendrosk::AdvancedViewControllerTestApi(*app->mapScreen()).buttonStackView()->setHidden(false);
     location::Location fix(43.7347, 7.4206);
     fix.horizontalAccuracy = 5;
     vendrosk::AppDelegate::navigationProvider()->pushLocation(fix);

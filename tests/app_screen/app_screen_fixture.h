@@ -8,6 +8,7 @@
 #include "app/App/app_delegate.h"
 #include "app/App/vendrosk_app.h"
 #include "app/MapScreen/advanced_view_controller.h"
+#include "app/MapScreen/advanced_view_controller_test_api.h"
 #include "app/Styles/style_catalogue.h"
 #include "app/app_environment.h"
 #include "platform/foundation/bundle.h"

@@ -19,15 +19,16 @@ location::Coordinate latestOf(AdvancedViewController& screen) {
 
 TEST_F(AppScreenTest, ColdStartOpensAtStreetZoomAndTheFirstFixEasesThereOnce) {
   auto& screen = launchToMap();
+  AdvancedViewControllerTestApi inside(screen);
   auto& map = mapOf(screen);
   EXPECT_DOUBLE_EQ(map.cameraState().zoom, 17);
   EXPECT_DOUBLE_EQ(map.cameraState().bearing, 0);
   EXPECT_DOUBLE_EQ(map.cameraState().pitch, 0);
-  EXPECT_FALSE(screen.hasInitialZoomApplied);
+  EXPECT_FALSE(inside.hasInitialZoomApplied());
 
   map.setCamera({std::nullopt, 15.0, 40.0, 30.0});
   deliver(fixAt(kHarbour));
-  EXPECT_TRUE(screen.hasInitialZoomApplied);
+  EXPECT_TRUE(inside.hasInitialZoomApplied());
   const location::Coordinate first = latestOf(screen);
   EXPECT_TRUE(map.isCameraAnimating());
   EXPECT_EQ(map.targetCameraState(), (mapkit::CameraState{first, 17, 0, 0}));
@@ -45,20 +46,22 @@ TEST_F(AppScreenTest, ColdStartOpensAtStreetZoomAndTheFirstFixEasesThereOnce) {
 
 TEST_F(AppScreenTest, LocateMeWithoutAFixOnlyLogs) {
   auto& screen = launchToMap();
+  AdvancedViewControllerTestApi inside(screen);
   env.analytics.clear();
-  ui::simulateTap(*screen.locationButton);
+  ui::simulateTap(*inside.locationButton());
   EXPECT_EQ(env.analytics.events().size(), 1u);
   EXPECT_EQ(env.analytics.events().front().name, "location_button_tapped");
   EXPECT_EQ(env.analytics.events().front().parameters,
             (analytics::Parameters{{"map_style", screen.currentStyleURL()}}));
   EXPECT_EQ(env.logs.standardOutput().back(), "User location not available.");
-  EXPECT_FALSE(screen.isFollowingUser);
+  EXPECT_FALSE(inside.isFollowingUser());
   EXPECT_FALSE(mapOf(screen).isCameraAnimating());
-  EXPECT_EQ(screen.locationButton->transform(), ui::AffineTransform::identity());
+  EXPECT_EQ(inside.locationButton()->transform(), ui::AffineTransform::identity());
 }
 
 TEST_F(AppScreenTest, LocateMeFollowsTheUserUntilAPanButNotThroughASingleTap) {
   auto& screen = launchToMap();
+  AdvancedViewControllerTestApi inside(screen);
   auto& map = mapOf(screen);
   deliver(fixAt(kHarbour));
   advance(1.0);
@@ -66,14 +69,14 @@ TEST_F(AppScreenTest, LocateMeFollowsTheUserUntilAPanButNotThroughASingleTap) {
   const int freeDrives = AppDelegate::navigationProvider()->tripSession().freeDriveStartCount();
 
   ui::TouchInjector finger(*app->window());
-  finger.tap(windowFrame(*screen.locationButton).center());
-  EXPECT_TRUE(screen.isFollowingUser);
+  finger.tap(windowFrame(*inside.locationButton()).center());
+  EXPECT_TRUE(inside.isFollowingUser());
   EXPECT_EQ(map.targetCameraState(), (mapkit::CameraState{latestOf(screen), 17, 0, 0}));
   EXPECT_EQ(AppDelegate::navigationProvider()->tripSession().freeDriveStartCount(), freeDrives + 1);
   // The button dips to 0.9 and comes back, 0.1 s each way.
-  EXPECT_EQ(screen.locationButton->transform(), ui::AffineTransform::scale(0.9, 0.9));
+  EXPECT_EQ(inside.locationButton()->transform(), ui::AffineTransform::scale(0.9, 0.9));
   advance(0.1);
-  EXPECT_EQ(screen.locationButton->transform(), ui::AffineTransform::identity());
+  EXPECT_EQ(inside.locationButton()->transform(), ui::AffineTransform::identity());
   advance(0.9);
 
   // Following keeps the user's bearing and pitch and takes 0.4 s.
@@ -85,11 +88,11 @@ TEST_F(AppScreenTest, LocateMeFollowsTheUserUntilAPanButNotThroughASingleTap) {
 
   // The start of a single tap does not end following (what the tap then asks for is another
   // matter: a route preview stops following on its own); the start of a drag does.
-  screen.gestureBegan(mapkit::GestureType::singleTap);
-  EXPECT_TRUE(screen.isFollowingUser);
+  static_cast<mapkit::GestureManagerDelegate&>(screen).gestureBegan(mapkit::GestureType::singleTap);
+  EXPECT_TRUE(inside.isFollowingUser());
   finger.drag({120, 420}, {220, 520});
   advance(0.5);
-  EXPECT_FALSE(screen.isFollowingUser);
+  EXPECT_FALSE(inside.isFollowingUser());
   const mapkit::CameraState panned = map.cameraState();
   deliver(fixAt(kHarbour));
   EXPECT_EQ(map.targetCameraState(), panned);

@@ -23,60 +23,61 @@ class ControlsTest : public AppScreenTest, public ::testing::WithParamInterface<
 TEST_P(ControlsTest, ControlsSitWhereTheLayoutPutsThemWithTheStylesCorners) {
   const StyleCase c = GetParam();
   auto& screen = launchToMap(allStyles()[c.entry].url);
-  screen.buttonStackView->setHidden(false);  // shown during a route preview
+  AdvancedViewControllerTestApi inside(screen);
+  inside.buttonStackView()->setHidden(false);  // shown during a route preview
   app->window()->layoutNow();
 
-  const ui::Rect row = windowFrame(*screen.buttonStackView);
+  const ui::Rect row = windowFrame(*inside.buttonStackView());
   EXPECT_EQ(row, ui::Rect::make(20, kSafeBottom - 24 - 56, kWidth - 40, 56));
-  const ui::Rect start = windowFrame(*screen.startButton), cancel = windowFrame(*screen.cancelButton);
+  const ui::Rect start = windowFrame(*inside.startButton()), cancel = windowFrame(*inside.cancelButton());
   EXPECT_DOUBLE_EQ(start.width(), cancel.width());  // fill equally
   EXPECT_DOUBLE_EQ(cancel.minX() - start.maxX(), 16);
 
-  const ui::Rect pill = windowFrame(*screen.stylePillView);
+  const ui::Rect pill = windowFrame(*inside.stylePillView());
   EXPECT_DOUBLE_EQ(pill.minY(), kSafeTop + 20);
   EXPECT_DOUBLE_EQ(pill.maxX(), kWidth - 20);
   EXPECT_DOUBLE_EQ(pill.height(), 40);
   EXPECT_LE(pill.width(), 200);
   EXPECT_GT(pill.width(), 100);  // thumbnail, name and chevron
 
-  const ui::Rect column = windowFrame(*screen.actionButtonsStack);
+  const ui::Rect column = windowFrame(*inside.actionButtonsStack());
   EXPECT_DOUBLE_EQ(column.maxX(), kWidth - 20);
   EXPECT_DOUBLE_EQ(column.maxY(), kSafeBottom - 100);
-  const auto& arranged = screen.actionButtonsStack->arrangedSubviews();
+  const auto& arranged = inside.actionButtonsStack()->arrangedSubviews();
   ASSERT_EQ(arranged.size(), 4u);
-  EXPECT_EQ(arranged[0], screen.shareButton);
-  EXPECT_EQ(arranged[1], screen.questsButton);
-  EXPECT_EQ(arranged[2], screen.waypointButton);
-  EXPECT_EQ(arranged[3], screen.locationButton);
+  EXPECT_EQ(arranged[0], inside.shareButton());
+  EXPECT_EQ(arranged[1], inside.questsButton());
+  EXPECT_EQ(arranged[2], inside.waypointButton());
+  EXPECT_EQ(arranged[3], inside.locationButton());
   for (std::size_t i = 0; i < arranged.size(); ++i) {
     const ui::Rect f = windowFrame(*arranged[i]);
     EXPECT_EQ(f.size, (ui::Size{50, 50}));
     EXPECT_DOUBLE_EQ(f.maxY(), kSafeBottom - 100 - (3 - i) * 66.0);
   }
 
-  EXPECT_EQ(windowFrame(*screen.searchBarContainer),
+  EXPECT_EQ(windowFrame(*inside.searchBarContainer()),
             ui::Rect::make(16, kSafeBottom - 20 - 56, kWidth - 32, 56));
-  EXPECT_EQ(windowFrame(*screen.searchBar), windowFrame(*screen.searchBarContainer));
-  EXPECT_EQ(windowFrame(*screen.centerCursorView),
+  EXPECT_EQ(windowFrame(*inside.searchBar()), windowFrame(*inside.searchBarContainer()));
+  EXPECT_EQ(windowFrame(*inside.centerCursorView()),
             ui::Rect::make(195 - c.cursorSize / 2, 422 - c.cursorSize / 2, c.cursorSize, c.cursorSize));
 
-  const ui::Rect hud = windowFrame(*screen.hudView);
+  const ui::Rect hud = windowFrame(*inside.hudView());
   EXPECT_DOUBLE_EQ(hud.minY(), kSafeTop + 20);
   EXPECT_DOUBLE_EQ(hud.minX(), 16);
   EXPECT_GE(hud.width(), 140);
   EXPECT_GT(hud.height(), 40);  // three lines and the padding
 
-  for (const auto& button : {screen.startButton, screen.cancelButton}) {
+  for (const auto& button : {inside.startButton(), inside.cancelButton()}) {
     EXPECT_DOUBLE_EQ(button->layer().cornerRadius(), c.rowRadius);
     EXPECT_TRUE(button->clipsToBounds());
   }
   for (const auto& button :
-       {screen.shareButton, screen.questsButton, screen.waypointButton, screen.locationButton}) {
+       {inside.shareButton(), inside.questsButton(), inside.waypointButton(), inside.locationButton()}) {
     EXPECT_DOUBLE_EQ(button->layer().cornerRadius(), c.actionRadius);
     EXPECT_TRUE(button->clipsToBounds());
   }
-  EXPECT_DOUBLE_EQ(screen.searchBarContainer->layer().cornerRadius(), c.searchRadius);
-  EXPECT_FALSE(screen.searchBarContainer->clipsToBounds());
+  EXPECT_DOUBLE_EQ(inside.searchBarContainer()->layer().cornerRadius(), c.searchRadius);
+  EXPECT_FALSE(inside.searchBarContainer()->clipsToBounds());
 }
 
 INSTANTIATE_TEST_SUITE_P(RoundedAndSquare, ControlsTest, ::testing::Values(kRounded, kSquare),
@@ -84,17 +85,18 @@ INSTANTIATE_TEST_SUITE_P(RoundedAndSquare, ControlsTest, ::testing::Values(kRoun
 
 TEST_F(AppScreenTest, ControlsWearTheThemesColoursAndFont) {
   auto& screen = launchToMap(allStyles()[1].url);  // "San Andreas": Impact, rounded, white text
+  AdvancedViewControllerTestApi inside(screen);
   const StyleTheme& theme = allStyles()[1].theme;
-  EXPECT_EQ(screen.startButton->backgroundColor(), theme.uiAccentColor);
-  EXPECT_EQ(screen.startButton->titleColor(), theme.uiOnAccentColor);
-  EXPECT_EQ(screen.startButton->layer().shadowColor(), theme.uiAccentColor);
-  EXPECT_EQ(screen.startButton->titleLabel()->font().name, "Impact");
-  EXPECT_EQ(screen.cancelButton->backgroundColor(), theme.uiBackgroundColor);
-  EXPECT_EQ(screen.cancelButton->titleColor(), theme.uiTextColor);
-  EXPECT_EQ(screen.cancelButton->layer().shadowColor(), theme.uiBorderColor);
-  EXPECT_EQ(screen.startButton->title(), foundation::localizedString("navigation_start"));
+  EXPECT_EQ(inside.startButton()->backgroundColor(), theme.uiAccentColor);
+  EXPECT_EQ(inside.startButton()->titleColor(), theme.uiOnAccentColor);
+  EXPECT_EQ(inside.startButton()->layer().shadowColor(), theme.uiAccentColor);
+  EXPECT_EQ(inside.startButton()->titleLabel()->font().name, "Impact");
+  EXPECT_EQ(inside.cancelButton()->backgroundColor(), theme.uiBackgroundColor);
+  EXPECT_EQ(inside.cancelButton()->titleColor(), theme.uiTextColor);
+  EXPECT_EQ(inside.cancelButton()->layer().shadowColor(), theme.uiBorderColor);
+  EXPECT_EQ(inside.startButton()->title(), foundation::localizedString("navigation_start"));
   for (const auto& button :
-       {screen.shareButton, screen.questsButton, screen.waypointButton, screen.locationButton}) {
+       {inside.shareButton(), inside.questsButton(), inside.waypointButton(), inside.locationButton()}) {
     EXPECT_EQ(button->backgroundColor(), theme.uiBackgroundColor);
     EXPECT_EQ(button->tintColor(), theme.uiAccentColor);
     EXPECT_EQ(button->layer().borderColor(), theme.uiBorderColor);
@@ -103,36 +105,37 @@ TEST_F(AppScreenTest, ControlsWearTheThemesColoursAndFont) {
     EXPECT_DOUBLE_EQ(button->layer().shadowRadius(), 6);
     EXPECT_EQ(button->layer().shadowOffset(), (ui::Size{0, 2}));
   }
-  const auto& field = *screen.searchBar->searchTextField();
+  const auto& field = *inside.searchBar()->searchTextField();
   EXPECT_EQ(field.textColor(), theme.uiTextColor);
   EXPECT_EQ(field.placeholderColor(), theme.uiTextColor.withAlpha(0.7));
   EXPECT_EQ(field.font().name, "Impact");
   EXPECT_DOUBLE_EQ(field.font().size, 15);
-  EXPECT_EQ(screen.searchBarContainer->backgroundColor(), theme.uiBackgroundColor);
-  EXPECT_EQ(screen.stylePillView->nameLabel->text(), "San Andreas");
-  EXPECT_EQ(screen.stylePillView->nameLabel->textColor(), theme.uiTextColor);
-  EXPECT_EQ(screen.hudView->speedLabel->textColor(), theme.uiAccentColor);
-  EXPECT_EQ(screen.carPlayIndicatorView->label->textColor(), theme.uiAccentColor);
-  EXPECT_EQ(screen.centerCursorView->layer().shadowColor(), theme.uiBackgroundColor);
+  EXPECT_EQ(inside.searchBarContainer()->backgroundColor(), theme.uiBackgroundColor);
+  EXPECT_EQ(inside.stylePillView()->nameLabel->text(), "San Andreas");
+  EXPECT_EQ(inside.stylePillView()->nameLabel->textColor(), theme.uiTextColor);
+  EXPECT_EQ(inside.hudView()->speedLabel->textColor(), theme.uiAccentColor);
+  EXPECT_EQ(inside.carPlayIndicatorView()->label->textColor(), theme.uiAccentColor);
+  EXPECT_EQ(inside.centerCursorView()->layer().shadowColor(), theme.uiBackgroundColor);
 
   // A missing theme font falls back to the system font at the same size and the given weight.
   app.reset();
   queue().clear();
   ui::Font::setMissingForTesting("Impact", true);
-  auto& fallback = launchToMap(allStyles()[1].url);
-  EXPECT_EQ(fallback.startButton->titleLabel()->font(), ui::Font::system(17, ui::FontWeight::bold));
-  EXPECT_EQ(fallback.cancelButton->titleLabel()->font(), ui::Font::system(17, ui::FontWeight::semibold));
-  EXPECT_EQ(fallback.searchBar->searchTextField()->font(), ui::Font::system(15, ui::FontWeight::medium));
+  AdvancedViewControllerTestApi fallback(launchToMap(allStyles()[1].url));
+  EXPECT_EQ(fallback.startButton()->titleLabel()->font(), ui::Font::system(17, ui::FontWeight::bold));
+  EXPECT_EQ(fallback.cancelButton()->titleLabel()->font(), ui::Font::system(17, ui::FontWeight::semibold));
+  EXPECT_EQ(fallback.searchBar()->searchTextField()->font(), ui::Font::system(15, ui::FontWeight::medium));
   ui::Font::setMissingForTesting("Impact", false);
 }
 
 TEST_F(AppScreenTest, PressingARowButtonShrinksItAndLettingGoRestoresIt) {
   auto& screen = launchToMap();
+  AdvancedViewControllerTestApi row(screen);
   // A route preview shows the row in place of the search bar.
-  screen.buttonStackView->setHidden(false);
-  screen.searchBarContainer->setHidden(true);
+  row.buttonStackView()->setHidden(false);
+  row.searchBarContainer()->setHidden(true);
   app->window()->layoutNow();
-  auto& start = *screen.startButton;
+  auto& start = *row.startButton();
   ui::TouchInjector finger(*app->window());
   const ui::Point inside = windowFrame(start).center();
   finger.down(inside);
@@ -151,6 +154,18 @@ TEST_F(AppScreenTest, PressingARowButtonShrinksItAndLettingGoRestoresIt) {
   EXPECT_DOUBLE_EQ(start.presented().alpha, 1.0);
 }
 
+TEST_F(AppScreenTest, PressingTheStylePillShrinksItLessThanAButton) {
+  auto& pill = *AdvancedViewControllerTestApi(launchToMap()).stylePillView();
+  ui::TouchInjector finger(*app->window());
+  const ui::Point centre = windowFrame(pill).center();
+  finger.down(centre);
+  EXPECT_EQ(pill.transform(), ui::AffineTransform::scale(0.96, 0.96));
+  EXPECT_DOUBLE_EQ(pill.alpha(), 0.85);
+  finger.up(centre);
+  EXPECT_EQ(pill.transform(), ui::AffineTransform::identity());
+  EXPECT_DOUBLE_EQ(pill.alpha(), 1.0);
+}
+
 TEST_F(AppScreenTest, TheCursorFollowsTheStylesImageAndSizeAndFallsBackToATintedScope) {
   struct Case {
     std::size_t entry;
@@ -162,18 +177,19 @@ TEST_F(AppScreenTest, TheCursorFollowsTheStylesImageAndSizeAndFallsBackToATinted
     const StyleTheme& theme = allStyles()[c.entry].theme;
     if (c.missing) foundation::Bundle::main().markImageAbsent(theme.cursorImageName);
     auto& screen = launchToMap(allStyles()[c.entry].url);
-    EXPECT_DOUBLE_EQ(screen.cursorWidthConstraint->constant(), c.size);
-    EXPECT_DOUBLE_EQ(screen.cursorHeightConstraint->constant(), c.size);
-    EXPECT_EQ(windowFrame(*screen.centerCursorView).size, (ui::Size{c.size, c.size}));
-    const auto& image = screen.centerCursorView->image();
+    AdvancedViewControllerTestApi inside(screen);
+    EXPECT_DOUBLE_EQ(inside.cursorWidthConstraint()->constant(), c.size);
+    EXPECT_DOUBLE_EQ(inside.cursorHeightConstraint()->constant(), c.size);
+    EXPECT_EQ(windowFrame(*inside.centerCursorView()).size, (ui::Size{c.size, c.size}));
+    const auto& image = inside.centerCursorView()->image();
     ASSERT_TRUE(image);
     EXPECT_EQ(image->isSymbol(), c.missing);
     EXPECT_EQ(image->rendersAsTemplate(), c.missing);
     if (c.missing)
-      EXPECT_EQ(screen.centerCursorView->tintColor(), theme.uiAccentColor);
+      EXPECT_EQ(inside.centerCursorView()->tintColor(), theme.uiAccentColor);
     else
-      EXPECT_FALSE(screen.centerCursorView->tintColor().has_value());
-    EXPECT_FALSE(screen.centerCursorView->isUserInteractionEnabled());
+      EXPECT_FALSE(inside.centerCursorView()->tintColor().has_value());
+    EXPECT_FALSE(inside.centerCursorView()->isUserInteractionEnabled());
     app.reset();
     queue().clear();
     foundation::Bundle::main().resetOverrides();

@@ -59,7 +59,8 @@ TEST(GameHUDViewTest, CompassPointsAroundTheCircle) {
 
 TEST_F(AppScreenTest, TheHudShowsPlaceholdersThenEachFixAndTakesTheThemesCorners) {
   auto& screen = launchToMap();
-  auto& hud = *screen.hudView;
+  AdvancedViewControllerTestApi inside(screen);
+  auto& hud = *inside.hudView();
   EXPECT_EQ(hud.speedLabel->text(), "-- KM/H");
   EXPECT_DOUBLE_EQ(hud.layer().cornerRadius(), 12);  // rounded
   EXPECT_EQ(hud.speedLabel->font().name, "AmericanTypewriter-Bold");
@@ -86,7 +87,8 @@ TEST_F(AppScreenTest, TheHudShowsPlaceholdersThenEachFixAndTakesTheThemesCorners
 
 TEST_F(AppScreenTest, TheCarPlayBadgeFollowsTheConnectionNotification) {
   auto& screen = launchToMap();
-  auto& badge = *screen.carPlayIndicatorView;
+  AdvancedViewControllerTestApi inside(screen);
+  auto& badge = *inside.carPlayIndicatorView();
   EXPECT_TRUE(badge.isHidden());
   EXPECT_EQ(badge.label->text(), "CarPlay");
   auto& center = foundation::NotificationCenter::defaultCenter();

@@ -41,6 +41,7 @@ TEST_F(AppScreenTest, AStoredStyleIsKeptAndOneOutsideTheCatalogueIsRepaired) {
 TEST_F(AppScreenTest, TheMapSitsBelowEveryControlPinnedToTheScreenWithoutACompass) {
   const int freeDrives = AppDelegate::navigationProvider()->tripSession().freeDriveStartCount();
   auto& screen = launchToMap();
+  AdvancedViewControllerTestApi inside(screen);
   const auto& root = *screen.view();
   ASSERT_FALSE(root.subviews().empty());
   EXPECT_EQ(root.subviews().front(), screen.navigationMapView());
@@ -59,7 +60,7 @@ TEST_F(AppScreenTest, TheMapSitsBelowEveryControlPinnedToTheScreenWithoutACompas
   // A map view handed back later goes back under the controls too.
   auto mapViewPtr = screen.navigationMapView();
   mapViewPtr->removeFromSuperview();
-  screen.setNavigationMapView(mapViewPtr);
+  inside.setNavigationMapView(mapViewPtr);
   EXPECT_EQ(root.subviews().front(), mapViewPtr);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -136,15 +137,54 @@ TEST_F(AppScreenTest, AScriptThatTapsAMissingViewStopsAtItsLine) {
   options.headless = true;
   options.script = env.root / "bad.txt";
   options.out = env.root / "frames";
-  std::ofstream(*options.script) << "wait 3\n# the row is hidden without a route\ntap-view startButton\n";
-  std::ostringstream out, err;
-  EXPECT_EQ(runner::runHeadless(options, out, err), 1);
-  EXPECT_NE(err.str().find("line 3: no visible view named 'startButton'"), std::string::npos) << err.str();
+  struct Case {
+    const char* script;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"wait 3\n# the row is hidden without a route\ntap-view startButton\n",
+       "line 3: no visible view named 'startButton'"},
+      {"wait 3\ntap-view locationButton\ntap-view noSuchView\n",
+       "line 3: no visible view named 'noSuchView'"},
+      {"wait 3\ncar connect\n", "line 2: the car screen is not available yet"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    std::ofstream(*options.script) << c.script;
+    std::ostringstream out, err;
+    EXPECT_EQ(runner::runHeadless(options, out, err), 1);
+    EXPECT_NE(err.str().find(c.says), std::string::npos) << err.str();
+  }
+}
 
-  std::ofstream(*options.script) << "wait 3\ncar connect\n";
-  std::ostringstream out2, err2;
-  EXPECT_EQ(runner::runHeadless(options, out2, err2), 1);
-  EXPECT_NE(err2.str().find("line 2: the car screen is not available yet"), std::string::npos) << err2.str();
+// During guidance the map screen's Cancel sits hidden under the navigation view; the name reaches
+// the navigation view's End button, which leaves guidance for the same preview (the map screen's
+// Cancel would drop the routes and log navigation_cancelled).
+TEST_F(AppScreenTest, TapViewDuringGuidanceReachesTheNavigationViewsEndButton) {
+  env.defaults().set("hasCompletedOnboarding", true);
+  runner::AppSession session(runner::Options{});
+  const auto commands = runner::parseScript(
+      "wait 3\ntap-view locationButton\nwait 1.5\nlong-press 300 250\nwait 1\ntap-view startButton\nwait "
+      "1.2\n");
+  runner::ScriptRunner runner(session, env.root / "frames", 1);
+  ASSERT_FALSE(runner.run(std::get<std::vector<Command>>(commands)));
+  auto screen = session.app().mapScreen();
+  ASSERT_TRUE(screen);
+  auto navigation = screen->presentedViewController();
+  ASSERT_TRUE(navigation) << "guidance is on";
+  const auto end = session.findView("cancelButton");
+  ASSERT_TRUE(end);
+  EXPECT_TRUE(end->isDescendantOf(*navigation->view()));
+
+  env.analytics.clear();
+  ASSERT_FALSE(
+      runner.run(std::get<std::vector<Command>>(runner::parseScript("tap-view cancelButton\nwait 1.2\n"))));
+  EXPECT_EQ(screen->presentedViewController(), nullptr);
+  EXPECT_TRUE(screen->navigationRoutes()) << "back in the preview";
+  const auto names = env.analytics.names();
+  EXPECT_EQ(std::count(names.begin(), names.end(), "navigation_cancelled"), 0);
+  // Now the map screen's own Cancel is the one in front.
+  EXPECT_EQ(session.findView("cancelButton"), AdvancedViewControllerTestApi(*screen).cancelButton());
 }
 
 TEST_F(AppScreenTest, TypingGoesToTheFocusedFieldOnly) {
@@ -188,13 +228,14 @@ TEST_F(AppScreenTest, TheSessionsLocationComesFromTheFixedPlaceOrARecordedTrack)
     advance(10);
     auto screen = session.app().mapScreen();
     ASSERT_TRUE(screen);
-    const std::string speed = screen->hudView->speedLabel->text();
+    AdvancedViewControllerTestApi inside(*screen);
+    const std::string speed = inside.hudView()->speedLabel->text();
     if (c.speedAfterTenSeconds)
       EXPECT_EQ(speed, c.speedAfterTenSeconds);
     else
       EXPECT_NE(speed, "0 KM/H") << "the track moves at about 15 km/h";
     EXPECT_NE(speed, "-- KM/H");
-    EXPECT_TRUE(screen->hasInitialZoomApplied);
+    EXPECT_TRUE(inside.hasInitialZoomApplied());
 
     // A fix given by hand takes over from the session's own source.
     location::Location casino(43.7396, 7.4276);
@@ -202,9 +243,9 @@ TEST_F(AppScreenTest, TheSessionsLocationComesFromTheFixedPlaceOrARecordedTrack)
     casino.speed = 10;
     session.deliverLocation(casino);
     advance(5);
-    EXPECT_EQ(screen->hudView->speedLabel->text(), "36 KM/H");
-    EXPECT_EQ(screen->hudView->coordLabel->text().substr(0, 5), "43.73");
-    EXPECT_NE(screen->hudView->coordLabel->text(), "43.7347, 7.4206");
+    EXPECT_EQ(inside.hudView()->speedLabel->text(), "36 KM/H");
+    EXPECT_EQ(inside.hudView()->coordLabel->text().substr(0, 5), "43.73");
+    EXPECT_NE(inside.hudView()->coordLabel->text(), "43.7347, 7.4206");
   }
 }
 

@@ -42,7 +42,7 @@ class MainRoadTest : public AppScreenTest {
   }
   // The routes computed for a destination, applied once the main queue has run.
   void requestAndWait(location::Coordinate destination) {
-    screen().requestRoute(destination.latitude, destination.longitude);
+    AdvancedViewControllerTestApi(screen()).requestRoute(destination.latitude, destination.longitude);
     queue().runUntilIdle();
   }
 

@@ -46,11 +46,12 @@ class NavigationHandOverTest : public MainRoadTest {
 TEST_F(NavigationHandOverTest, StartPresentsTheThemedNavigationViewWithBannersFadingIn) {
   const std::string nightCity = allStyles()[3].url;
   auto& screen = previewing(nightCity);
+  AdvancedViewControllerTestApi inside(screen);
   const auto routes = *screen.navigationRoutes();
   const auto mapView = screen.navigationMapView();
   env.analytics.clear();
 
-  ui::simulateTap(*screen.startButton);
+  ui::simulateTap(*inside.startButton());
   auto navigation = navigationView();
   ASSERT_NE(navigation, nullptr);
   EXPECT_EQ(env.analytics.names(), std::vector<std::string>{"navigation_started"});
@@ -75,7 +76,7 @@ TEST_F(NavigationHandOverTest, StartPresentsTheThemedNavigationViewWithBannersFa
   EXPECT_EQ(mapView->delegate().get(), static_cast<nav::NavigationMapViewDelegate*>(&screen));
   EXPECT_EQ(mapView->mapView()->map().requestedStyleURI(), nightCity);
   EXPECT_TRUE(mapView->mapView()->ornaments().compassView()->isHidden());
-  EXPECT_TRUE(screen.buttonStackView->isHidden());
+  EXPECT_TRUE(inside.buttonStackView()->isHidden());
   // Before the presentation completes: banners away, overlays transparent.
   EXPECT_FALSE(navigation->topBannerContainerView()->isShown());
   EXPECT_FALSE(navigation->bottomBannerContainerView()->isShown());
@@ -119,10 +120,11 @@ TEST_F(NavigationHandOverTest, TheCarIsAskedToNavigateOnlyWhenItIsNotNavigatingA
   for (const Case& c : {Case{"previewing", false, 1}, Case{"navigating", true, 1}}) {
     SCOPED_TRACE(c.label);
     auto& screen = previewing();
+    AdvancedViewControllerTestApi inside(screen);
     queue().runUntilIdle();
     ASSERT_EQ(carPlay().currentActivity(), nav::CarPlayActivity::previewing);
     if (c.carNavigating) carPlay().beginNavigationWithCarPlay(kPlaces.at("port"));
-    ui::simulateTap(*screen.startButton);
+    ui::simulateTap(*inside.startButton());
     queue().runUntilIdle();
     EXPECT_EQ(count(Kind::beginNavigation), c.expectedBegins);
     app.reset();
@@ -132,8 +134,9 @@ TEST_F(NavigationHandOverTest, TheCarIsAskedToNavigateOnlyWhenItIsNotNavigatingA
 
 TEST_F(NavigationHandOverTest, StartWithoutRoutesOnlyLogs) {
   auto& screen = mapWithFixAt("stadium");
+  AdvancedViewControllerTestApi inside(screen);
   env.analytics.clear();
-  screen.tappedStartButton(*screen.startButton);
+  inside.tappedStartButton();
   queue().runUntilIdle();
   EXPECT_EQ(env.analytics.names(), std::vector<std::string>{"navigation_started"});
   EXPECT_EQ(screen.presentedViewController(), nullptr);
@@ -142,10 +145,11 @@ TEST_F(NavigationHandOverTest, StartWithoutRoutesOnlyLogs) {
 
 TEST_F(NavigationHandOverTest, ArrivalThenDismissalReturnsToTheSamePreviewOnTheReclaimedMapView) {
   auto& screen = previewing();
+  AdvancedViewControllerTestApi inside(screen);
   const auto routes = *screen.navigationRoutes();
   const auto mapView = screen.navigationMapView();
-  const auto button = screen.saveWaypointButton;
-  ui::simulateTap(*screen.startButton);
+  const auto button = inside.saveWaypointButton();
+  ui::simulateTap(*inside.startButton());
   queue().runUntilIdle();
   auto navigation = navigationView();
   ASSERT_NE(navigation, nullptr);
@@ -179,9 +183,9 @@ TEST_F(NavigationHandOverTest, ArrivalThenDismissalReturnsToTheSamePreviewOnTheR
   EXPECT_EQ(mapView->delegate().get(), static_cast<nav::NavigationMapViewDelegate*>(&screen));
   EXPECT_EQ(screen.navigationRoutes(), routes);
   EXPECT_EQ(mapView->routes(), routes);
-  EXPECT_FALSE(screen.buttonStackView->isHidden());
-  EXPECT_EQ(screen.saveWaypointButton, button);
-  EXPECT_TRUE(screen.searchBarContainer->isHidden());
+  EXPECT_FALSE(inside.buttonStackView()->isHidden());
+  EXPECT_EQ(inside.saveWaypointButton(), button);
+  EXPECT_TRUE(inside.searchBarContainer()->isHidden());
   EXPECT_EQ(freeDrives(), drivesBefore + 1);
   EXPECT_EQ(reviews.requests().size(), reviewsBefore + 1);  // the screen appeared again
   navigation.reset();
@@ -195,8 +199,9 @@ TEST_F(NavigationHandOverTest, ArrivalThenDismissalReturnsToTheSamePreviewOnTheR
 
 TEST_F(NavigationHandOverTest, CancellingNavigationInTheBannerAlsoComesBackToThePreview) {
   auto& screen = previewing();
+  AdvancedViewControllerTestApi inside(screen);
   const auto routes = *screen.navigationRoutes();
-  ui::simulateTap(*screen.startButton);
+  ui::simulateTap(*inside.startButton());
   queue().runUntilIdle();
   auto navigation = navigationView();
   ASSERT_NE(navigation, nullptr);
@@ -220,7 +225,7 @@ TEST_F(NavigationHandOverTest, CancellingNavigationInTheBannerAlsoComesBackToThe
   queue().runUntilIdle();
   EXPECT_EQ(screen.presentedViewController(), nullptr);
   EXPECT_EQ(screen.navigationRoutes(), routes);
-  EXPECT_FALSE(screen.buttonStackView->isHidden());
+  EXPECT_FALSE(inside.buttonStackView()->isHidden());
   EXPECT_EQ(screen.view()->subviews().front(), screen.navigationMapView());
   EXPECT_EQ(freeDrives(), drivesBefore + 1);
 }
@@ -229,25 +234,26 @@ TEST_F(NavigationHandOverTest, CancelReturnsToBrowsingAndEndsTheCarNavigationOnl
   for (bool carNavigates : {false, true}) {
     SCOPED_TRACE(carNavigates);
     auto& screen = previewing();
+    AdvancedViewControllerTestApi inside(screen);
     queue().runUntilIdle();
     if (carNavigates) carPlay().beginNavigationWithCarPlay(kPlaces.at("stadium"));
     const int drivesBefore = freeDrives();
     env.analytics.clear();
 
-    ui::simulateTap(*screen.cancelButton);
+    ui::simulateTap(*inside.cancelButton());
     queue().runUntilIdle();
     EXPECT_EQ(env.analytics.names(), std::vector<std::string>{"navigation_cancelled"});
     EXPECT_EQ(lastEvent("navigation_cancelled"), (analytics::Parameters{{"map_style", allStyles()[0].url}}));
     EXPECT_FALSE(screen.navigationRoutes());
     EXPECT_FALSE(screen.navigationMapView()->routes());
-    EXPECT_TRUE(screen.buttonStackView->isHidden());
-    EXPECT_EQ(screen.saveWaypointButton, nullptr);
-    EXPECT_EQ(screen.buttonStackView->arrangedSubviews().size(), 2u);
-    EXPECT_FALSE(screen.searchBarContainer->isHidden());
-    EXPECT_FALSE(screen.centerCursorView->isHidden());
-    EXPECT_FALSE(screen.waypointButton->isHidden());
-    EXPECT_FALSE(screen.pendingDestinationCoordinate);
-    EXPECT_FALSE(screen.pendingDestinationName);
+    EXPECT_TRUE(inside.buttonStackView()->isHidden());
+    EXPECT_EQ(inside.saveWaypointButton(), nullptr);
+    EXPECT_EQ(inside.buttonStackView()->arrangedSubviews().size(), 2u);
+    EXPECT_FALSE(inside.searchBarContainer()->isHidden());
+    EXPECT_FALSE(inside.centerCursorView()->isHidden());
+    EXPECT_FALSE(inside.waypointButton()->isHidden());
+    EXPECT_FALSE(inside.pendingDestinationCoordinate());
+    EXPECT_FALSE(inside.pendingDestinationName());
     EXPECT_EQ(freeDrives(), drivesBefore + 1);
     EXPECT_EQ(count(Kind::cancelRoutesPreview), 1);
     EXPECT_EQ(count(Kind::exitNavigation), carNavigates ? 1 : 0);
@@ -262,7 +268,8 @@ TEST_F(NavigationHandOverTest, CancelReturnsToBrowsingAndEndsTheCarNavigationOnl
 
 TEST_F(NavigationHandOverTest, TheCarEndingNavigationRestoresTheMapAndBrowsing) {
   auto& screen = previewing();
-  ui::simulateTap(*screen.startButton);
+  AdvancedViewControllerTestApi inside(screen);
+  ui::simulateTap(*inside.startButton());
   queue().runUntilIdle();
   auto navigation = navigationView();
   ASSERT_NE(navigation, nullptr);
@@ -281,8 +288,8 @@ TEST_F(NavigationHandOverTest, TheCarEndingNavigationRestoresTheMapAndBrowsing) 
   EXPECT_EQ(screen.activeNavigationViewController(), nullptr);
   EXPECT_EQ(screen.navigationMapView(), mapView);
   EXPECT_EQ(screen.view()->subviews().front(), mapView);
-  EXPECT_TRUE(screen.buttonStackView->isHidden());
-  EXPECT_FALSE(screen.searchBarContainer->isHidden());
+  EXPECT_TRUE(inside.buttonStackView()->isHidden());
+  EXPECT_FALSE(inside.searchBarContainer()->isHidden());
   EXPECT_FALSE(mapView->routes());
 }
 

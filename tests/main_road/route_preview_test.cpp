@@ -25,6 +25,7 @@ TEST_F(MainRoadTest, WithoutAFixATapOrLongPressOnlyLogsAndRemembersTheDestinatio
   for (bool longPress : {false, true}) {
     SCOPED_TRACE(longPress ? "long press" : "tap");
     auto& screen = launchToMap();
+    AdvancedViewControllerTestApi inside(screen);
     const auto requestsBefore = AppDelegate::navigationProvider()->routingProvider().requests().size();
     if (longPress) {
       longPressOn(kPlaces.at("casino"));
@@ -35,15 +36,15 @@ TEST_F(MainRoadTest, WithoutAFixATapOrLongPressOnlyLogsAndRemembersTheDestinatio
       advance(1);
     }
 
-    ASSERT_TRUE(screen.pendingDestinationCoordinate);
-    const auto pressed = *screen.pendingDestinationCoordinate;
+    ASSERT_TRUE(inside.pendingDestinationCoordinate());
+    const auto pressed = *inside.pendingDestinationCoordinate();
     EXPECT_LT(location::distanceMeters(pressed, kPlaces.at("casino")), 5.0);
     EXPECT_EQ(lastEvent("route_requested"), (analytics::Parameters{{"destination_lat", pressed.latitude},
                                                                    {"destination_lng", pressed.longitude},
                                                                    {"map_style", allStyles()[0].url}}));
     EXPECT_FALSE(screen.navigationRoutes());
     EXPECT_EQ(screen.presentedViewController(), nullptr);
-    EXPECT_TRUE(screen.buttonStackView->isHidden());
+    EXPECT_TRUE(inside.buttonStackView()->isHidden());
     EXPECT_EQ(AppDelegate::navigationProvider()->routingProvider().requests().size(), requestsBefore);
     EXPECT_TRUE(carPlay().requests().empty());
     app.reset();
@@ -53,6 +54,7 @@ TEST_F(MainRoadTest, WithoutAFixATapOrLongPressOnlyLogsAndRemembersTheDestinatio
 
 TEST_F(MainRoadTest, ALongPressPreviewsThemedRoutesFitsTheCameraAndMirrorsThemOnTheCar) {
   auto& screen = mapWithFixAt("stadium");
+  AdvancedViewControllerTestApi inside(screen);
   longPressOn(kPlaces.at("larvotto"));
 
   ASSERT_TRUE(screen.navigationRoutes());
@@ -69,17 +71,17 @@ TEST_F(MainRoadTest, ALongPressPreviewsThemedRoutesFitsTheCameraAndMirrorsThemOn
   EXPECT_EQ(request.profileIdentifier, "mapbox/driving-traffic");
 
   // The row with Save-quest first; browsing controls hidden; follow mode off.
-  EXPECT_FALSE(screen.buttonStackView->isHidden());
-  ASSERT_TRUE(screen.saveWaypointButton);
-  const auto& row = screen.buttonStackView->arrangedSubviews();
+  EXPECT_FALSE(inside.buttonStackView()->isHidden());
+  ASSERT_TRUE(inside.saveWaypointButton());
+  const auto& row = inside.buttonStackView()->arrangedSubviews();
   ASSERT_EQ(row.size(), 3u);
-  EXPECT_EQ(row[0], screen.saveWaypointButton);
-  EXPECT_EQ(row[1], screen.startButton);
-  EXPECT_EQ(screen.saveWaypointButton->title(), "Save Quest");
-  EXPECT_TRUE(screen.searchBarContainer->isHidden());
-  EXPECT_TRUE(screen.centerCursorView->isHidden());
-  EXPECT_TRUE(screen.waypointButton->isHidden());
-  EXPECT_FALSE(screen.isFollowingUser);
+  EXPECT_EQ(row[0], inside.saveWaypointButton());
+  EXPECT_EQ(row[1], inside.startButton());
+  EXPECT_EQ(inside.saveWaypointButton()->title(), "Save Quest");
+  EXPECT_TRUE(inside.searchBarContainer()->isHidden());
+  EXPECT_TRUE(inside.centerCursorView()->isHidden());
+  EXPECT_TRUE(inside.waypointButton()->isHidden());
+  EXPECT_FALSE(inside.isFollowingUser());
 
   // Dressed in the Western theme: dashed red main line over a dark casing, gray alternatives.
   const auto& style = map().style();
@@ -117,13 +119,14 @@ TEST_F(MainRoadTest, ALongPressPreviewsThemedRoutesFitsTheCameraAndMirrorsThemOn
 
 TEST_F(MainRoadTest, TheDropWaypointButtonRoutesToTheMiddleOfTheMap) {
   auto& screen = mapWithFixAt("stadium");
+  AdvancedViewControllerTestApi inside(screen);
   map().setCamera(mapkit::CameraOptions{.center = kPlaces.at("palace"), .zoom = 16});
   window().layoutNow();
   const ui::Rect bounds = screen.navigationMapView()->mapView()->bounds();
   const auto middle = map().coordinate({bounds.midX(), bounds.midY()});
-  screen.pendingDestinationName = "somewhere named";
+  inside.pendingDestinationName() = "somewhere named";
 
-  ui::simulateTap(*screen.waypointButton);
+  ui::simulateTap(*inside.waypointButton());
   queue().runUntilIdle();
 
   const auto names = eventNames();
@@ -134,8 +137,8 @@ TEST_F(MainRoadTest, TheDropWaypointButtonRoutesToTheMiddleOfTheMap) {
             (analytics::Parameters{{"map_style", allStyles()[0].url},
                                    {"destination_lat", middle.latitude},
                                    {"destination_lng", middle.longitude}}));
-  EXPECT_EQ(screen.pendingDestinationCoordinate, middle);
-  EXPECT_FALSE(screen.pendingDestinationName);
+  EXPECT_EQ(inside.pendingDestinationCoordinate(), middle);
+  EXPECT_FALSE(inside.pendingDestinationName());
   const auto& request = AppDelegate::navigationProvider()->routingProvider().requests().back()->options();
   EXPECT_EQ(request.waypoints.back().coordinate, middle);
   EXPECT_TRUE(screen.navigationRoutes());
@@ -143,26 +146,28 @@ TEST_F(MainRoadTest, TheDropWaypointButtonRoutesToTheMiddleOfTheMap) {
 
 TEST_F(MainRoadTest, ASecondResultDuringAPreviewReplacesTheRoutesButKeepsOneSaveQuestButton) {
   auto& screen = mapWithFixAt("stadium");
-  screen.pendingDestinationName = "Casino";
+  AdvancedViewControllerTestApi inside(screen);
+  inside.pendingDestinationName() = "Casino";
   requestAndWait(kPlaces.at("casino"));
   ASSERT_TRUE(screen.navigationRoutes());
   const auto first = *screen.navigationRoutes();
-  const auto button = screen.saveWaypointButton;
-  EXPECT_EQ(screen.pendingDestinationName, "Casino");
+  const auto button = inside.saveWaypointButton();
+  EXPECT_EQ(inside.pendingDestinationName(), "Casino");
 
   // A tap on the map names nothing, whatever the previous destination was called.
   longPressOn(kPlaces.at("larvotto"));
   ASSERT_TRUE(screen.navigationRoutes());
   EXPECT_NE(*screen.navigationRoutes(), first);
-  EXPECT_FALSE(screen.pendingDestinationName);
-  EXPECT_EQ(screen.saveWaypointButton, button);
-  EXPECT_EQ(screen.buttonStackView->arrangedSubviews().size(), 3u);
-  EXPECT_FALSE(screen.buttonStackView->isHidden());
+  EXPECT_FALSE(inside.pendingDestinationName());
+  EXPECT_EQ(inside.saveWaypointButton(), button);
+  EXPECT_EQ(inside.buttonStackView()->arrangedSubviews().size(), 3u);
+  EXPECT_FALSE(inside.buttonStackView()->isHidden());
   EXPECT_EQ(carPlayKinds(), (std::vector<Kind>{Kind::previewRoutes, Kind::previewRoutes}));
 }
 
 TEST_F(MainRoadTest, AFailureDuringAPreviewKeepsTheOldRoutesAndShowsTheAlert) {
   auto& screen = mapWithFixAt("stadium");
+  AdvancedViewControllerTestApi inside(screen);
   requestAndWait(kPlaces.at("casino"));
   ASSERT_TRUE(screen.navigationRoutes());
   const auto previewed = *screen.navigationRoutes();
@@ -171,8 +176,8 @@ TEST_F(MainRoadTest, AFailureDuringAPreviewKeepsTheOldRoutesAndShowsTheAlert) {
   requestAndWait(kSea);
   EXPECT_EQ(screen.navigationRoutes(), previewed);
   EXPECT_EQ(screen.navigationMapView()->routes(), previewed);
-  EXPECT_EQ(screen.pendingDestinationCoordinate, kSea);
-  EXPECT_FALSE(screen.buttonStackView->isHidden());
+  EXPECT_EQ(inside.pendingDestinationCoordinate(), kSea);
+  EXPECT_FALSE(inside.buttonStackView()->isHidden());
   EXPECT_EQ(env.logs.standardOutput(), std::vector<std::string>{"No road near the destination"});
   auto alert = presentedAlert();
   ASSERT_NE(alert, nullptr);
@@ -189,13 +194,14 @@ TEST_F(MainRoadTest, AFailureDuringAPreviewKeepsTheOldRoutesAndShowsTheAlert) {
   advance(1);
   EXPECT_EQ(screen.presentedViewController(), nullptr);
   EXPECT_EQ(screen.navigationRoutes(), previewed);
-  EXPECT_FALSE(screen.buttonStackView->isHidden());
+  EXPECT_FALSE(inside.buttonStackView()->isHidden());
 }
 
 TEST_F(MainRoadTest, AResultForAScreenThatIsGoneIsDropped) {
   auto& screen = mapWithFixAt("stadium");
+  AdvancedViewControllerTestApi inside(screen);
   for (const auto destination : {kPlaces.at("casino"), kSea}) {
-    screen.requestRoute(destination.latitude, destination.longitude);
+    inside.requestRoute(destination.latitude, destination.longitude);
   }
   env.logs.clear();
   app.reset();  // the screen goes with its window
@@ -237,6 +243,7 @@ TEST_F(MainRoadTest, TappingAnAlternativeMakesItTheMainRouteAndTheCarFollows) {
 
 TEST_F(MainRoadTest, TheStyleReloadRedrawKeepsTheCameraAndIsSkippedOnceThePreviewEnded) {
   auto& screen = mapWithFixAt("stadium");
+  AdvancedViewControllerTestApi inside(screen);
   requestAndWait(kPlaces.at("casino"));
   const auto routes = *screen.navigationRoutes();
 
@@ -246,7 +253,7 @@ TEST_F(MainRoadTest, TheStyleReloadRedrawKeepsTheCameraAndIsSkippedOnceThePrevie
   ASSERT_EQ(lineLayer(map().style(), "main"), nullptr);
   map().setCamera(mapkit::CameraOptions{.center = kPlaces.at("port"), .zoom = 13});
   const auto camera = map().cameraState();
-  screen.handleStyleReloaded();
+  inside.handleStyleReloaded();
   EXPECT_EQ(lineLayer(map().style(), "main"), nullptr);  // not yet: it is queued
   queue().runUntilIdle();
   EXPECT_NE(lineLayer(map().style(), "main"), nullptr);
@@ -255,8 +262,8 @@ TEST_F(MainRoadTest, TheStyleReloadRedrawKeepsTheCameraAndIsSkippedOnceThePrevie
   // Ended before the queued redraw runs: nothing is drawn.
   map().loadStyle(screen.currentStyleURL());
   queue().runUntilIdle();
-  screen.handleStyleReloaded();
-  ui::simulateTap(*screen.cancelButton);
+  inside.handleStyleReloaded();
+  ui::simulateTap(*inside.cancelButton());
   queue().runUntilIdle();
   EXPECT_EQ(lineLayer(map().style(), "main"), nullptr);
   EXPECT_FALSE(screen.navigationMapView()->routes());
@@ -270,9 +277,10 @@ namespace {
 
 TEST_F(MainRoadTest, TheSaveQuestButtonIsBuiltOnceAndDressedInTheTheme) {
   auto& screen = mapWithFixAt("stadium", allStyles()[6].url);  // 8-bit: square corners, Menlo
+  AdvancedViewControllerTestApi inside(screen);
   requestAndWait(kPlaces.at("casino"));
-  ASSERT_TRUE(screen.saveWaypointButton);
-  auto& button = *screen.saveWaypointButton;
+  ASSERT_TRUE(inside.saveWaypointButton());
+  auto& button = *inside.saveWaypointButton();
   const StyleTheme& theme = allStyles()[6].theme;
   EXPECT_EQ(button.buttonType(), ui::ButtonType::system);
   EXPECT_EQ(button.contentEdgeInsets(), (ui::EdgeInsets{14, 12, 14, 12}));

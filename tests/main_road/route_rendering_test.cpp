@@ -17,6 +17,7 @@ int routeOrangePixels(nav::NavigationMapView& mapView) {
 
 TEST_F(MainRoadTest, ThePreviewIsDrawnInTheThemeRouteColourAndGoesWithCancel) {
   auto& screen = mapWithFixAt("stadium", allStyles()[1].url);
+  AdvancedViewControllerTestApi inside(screen);
   auto& mapView = *screen.navigationMapView();
   const int before = routeOrangePixels(mapView);
 
@@ -25,7 +26,7 @@ TEST_F(MainRoadTest, ThePreviewIsDrawnInTheThemeRouteColourAndGoesWithCancel) {
   const int previewing = routeOrangePixels(mapView);
   EXPECT_GT(previewing - before, 300);
 
-  ui::simulateTap(*screen.cancelButton);
+  ui::simulateTap(*inside.cancelButton());
   queue().runUntilIdle();
   window().layoutNow();
   EXPECT_LE(routeOrangePixels(mapView), before + 10);

@@ -42,10 +42,7 @@ void AdvancedViewController::installNavigationMapView(
       navigationMapView_->bottomAnchor().equalTo(root->bottomAnchor()),
   });
   auto& mapView = *navigationMapView_->mapView();
-  mapView.ornaments().compassView()->setHidden(true);
-  auto options = mapView.ornaments().options();
-  options.compass.visibility = mapkit::OrnamentVisibility::hidden;
-  mapView.ornaments().setOptions(options);
+  mapView.ornaments().hideCompass();
   mapView.gestures().setDelegate(weakAs<mapkit::GestureManagerDelegate>());
 }
 

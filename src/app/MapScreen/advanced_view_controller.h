@@ -26,7 +26,8 @@ namespace vendrosk {
 
 // The phone's map screen: a full-screen navigation map with the themed controls over it (route
 // row, style pill, action column, search bar, centre cursor, head-up display, CarPlay badge).
-// Create it with std::make_shared; its view loads on first access.
+// Create it with std::make_shared; its view loads on first access. Tests reach its insides
+// through AdvancedViewControllerTestApi.
 class AdvancedViewController : public ui::ViewController,
                                public ui::SearchBarDelegate,
                                public nav::NavigationMapViewDelegate,
@@ -36,20 +37,136 @@ class AdvancedViewController : public ui::ViewController,
   AdvancedViewController();
   ~AdvancedViewController() override;
 
-  // --- state ---
+  // --- what the app and the car screen use ---
   const std::shared_ptr<nav::NavigationMapView>& navigationMapView() const { return navigationMapView_; }
-  // Every assignment installs the new map view in place of the previous one.
-  void setNavigationMapView(std::shared_ptr<nav::NavigationMapView> mapView);
   const std::optional<nav::RouteSet>& navigationRoutes() const { return navigationRoutes_; }
   std::shared_ptr<ui::ViewController> activeNavigationViewController() const {
     return activeNavigationViewController_.lock();
   }
   // URL of the style in use; the key by which every themed part finds its theme.
   const std::string& currentStyleURL() const { return currentStyleURL_; }
+  // Every assignment runs routesDidChange; the car screen clears them when its guidance ends.
+  void setNavigationRoutes(std::optional<nav::RouteSet> routes);
+  // The car screen ended guidance and dismissed the phone's navigation view.
+  void restoreMapAfterNavigation(const std::shared_ptr<nav::NavigationMapView>& mapView);
+
+  // --- lifecycle ---
+  void viewDidLoad() override;
+  void viewDidAppear(bool animated) override;
+  void viewDidLayoutSubviews() override;
+
+ private:
+  friend class AdvancedViewControllerTestApi;
+
   // The catalogue entry of currentStyleURL, else entry 0.
   const MapStyle& currentStyle() const;
   const StyleTheme& currentTheme() const { return currentStyle().theme; }
+  // Every assignment installs the new map view in place of the previous one.
+  void setNavigationMapView(std::shared_ptr<nav::NavigationMapView> mapView);
+  void installNavigationMapView(const std::shared_ptr<nav::NavigationMapView>& previous);
 
+  // --- load sequence ---
+  void loadStyleWithCompletion(bool reload);
+  void handleStyleLoaded();
+  void handleStyleReloaded();
+  void requestReviewIfPossible(const std::string& trigger);
+
+  // --- controls and theme ---
+  void buildRouteRow();
+  void buildStylePill();
+  void buildActionColumn();
+  std::shared_ptr<ui::Button> makeActionButton(const char* symbol, const char* debugName,
+                                               void (AdvancedViewController::*action)());
+  void setupSearchBar();
+  void setupShareButton();
+  void setupQuestsButton();
+  void setupWaypointButton();
+  void setupLocationButton();
+  void setupCenterCursor();
+  void applyCursorTheme(const StyleTheme& theme);
+  void applyTheme();
+
+  // --- puck, camera and follow mode ---
+  void applyInitialCamera();
+  void configurePuck(nav::NavigationMapView& mapView);
+  void startLocationListener();
+  void handleLocationUpdate(const location::Location& location);
+  void applyInitialZoomIfNeeded(const location::Location& location);
+  void followUserIfNeeded(const location::Location& location);
+  void centerOnUserLocation();
+  void gestureBegan(mapkit::GestureType type) override;
+
+  // --- head-up display and CarPlay badge ---
+  void setupHUD();
+  void installCarPlayIndicator();
+  void carPlayConnectionDidChange(const foundation::Notification& notification);
+
+  // --- actions of the controls; what they open lives with the screens they open ---
+  void tappedStartButton(ui::Control& sender);
+  void tappedCancelButton(ui::Control& sender);
+  void tappedStyleButton();
+  void tappedShareButton();
+  void tappedQuestsButton();
+  void tappedWaypointButton();
+  void searchBarContainerTapped();
+
+  // --- route request, preview and turn-by-turn hand-over ---
+  void requestRoute(double latitude, double longitude);
+  void dropWaypointAtCenter();
+  void routesDidChange();
+  void updateRoutePreview();
+  void showSaveQuestButton();
+  void tappedSaveQuestButton();
+  void previewRoutesOnCarPlay(const nav::RouteSet& routes);
+  void clearCarPlayPreview();
+  void selectAlternativeRoute(const nav::AlternativeRoute& alternative);
+  void redrawRoutes(const nav::RouteSet& routes);
+  void navigationViewPresented(const std::shared_ptr<nav::NavigationViewController>& navigation);
+  void handleNavigationDismissal(const std::shared_ptr<nav::NavigationViewController>& navigation);
+  static void dismissNavigationView(const std::shared_ptr<nav::NavigationViewController>& navigation,
+                                    const std::weak_ptr<AdvancedViewController>& screen);
+  static void reclaimMapViewAfterNavigation(const std::shared_ptr<nav::NavigationViewController>& navigation,
+                                            const std::weak_ptr<AdvancedViewController>& screen);
+  static void setNavigationOverlayAlpha(nav::NavigationViewController& navigation, double alpha);
+  void takeBackMapView(const std::shared_ptr<nav::NavigationMapView>& mapView);
+
+  // --- what the kits ask and tell through their delegate interfaces ---
+  void didReceiveSingleTap(nav::NavigationMapView& mapView, location::Coordinate coordinate) override;
+  void didReceiveLongPress(nav::NavigationMapView& mapView, location::Coordinate coordinate) override;
+  void didSelectAlternativeRoute(nav::NavigationMapView& mapView,
+                                 const nav::AlternativeRoute& alternative) override;
+  std::optional<mapkit::LineLayer> routeLineLayer(nav::NavigationMapView& mapView,
+                                                  const std::string& identifier,
+                                                  const std::string& sourceIdentifier) override;
+  std::optional<mapkit::LineLayer> routeCasingLineLayer(nav::NavigationMapView& mapView,
+                                                        const std::string& identifier,
+                                                        const std::string& sourceIdentifier) override;
+  std::optional<mapkit::SymbolLayer> waypointSymbolLayer(nav::NavigationMapView& mapView,
+                                                         const std::string& identifier,
+                                                         const std::string& sourceIdentifier) override;
+  std::optional<mapkit::CircleLayer> waypointCircleLayer(nav::NavigationMapView& mapView,
+                                                         const std::string& identifier,
+                                                         const std::string& sourceIdentifier) override;
+  void navigationViewControllerDidDismiss(nav::NavigationViewController& controller,
+                                          bool byCanceling) override;
+
+  template <typename T>
+  std::weak_ptr<T> weakAs() {
+    return std::weak_ptr<T>(std::shared_ptr<T>(shared_from_this(), static_cast<T*>(this)));
+  }
+  std::weak_ptr<AdvancedViewController> weakSelf() {
+    return std::static_pointer_cast<AdvancedViewController>(shared_from_this());
+  }
+
+  std::shared_ptr<nav::NavigationMapView> navigationMapView_;
+  std::optional<nav::RouteSet> navigationRoutes_;
+  std::weak_ptr<ui::ViewController> activeNavigationViewController_;
+  std::string currentStyleURL_;
+  nav::CancellableSet cancellables_;
+  foundation::ObserverToken carPlayObserver_;
+
+  // The controls and the state behind them. Each control carries its field name as its debug
+  // name, which is how scripts reach it.
   std::shared_ptr<ui::Button> startButton;
   std::shared_ptr<ui::Button> cancelButton;
   std::shared_ptr<ui::Button> saveWaypointButton;
@@ -71,118 +188,6 @@ class AdvancedViewController : public ui::ViewController,
   std::optional<std::string> pendingDestinationName;
   bool hasInitialZoomApplied = false;
   bool isFollowingUser = false;
-
-  // --- lifecycle ---
-  void viewDidLoad() override;
-  void viewDidAppear(bool animated) override;
-  void viewDidLayoutSubviews() override;
-
-  // --- load sequence ---
-  void handleStyleLoaded();
-  void handleStyleReloaded();
-  void requestReviewIfPossible(const std::string& trigger);
-
-  // --- controls and theme ---
-  void setupSearchBar();
-  void setupShareButton();
-  void setupQuestsButton();
-  void setupWaypointButton();
-  void setupLocationButton();
-  void setupCenterCursor();
-  void applyCursorTheme(const StyleTheme& theme);
-  void applyTheme();
-  static void buttonTouchDown(ui::Control& sender);
-  static void buttonTouchUp(ui::Control& sender);
-
-  // --- puck, camera and follow mode ---
-  void configurePuck(nav::NavigationMapView& mapView);
-  void handleLocationUpdate(const location::Location& location);
-  void applyInitialZoomIfNeeded(const location::Location& location);
-  void followUserIfNeeded(const location::Location& location);
-  void centerOnUserLocation();
-  void animateLocationButtonPress();
-  void gestureBegan(mapkit::GestureType type) override;
-
-  // --- head-up display and CarPlay badge ---
-  void setupHUD();
-  void carPlayConnectionDidChange(const foundation::Notification& notification);
-
-  // --- actions of the controls; what they open lives with the screens they open ---
-  void tappedStartButton(ui::Control& sender);
-  void tappedCancelButton(ui::Control& sender);
-  void tappedStyleButton();
-  void tappedShareButton();
-  void tappedQuestsButton();
-  void tappedWaypointButton();
-  void searchBarContainerTapped();
-
-  // --- route request, preview and turn-by-turn hand-over ---
-  // Every assignment runs routesDidChange.
-  void setNavigationRoutes(std::optional<nav::RouteSet> routes);
-  void requestRoute(double latitude, double longitude);
-  void dropWaypointAtCenter();
-  void routesDidChange();
-  void updateRoutePreview();
-  void showSaveQuestButton();
-  void tappedSaveQuestButton();
-  void previewRoutesOnCarPlay(const nav::RouteSet& routes);
-  void clearCarPlayPreview();
-  void selectAlternativeRoute(const nav::AlternativeRoute& alternative);
-  void redrawRoutes(const nav::RouteSet& routes);
-  void navigationViewPresented(const std::shared_ptr<nav::NavigationViewController>& navigation);
-  void handleNavigationDismissal(const std::shared_ptr<nav::NavigationViewController>& navigation);
-  static void dismissNavigationView(const std::shared_ptr<nav::NavigationViewController>& navigation,
-                                    const std::weak_ptr<AdvancedViewController>& screen);
-  static void reclaimMapViewAfterNavigation(const std::shared_ptr<nav::NavigationViewController>& navigation,
-                                            const std::weak_ptr<AdvancedViewController>& screen);
-  // The car screen ended guidance and dismissed the phone's navigation view.
-  void restoreMapAfterNavigation(const std::shared_ptr<nav::NavigationMapView>& mapView);
-  static void setNavigationOverlayAlpha(nav::NavigationViewController& navigation, double alpha);
-  void takeBackMapView(const std::shared_ptr<nav::NavigationMapView>& mapView);
-  // Navigation map view questions and touches.
-  void didReceiveSingleTap(nav::NavigationMapView& mapView, location::Coordinate coordinate) override;
-  void didReceiveLongPress(nav::NavigationMapView& mapView, location::Coordinate coordinate) override;
-  void didSelectAlternativeRoute(nav::NavigationMapView& mapView,
-                                 const nav::AlternativeRoute& alternative) override;
-  std::optional<mapkit::LineLayer> routeLineLayer(nav::NavigationMapView& mapView,
-                                                  const std::string& identifier,
-                                                  const std::string& sourceIdentifier) override;
-  std::optional<mapkit::LineLayer> routeCasingLineLayer(nav::NavigationMapView& mapView,
-                                                        const std::string& identifier,
-                                                        const std::string& sourceIdentifier) override;
-  std::optional<mapkit::SymbolLayer> waypointSymbolLayer(nav::NavigationMapView& mapView,
-                                                         const std::string& identifier,
-                                                         const std::string& sourceIdentifier) override;
-  std::optional<mapkit::CircleLayer> waypointCircleLayer(nav::NavigationMapView& mapView,
-                                                         const std::string& identifier,
-                                                         const std::string& sourceIdentifier) override;
-  void navigationViewControllerDidDismiss(nav::NavigationViewController& controller,
-                                          bool byCanceling) override;
-
- private:
-  void installNavigationMapView(const std::shared_ptr<nav::NavigationMapView>& previous);
-  void buildRouteRow();
-  void buildStylePill();
-  void buildActionColumn();
-  void installCarPlayIndicator();
-  void applyInitialCamera();
-  void startLocationListener();
-  std::shared_ptr<ui::Button> makeActionButton(const char* symbol);
-  void loadStyleWithCompletion(bool reload);
-  template <typename T>
-  std::weak_ptr<T> weakAs() {
-    return std::weak_ptr<T>(std::shared_ptr<T>(shared_from_this(), static_cast<T*>(this)));
-  }
-  std::weak_ptr<AdvancedViewController> weakSelf() {
-    return std::static_pointer_cast<AdvancedViewController>(shared_from_this());
-  }
-
-  std::shared_ptr<nav::NavigationMapView> navigationMapView_;
-  std::optional<nav::RouteSet> navigationRoutes_;
-  std::weak_ptr<ui::ViewController> activeNavigationViewController_;
-  std::string currentStyleURL_;
-  nav::CancellableSet cancellables_;
-  foundation::ObserverToken carPlayObserver_;
 };
 
 }  // namespace vendrosk

@@ -2,6 +2,7 @@
 // and the locate-me button.
 #include "app/App/app_delegate.h"
 #include "app/MapScreen/advanced_view_controller.h"
+#include "app/MapScreen/press_feedback.h"
 #include "app/Styles/style_catalogue.h"
 #include "kits/analytics/analytics.h"
 #include "platform/foundation/log.h"
@@ -97,27 +98,12 @@ void AdvancedViewController::centerOnUserLocation() {
     foundation::log("User location not available.");
     return;
   }
-  animateLocationButtonPress();
+  playPress(locationButton, {.scale = 0.9, .alpha = 1.0});
   // During a preview or navigation the camera still moves, but following stays off.
   if (!activeNavigationViewController() && !navigationRoutes_) isFollowingUser = true;
   navigationMapView_->mapView()->map().easeCamera({latest->coordinate, kStreetZoom, 0.0, 0.0}, kJumpDuration,
                                                   ui::AnimationCurve::easeOut);
   AppDelegate::navigationProvider()->tripSession().startFreeDrive();
-}
-
-void AdvancedViewController::animateLocationButtonPress() {
-  std::weak_ptr<ui::Button> weak = locationButton;
-  if (!locationButton) return;
-  ui::animate(
-      0.1,
-      [weak] {
-        if (auto b = weak.lock()) b->setTransform(ui::AffineTransform::scale(0.9, 0.9));
-      },
-      [weak](bool) {
-        ui::animate(0.1, [weak] {
-          if (auto b = weak.lock()) b->setTransform(ui::AffineTransform::identity());
-        });
-      });
 }
 
 }  // namespace vendrosk

@@ -2,11 +2,11 @@
 #include <algorithm>
 
 #include "app/MapScreen/advanced_view_controller.h"
+#include "app/MapScreen/press_feedback.h"
 #include "app/MapScreen/theme_font.h"
 #include "app/Styles/style_catalogue.h"
 #include "platform/foundation/localized_string.h"
 #include "platform/render/image.h"
-#include "platform/ui/animation.h"
 #include "platform/ui/gesture_recognizer.h"
 
 namespace vendrosk {
@@ -33,13 +33,6 @@ std::shared_ptr<ui::Button> makeRowButton(const std::string& titleKey, ui::FontW
   button->layer().setShadowColor(ui::Color::white());
   button->layer().setBorderColor(ui::Color::white().withAlpha(0.5));
   return button;
-}
-
-void addPressFeedback(ui::Button& button) {
-  button.addTarget(ui::ControlEvent::touchDown, &AdvancedViewController::buttonTouchDown);
-  button.addTarget(
-      ui::ControlEvent::touchUpInside | ui::ControlEvent::touchUpOutside | ui::ControlEvent::touchCancel,
-      &AdvancedViewController::buttonTouchUp);
 }
 
 void applyRowButtonTheme(ui::Button& button, ui::Color background, ui::Color title, ui::Font font,
@@ -168,9 +161,15 @@ void AdvancedViewController::setupSearchBar() {
   });
 }
 
-std::shared_ptr<ui::Button> AdvancedViewController::makeActionButton(const char* symbol) {
+std::shared_ptr<ui::Button> AdvancedViewController::makeActionButton(
+    const char* symbol, const char* debugName, void (AdvancedViewController::*action)()) {
   auto button = ui::Button::make(ui::ButtonType::system);
+  button->setDebugName(debugName);
   button->setImage(ui::Image::symbol(symbol));
+  auto weak = weakSelf();
+  button->addTarget(ui::ControlEvent::touchUpInside, [weak, action](ui::Control&) {
+    if (auto self = weak.lock()) (self.get()->*action)();
+  });
   button->layer().setShadowOffset({0, 2});
   button->setTranslatesAutoresizingMaskIntoConstraints(false);
   ui::LayoutConstraint::activate({
@@ -182,40 +181,24 @@ std::shared_ptr<ui::Button> AdvancedViewController::makeActionButton(const char*
 }
 
 void AdvancedViewController::setupShareButton() {
-  shareButton = makeActionButton("square.and.arrow.up.fill");
-  shareButton->setDebugName("shareButton");
-  auto weak = weakSelf();
-  shareButton->addTarget(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
-    if (auto self = weak.lock()) self->tappedShareButton();
-  });
+  shareButton =
+      makeActionButton("square.and.arrow.up.fill", "shareButton", &AdvancedViewController::tappedShareButton);
 }
 
 void AdvancedViewController::setupQuestsButton() {
-  questsButton = makeActionButton("bookmark.fill");
-  questsButton->setDebugName("questsButton");
-  auto weak = weakSelf();
-  questsButton->addTarget(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
-    if (auto self = weak.lock()) self->tappedQuestsButton();
-  });
+  questsButton =
+      makeActionButton("bookmark.fill", "questsButton", &AdvancedViewController::tappedQuestsButton);
 }
 
 void AdvancedViewController::setupWaypointButton() {
-  waypointButton = makeActionButton("mappin.and.ellipse");
-  waypointButton->setDebugName("waypointButton");
-  auto weak = weakSelf();
-  waypointButton->addTarget(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
-    if (auto self = weak.lock()) self->tappedWaypointButton();
-  });
+  waypointButton =
+      makeActionButton("mappin.and.ellipse", "waypointButton", &AdvancedViewController::tappedWaypointButton);
   addPressFeedback(*waypointButton);
 }
 
 void AdvancedViewController::setupLocationButton() {
-  locationButton = makeActionButton("location.fill");
-  locationButton->setDebugName("locationButton");
-  auto weak = weakSelf();
-  locationButton->addTarget(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
-    if (auto self = weak.lock()) self->centerOnUserLocation();
-  });
+  locationButton =
+      makeActionButton("location.fill", "locationButton", &AdvancedViewController::centerOnUserLocation);
   locationButton->setTintColor(ui::Color::white());
   locationButton->setBackgroundColor(ui::Color::black().withAlpha(0.8));
   locationButton->layer().setCornerRadius(25);
@@ -337,20 +320,6 @@ void AdvancedViewController::viewDidLayoutSubviews() {
   if (searchBarContainer)
     searchBarContainer->layer().setCornerRadius(
         cornerRadius(&theme, 14, 2, halfOfSmaller(*searchBarContainer)));
-}
-
-void AdvancedViewController::buttonTouchDown(ui::Control& sender) {
-  ui::animate(0.1, [&sender] {
-    sender.setTransform(ui::AffineTransform::scale(0.95, 0.95));
-    sender.setAlpha(0.8);
-  });
-}
-
-void AdvancedViewController::buttonTouchUp(ui::Control& sender) {
-  ui::animate(0.1, [&sender] {
-    sender.setTransform(ui::AffineTransform::identity());
-    sender.setAlpha(1.0);
-  });
 }
 
 }  // namespace vendrosk

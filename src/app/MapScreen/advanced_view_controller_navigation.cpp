@@ -12,13 +12,6 @@ namespace {
 constexpr double kBannerDuration = 1.0;
 constexpr double kBannerPrepareDuration = 0.2;
 
-void hideCompass(mapkit::MapView& mapView) {
-  mapView.ornaments().compassView()->setHidden(true);
-  auto options = mapView.ornaments().options();
-  options.compass.visibility = mapkit::OrnamentVisibility::hidden;
-  mapView.ornaments().setOptions(options);
-}
-
 }  // namespace
 
 void AdvancedViewController::tappedStartButton(ui::Control&) {
@@ -50,7 +43,7 @@ void AdvancedViewController::tappedStartButton(ui::Control&) {
   if (const auto& mapView = navigation->navigationMapView()) {
     mapView->mapView()->map().loadStyle(currentStyleURL_);
     mapView->setDelegate(weakAs<nav::NavigationMapViewDelegate>());
-    hideCompass(*mapView->mapView());
+    mapView->mapView()->ornaments().hideCompass();
   }
 
   // The completion holds both the screen and the navigation view.

@@ -4,6 +4,7 @@
 
 #include "app/App/app_delegate.h"
 #include "app/MapScreen/advanced_view_controller.h"
+#include "app/MapScreen/press_feedback.h"
 #include "app/MapScreen/route_layer_styling.h"
 #include "kits/analytics/analytics.h"
 #include "platform/foundation/localized_string.h"
@@ -118,24 +119,21 @@ void AdvancedViewController::clearCarPlayPreview() {
 }
 
 void AdvancedViewController::updateRoutePreview() {
-  if (navigationRoutes_) {
+  // The route row takes the place of the browsing controls while a preview is up.
+  const bool previewing = navigationRoutes_.has_value();
+  buttonStackView->setHidden(!previewing);
+  for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{
+           searchBarContainer, centerCursorView, waypointButton}) {
+    if (view) view->setHidden(previewing);
+  }
+  if (previewing) {
     navigationMapView_->showcase(*navigationRoutes_, {nav::RoutesPresentationStyle::Routes::all, true},
                                  kRouteAnnotations, /*animated=*/false, /*duration=*/1.0);
-    buttonStackView->setHidden(false);
-    for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{
-             searchBarContainer, centerCursorView, waypointButton}) {
-      if (view) view->setHidden(true);
-    }
     isFollowingUser = false;
     showSaveQuestButton();
     return;
   }
   navigationMapView_->removeRoutes();
-  buttonStackView->setHidden(true);
-  for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{
-           searchBarContainer, centerCursorView, waypointButton}) {
-    if (view) view->setHidden(false);
-  }
   if (saveWaypointButton) {
     saveWaypointButton->removeFromSuperview();
     saveWaypointButton.reset();
@@ -159,10 +157,7 @@ void AdvancedViewController::showSaveQuestButton() {
   button->addTarget(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
     if (auto self = weak.lock()) self->tappedSaveQuestButton();
   });
-  button->addTarget(ui::ControlEvent::touchDown, &AdvancedViewController::buttonTouchDown);
-  button->addTarget(
-      ui::ControlEvent::touchUpInside | ui::ControlEvent::touchUpOutside | ui::ControlEvent::touchCancel,
-      &AdvancedViewController::buttonTouchUp);
+  addPressFeedback(*button);
   buttonStackView->insertArrangedSubview(button, 0);
   saveWaypointButton = button;
   applyTheme();

@@ -7,13 +7,12 @@
 namespace vendrosk {
 
 CarPlayIndicatorView::CarPlayIndicatorView(const ui::Rect& frame)
-    : ui::View(frame), iconView(std::make_shared<ui::ImageView>(ui::Image::symbol("car.fill"))) {
+    : ThemedPanel(frame, {.rounded = 10, .square = 2}),
+      iconView(std::make_shared<ui::ImageView>(ui::Image::symbol("car.fill"))) {
   setupViews();
 }
 
 void CarPlayIndicatorView::setupViews() {
-  setTranslatesAutoresizingMaskIntoConstraints(false);
-  layer().setBorderWidth(1.5);
   setClipsToBounds(true);
   setHidden(true);
 
@@ -41,19 +40,10 @@ void CarPlayIndicatorView::setUpConstraints() {
 }
 
 void CarPlayIndicatorView::apply(const StyleTheme& theme) {
-  currentTheme_ = theme;
-  setBackgroundColor(theme.uiBackgroundColor);
-  layer().setBorderColor(theme.uiBorderColor);
+  ThemedPanel::apply(theme);
   iconView->setTintColor(theme.uiAccentColor);
   label->setTextColor(theme.uiAccentColor);
   label->setFont(themeFont(theme, 12, ui::FontWeight::bold));
-  setNeedsLayout();
-}
-
-void CarPlayIndicatorView::layoutSubviews() {
-  View::layoutSubviews();
-  layer().setCornerRadius(
-      cornerRadius(currentTheme_ ? &*currentTheme_ : nullptr, 10, 2, bounds().height() / 2));
 }
 
 }  // namespace vendrosk

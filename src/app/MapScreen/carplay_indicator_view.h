@@ -1,9 +1,8 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 
-#include "app/Styles/style_theme.h"
+#include "app/MapScreen/themed_panel.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
 
@@ -14,21 +13,18 @@ inline constexpr const char* kCarPlayConnectionChanged = "carPlayConnectionChang
 
 // A small themed badge, a car symbol and the word "CarPlay", shown while a car screen is
 // connected. Hidden when made.
-class CarPlayIndicatorView : public ui::View {
+class CarPlayIndicatorView : public ThemedPanel<ui::View> {
  public:
   explicit CarPlayIndicatorView(const ui::Rect& frame = {});
 
   const std::shared_ptr<ui::ImageView> iconView;
   const std::shared_ptr<ui::Label> label = std::make_shared<ui::Label>();
-  const std::optional<StyleTheme>& currentTheme() const { return currentTheme_; }
 
-  void apply(const StyleTheme& theme);
-  void layoutSubviews() override;
+  void apply(const StyleTheme& theme) override;
   void setUpConstraints() override;
 
  private:
   void setupViews();
-  std::optional<StyleTheme> currentTheme_;
 };
 
 }  // namespace vendrosk

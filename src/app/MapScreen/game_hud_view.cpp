@@ -1,6 +1,5 @@
 #include "app/MapScreen/game_hud_view.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -24,13 +23,12 @@ double knownOrZero(double value) {
 
 }  // namespace
 
-GameHUDView::GameHUDView(const ui::Rect& frame) : ui::View(frame) {
+GameHUDView::GameHUDView(const ui::Rect& frame)
+    : ThemedPanel(frame, {.rounded = 12, .square = 2, .pillCap = 18}) {
   setupViews();
 }
 
 void GameHUDView::setupViews() {
-  setTranslatesAutoresizingMaskIntoConstraints(false);
-  layer().setBorderWidth(1.5);
   setClipsToBounds(false);
   layer().setShadowColor(ui::Color::black());
   layer().setShadowOpacity(0.25);
@@ -62,22 +60,13 @@ void GameHUDView::setUpConstraints() {
 }
 
 void GameHUDView::apply(const StyleTheme& theme) {
-  currentTheme_ = theme;
-  setBackgroundColor(theme.uiBackgroundColor);
-  layer().setBorderColor(theme.uiBorderColor);
+  ThemedPanel::apply(theme);
   speedLabel->setTextColor(theme.uiAccentColor);
   speedLabel->setFont(themeFont(theme, 17, ui::FontWeight::bold));
   bearingLabel->setTextColor(theme.uiTextColor);
   bearingLabel->setFont(themeFont(theme, 13, ui::FontWeight::semibold));
   coordLabel->setTextColor(theme.uiTextColor.withAlpha(0.75));
   coordLabel->setFont(themeFont(theme, 11, ui::FontWeight::regular));
-  setNeedsLayout();
-}
-
-void GameHUDView::layoutSubviews() {
-  View::layoutSubviews();
-  const double pill = std::min(bounds().height() / 2, 18.0);
-  layer().setCornerRadius(cornerRadius(currentTheme_ ? &*currentTheme_ : nullptr, 12, 2, pill));
 }
 
 void GameHUDView::update(const std::optional<location::Location>& location) {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "app/Styles/style_theme.h"
+#include "app/MapScreen/themed_panel.h"
 #include "platform/location/location.h"
 #include "platform/ui/label.h"
 #include "platform/ui/stack_view.h"
@@ -13,7 +13,7 @@ namespace vendrosk {
 
 // The head-up display in the top-left corner of the map: speed, compass point with course, and
 // coordinates of the latest fix.
-class GameHUDView : public ui::View {
+class GameHUDView : public ThemedPanel<ui::View> {
  public:
   static constexpr const char* kSpeedPlaceholder = "-- KM/H";
   static constexpr const char* kBearingPlaceholder = "\xE2\x80\x94";  // an em dash
@@ -25,20 +25,17 @@ class GameHUDView : public ui::View {
   const std::shared_ptr<ui::Label> bearingLabel = std::make_shared<ui::Label>();
   const std::shared_ptr<ui::Label> coordLabel = std::make_shared<ui::Label>();
   const std::shared_ptr<ui::StackView> stack = std::make_shared<ui::StackView>();
-  const std::optional<StyleTheme>& currentTheme() const { return currentTheme_; }
 
-  void apply(const StyleTheme& theme);
+  void apply(const StyleTheme& theme) override;
   // Shows the fix; without a valid one (none, or negative accuracy) the placeholders.
   void update(const std::optional<location::Location>& location);
   // One of the eight compass names for a course in degrees.
   static std::string compassPoint(double course);
 
-  void layoutSubviews() override;
   void setUpConstraints() override;
 
  private:
   void setupViews();
-  std::optional<StyleTheme> currentTheme_;
 };
 
 }  // namespace vendrosk

@@ -2,9 +2,9 @@
 
 #include <cctype>
 
+#include "app/MapScreen/press_feedback.h"
 #include "app/MapScreen/theme_font.h"
 #include "platform/render/image.h"
-#include "platform/ui/animation.h"
 #include "platform/ui/layout_constraint.h"
 
 namespace vendrosk {
@@ -24,16 +24,13 @@ std::string initialOf(const std::string& name) {
 }  // namespace
 
 StylePreviewPillView::StylePreviewPillView(const ui::Rect& frame)
-    : ui::Control(),
+    : ThemedPanel(frame, {.rounded = 12, .square = 4}),
       chevron(std::make_shared<ui::ImageView>(
           ui::Image::symbol("chevron.up.chevron.down", 13, ui::FontWeight::bold))) {
-  setFrame(frame);
   setupViews();
 }
 
 void StylePreviewPillView::setupViews() {
-  setTranslatesAutoresizingMaskIntoConstraints(false);
-  layer().setBorderWidth(1.5);
   layer().setShadowColor(ui::Color::black());
   layer().setShadowOpacity(0.3);
   layer().setShadowOffset({0, 2});
@@ -101,29 +98,17 @@ void StylePreviewPillView::updateStylePill(const MapStyle& style) {
 }
 
 void StylePreviewPillView::apply(const StyleTheme& theme) {
-  currentTheme_ = theme;
-  setBackgroundColor(theme.uiBackgroundColor);
-  layer().setBorderColor(theme.uiBorderColor);
+  ThemedPanel::apply(theme);
   nameLabel->setTextColor(theme.uiTextColor);
   nameLabel->setFont(themeFont(theme, 14, ui::FontWeight::semibold));
   chevron->setTintColor(theme.uiAccentColor);
   layer().setShadowColor(theme.uiAccentColor);
-  setNeedsLayout();
 }
 
 void StylePreviewPillView::setHighlighted(bool highlighted) {
   ui::Control::setHighlighted(highlighted);
-  ui::animate(0.1, [this] {
-    const bool on = isHighlighted();
-    setTransform(on ? ui::AffineTransform::scale(0.96, 0.96) : ui::AffineTransform::identity());
-    setAlpha(on ? 0.85 : 1.0);
-  });
-}
-
-void StylePreviewPillView::layoutSubviews() {
-  Control::layoutSubviews();
-  layer().setCornerRadius(
-      cornerRadius(currentTheme_ ? &*currentTheme_ : nullptr, 12, 4, bounds().height() / 2));
+  // A lighter press than the buttons': the pill is wide, so a small shrink already shows.
+  animatePress(*this, isHighlighted(), {.scale = 0.96, .alpha = 0.85});
 }
 
 }  // namespace vendrosk

@@ -48,12 +48,20 @@ void OrnamentsManager::setOptions(const OrnamentOptions& options) {
   update(safeBounds_, bearing_);
 }
 
+void OrnamentsManager::hideCompass() {
+  compass_->setHidden(true);
+  auto options = options_;
+  options.compass.visibility = OrnamentVisibility::hidden;
+  setOptions(options);
+}
+
 void OrnamentsManager::update(const ui::Rect& safeBounds, double bearing) {
   safeBounds_ = safeBounds;
   bearing_ = bearing;
   const auto& o = options_.compass;
   compass_->setFrame(ui::Rect::make(safeBounds.maxX() - o.margins.x - CompassView::kDiameter,
-                                    safeBounds.minY() + o.margins.y, CompassView::kDiameter, CompassView::kDiameter));
+                                    safeBounds.minY() + o.margins.y, CompassView::kDiameter,
+                                    CompassView::kDiameter));
   compass_->setBearing(bearing);
   const double offNorth = std::min(bearing, 360 - bearing);
   compass_->setShownByOptions(o.visibility == OrnamentVisibility::visible ||

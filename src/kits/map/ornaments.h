@@ -43,6 +43,9 @@ class OrnamentsManager {
   OrnamentsManager();
   const OrnamentOptions& options() const { return options_; }
   void setOptions(const OrnamentOptions& options);
+  // Takes the compass off the map for good: its own flag and the options both say hidden, so
+  // neither a later bearing nor an options change brings it back.
+  void hideCompass();
   const std::shared_ptr<CompassView>& compassView() const { return compass_; }
   // Places the compass in `bounds` and decides its visibility for the map's bearing.
   void update(const ui::Rect& safeBounds, double bearing);
