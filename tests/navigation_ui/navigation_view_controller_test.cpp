@@ -3,17 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "kits/navigation/simulated_drive_source.h"
+#include "kits/navigation/ui/appearance_roles.h"
 #include "navigation_ui_fixture.h"
 #include "platform/location/geodesy.h"
-#include "platform/ui/renderer.h"
 #include "platform/ui/layout_constraint.h"
+#include "platform/ui/renderer.h"
 #include "platform/ui/window.h"
 
 namespace {
 
 using nav::NavigationViewController;
-namespace role = ui::appearance_role;
-namespace slot = ui::appearance_slot;
+namespace role = nav::appearance_role;
+namespace slot = nav::appearance_slot;
 
 class DismissalRecorder : public nav::NavigationViewControllerDelegate {
  public:
@@ -119,7 +120,8 @@ TEST_F(NavigationViewTest, CustomBannersTakeTheKitsPlaceInTheContainers) {
   const double safeTop = window_->windowSafeArea().top;
   EXPECT_EQ(options.topBanner->frame(), (ui::Rect{{0, safeTop}, {window_->bounds().size.width, 80}}));
   EXPECT_EQ(navigation->topBannerContainerView()->frame().size.height, safeTop + 80);
-  EXPECT_EQ(navigation->bottomBannerContainerView()->frame().size.height, window_->windowSafeArea().bottom + 60);
+  EXPECT_EQ(navigation->bottomBannerContainerView()->frame().size.height,
+            window_->windowSafeArea().bottom + 60);
 }
 
 TEST_F(NavigationViewTest, BannersRunTheirBlocksAndCompletionsOnTheClock) {
@@ -131,10 +133,13 @@ TEST_F(NavigationViewTest, BannersRunTheirBlocksAndCompletionsOnTheClock) {
     bool animated;
     double duration;
   };
-  for (const Case c : {Case{false, false, false, 0.2}, Case{true, false, false, 0.2}, Case{false, true, true, 1.0},
-                       Case{true, true, true, 1.0}, Case{true, false, true, 1.0}, Case{false, false, true, 1.0}}) {
-    SCOPED_TRACE(std::string(c.top ? "top " : "bottom ") + (c.show ? "show " : "hide ") + (c.animated ? "animated" : "at once"));
-    const auto& banner = c.top ? navigation->topBannerContainerView() : navigation->bottomBannerContainerView();
+  for (const Case c :
+       {Case{false, false, false, 0.2}, Case{true, false, false, 0.2}, Case{false, true, true, 1.0},
+        Case{true, true, true, 1.0}, Case{true, false, true, 1.0}, Case{false, false, true, 1.0}}) {
+    SCOPED_TRACE(std::string(c.top ? "top " : "bottom ") + (c.show ? "show " : "hide ") +
+                 (c.animated ? "animated" : "at once"));
+    const auto& banner =
+        c.top ? navigation->topBannerContainerView() : navigation->bottomBannerContainerView();
     navigation->wayNameView()->setAlpha(c.show ? 0 : 1);
     const double start = queue().now();
     int blocks = 0;
@@ -212,7 +217,8 @@ TEST_F(NavigationViewTest, CameraFollowsTheDriverAndTheControlsSwitchViews) {
   ASSERT_TRUE(mapView_->latestLocation().has_value());
   EXPECT_TRUE(navigation->isFollowing());
   EXPECT_EQ(map.targetCameraState().zoom, 16.5);
-  EXPECT_LT(location::distanceMeters(map.targetCameraState().center, mapView_->latestLocation()->coordinate), 1);
+  EXPECT_LT(location::distanceMeters(map.targetCameraState().center, mapView_->latestLocation()->coordinate),
+            1);
 
   // The pull handle opens the list of the manoeuvres ahead, and closes it again.
   EXPECT_FALSE(navigation->isStepListShown());
@@ -221,7 +227,8 @@ TEST_F(NavigationViewTest, CameraFollowsTheDriverAndTheControlsSwitchViews) {
   const auto& progress = *navigation->routeProgress();
   const auto& steps = progress.currentLeg().steps;
   ASSERT_EQ(navigation->stepListView()->cells().size(), steps.size() - progress.stepIndex - 1);
-  EXPECT_EQ(navigation->stepListView()->cells().front()->primaryLabel()->text(), steps[progress.stepIndex + 1].instruction);
+  EXPECT_EQ(navigation->stepListView()->cells().front()->primaryLabel()->text(),
+            steps[progress.stepIndex + 1].instruction);
   navigation->bottomBanner()->pullHandle()->simulateTap();
   EXPECT_FALSE(navigation->isStepListShown());
 
@@ -323,8 +330,8 @@ TEST_F(NavigationViewTest, SwitchingToLightDuringGuidanceLoadsTheDayDesignAndRed
 
 // Equal within 8-bit rounding.
 bool closeTo(ui::Color a, ui::Color b) {
-  return std::abs(a.red - b.red) < 0.01 && std::abs(a.green - b.green) < 0.01 && std::abs(a.blue - b.blue) < 0.01 &&
-         std::abs(a.alpha - b.alpha) < 0.01;
+  return std::abs(a.red - b.red) < 0.01 && std::abs(a.green - b.green) < 0.01 &&
+         std::abs(a.blue - b.blue) < 0.01 && std::abs(a.alpha - b.alpha) < 0.01;
 }
 
 // Pixels of a colour close to `colour` inside a rectangle (in points) of a rendering at scale 1.
@@ -358,7 +365,8 @@ class DressedDayStyle : public nav::DayStyle {
     store.set(role::kBottomTripProgressBanner, phone, std::nullopt, slot::kBackgroundColor, kPanel);
     store.set(role::kRemainingTimeLabel, phone, std::nullopt, slot::kTextColor, kAccent);
     // Set for another idiom only: no effect on the phone.
-    store.set(role::kArrivalTimeLabel, ui::UserInterfaceIdiom::carPlay, std::nullopt, slot::kTextColor, kAccent);
+    store.set(role::kArrivalTimeLabel, ui::UserInterfaceIdiom::carPlay, std::nullopt, slot::kTextColor,
+              kAccent);
   }
 };
 
@@ -383,9 +391,12 @@ TEST_F(NavigationViewTest, StyleSettingsMadeBeforeTheViewsExistDressTheRenderedB
 
   const ui::PixelBuffer pixels = ui::renderToPixels(*window_, 1);
   const ui::Rect banner = top.instructionBanner()->convertRectTo(top.instructionBanner()->bounds(), nullptr);
-  EXPECT_TRUE(closeTo(pixels.pixel(static_cast<int>(banner.maxX()) - 4, static_cast<int>(banner.maxY()) - 4), panel));
-  const ui::Rect trip = bottom.tripProgressBanner()->convertRectTo(bottom.tripProgressBanner()->bounds(), nullptr);
-  EXPECT_TRUE(closeTo(pixels.pixel(static_cast<int>(trip.maxX()) - 4, static_cast<int>(trip.maxY()) - 6), panel));
+  EXPECT_TRUE(
+      closeTo(pixels.pixel(static_cast<int>(banner.maxX()) - 4, static_cast<int>(banner.maxY()) - 4), panel));
+  const ui::Rect trip =
+      bottom.tripProgressBanner()->convertRectTo(bottom.tripProgressBanner()->bounds(), nullptr);
+  EXPECT_TRUE(
+      closeTo(pixels.pixel(static_cast<int>(trip.maxX()) - 4, static_cast<int>(trip.maxY()) - 6), panel));
   const auto& time = *bottom.remainingTimeLabel();
   EXPECT_GT(pixelsNear(pixels, time.convertRectTo(time.bounds(), nullptr), accent), 10);
   const auto& arrival = *bottom.arrivalTimeLabel();
