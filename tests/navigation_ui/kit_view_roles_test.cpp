@@ -182,7 +182,7 @@ void forEachView(const ui::View& view, const std::function<void(const ui::View&)
 class KitViewRolesTest : public navuitest::NavigationUiTest {};
 
 TEST_F(KitViewRolesTest, EveryRoleExistsAndShowsItsSettingsFromCreation) {
-  auto window = std::make_shared<ui::Window>(ui::Screen::phone());
+  auto window = std::make_shared<ui::Window>(ui::DisplayEnvironment::phone());
   auto root = std::make_shared<ui::ViewController>();
   window->setRootViewController(root);
   queue().runUntilIdle();

@@ -41,7 +41,7 @@ class NavigationViewTest : public navuitest::NavigationUiTest {
  protected:
   void SetUp() override {
     NavigationUiTest::SetUp();
-    window_ = std::make_shared<ui::Window>(ui::Screen::phone());
+    window_ = std::make_shared<ui::Window>(ui::DisplayEnvironment::phone());
     root_ = std::make_shared<ui::ViewController>();
     window_->setRootViewController(root_);
     queue().runUntilIdle();
@@ -102,6 +102,64 @@ TEST_F(NavigationViewTest, PartsExistBeforePresentationAndTheGivenMapViewMovesIn
   EXPECT_EQ(navigation->bottomBannerContainerView()->frame().maxY(), window_->bounds().maxY());
 }
 
+// The kit's look, with an amber top banner on car screens only.
+class CarAccentStyle : public nav::DayStyle {
+ public:
+  static constexpr ui::Color kAmber = ui::Color::rgba(1, 0.75, 0);
+  void apply() override {
+    nav::DayStyle::apply();
+    ui::AppearanceStore::shared().set(role::kTopBannerContainer, ui::UserInterfaceIdiom::carPlay,
+                                      std::nullopt, slot::kBackgroundColor, kAmber);
+  }
+};
+
+TEST_F(NavigationViewTest, APhoneAndACarScreenNavigateAtOnceEachForItsOwnDisplay) {
+  auto carWindow = std::make_shared<ui::Window>(ui::DisplayEnvironment::carPlay());
+  auto carRoot = std::make_shared<ui::ViewController>();
+  carWindow->setRootViewController(carRoot);
+  queue().runUntilIdle();
+
+  const auto routes = routeBetween('A', 'F');
+  const auto style = std::make_shared<CarAccentStyle>();
+  auto navigationIn = [&](ui::ViewController& presenter) {
+    nav::NavigationOptions options;
+    options.navigationCore = provider_;
+    options.styles = {style, style};
+    options.displayEnvironment = presenter.displayEnvironment();
+    options.navigationMapView = makeMapView(options.displayEnvironment.idiom);
+    auto navigation = std::make_shared<NavigationViewController>(routes, options);
+    navigation->setModalPresentationStyle(ui::ModalPresentationStyle::fullScreen);
+    presenter.present(navigation, false);
+    return navigation;
+  };
+  auto onPhone = navigationIn(*root_);
+  auto onCar = navigationIn(*carRoot);
+  queue().runUntilIdle();
+  window_->layoutNow();
+  carWindow->layoutNow();
+
+  struct Expect {
+    std::shared_ptr<NavigationViewController> navigation;
+    ui::Window* window;
+    ui::Size size;
+    double safeTop;
+  };
+  for (const Expect& e :
+       {Expect{onPhone, window_.get(), {390, 844}, 47}, Expect{onCar, carWindow.get(), {800, 480}, 0}}) {
+    SCOPED_TRACE(e.size.width);
+    EXPECT_EQ(e.navigation->window(), e.window);
+    EXPECT_EQ(e.navigation->view()->frame(), (ui::Rect{{0, 0}, e.size}));
+    EXPECT_EQ(e.navigation->navigationMapView()->frame(), (ui::Rect{{0, 0}, e.size}));
+    const auto& top = e.navigation->topBannerContainerView();
+    EXPECT_EQ(top->frame().width(), e.size.width);
+    EXPECT_EQ(e.navigation->topBanner()->safeAreaInsets().top, e.safeTop);
+    EXPECT_EQ(e.navigation->bottomBannerContainerView()->frame().maxY(), e.size.height);
+  }
+  // Each screen's banners took its own idiom's settings.
+  EXPECT_EQ(onCar->topBannerContainerView()->backgroundColor(), CarAccentStyle::kAmber);
+  EXPECT_NE(onPhone->topBannerContainerView()->backgroundColor(), CarAccentStyle::kAmber);
+}
+
 TEST_F(NavigationViewTest, CustomBannersTakeTheKitsPlaceInTheContainers) {
   const auto routes = routeBetween('A', 'F');
   nav::NavigationOptions options;
@@ -117,11 +175,11 @@ TEST_F(NavigationViewTest, CustomBannersTakeTheKitsPlaceInTheContainers) {
   // Without a map view of its own, the view makes one on the provider's streams.
   ASSERT_TRUE(navigation->navigationMapView());
   present(navigation);
-  const double safeTop = window_->windowSafeArea().top;
+  const double safeTop = window_->displayEnvironment().safeArea().top;
   EXPECT_EQ(options.topBanner->frame(), (ui::Rect{{0, safeTop}, {window_->bounds().size.width, 80}}));
   EXPECT_EQ(navigation->topBannerContainerView()->frame().size.height, safeTop + 80);
   EXPECT_EQ(navigation->bottomBannerContainerView()->frame().size.height,
-            window_->windowSafeArea().bottom + 60);
+            window_->displayEnvironment().safeArea().bottom + 60);
 }
 
 TEST_F(NavigationViewTest, BannersRunTheirBlocksAndCompletionsOnTheClock) {

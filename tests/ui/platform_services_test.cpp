@@ -103,35 +103,40 @@ TEST_F(UiTest, HapticsRecordEveryImpactInOrder) {
 }
 
 TEST_F(UiTest, ShareSheetIsAPopoverAnchoredOnPadAndASheetOnPhone) {
-  auto shareButton = std::make_shared<Button>();
-  shareButton->setFrame(Rect::make(320, 500, 50, 50));
-  std::vector<ActivityItem> items{std::filesystem::path("/tmp/shot.png")};
-
-  setDeviceIdiom(UserInterfaceIdiom::phone);
-  ActivityViewController phone(items);
-  EXPECT_EQ(phone.popoverPresentationController(), nullptr);
-
-  setDeviceIdiom(UserInterfaceIdiom::pad);
-  auto window = std::make_shared<Window>(Screen::pad());
-  window->addSubview(shareButton);
-  auto root = std::make_shared<ViewController>();
-  window->setRootViewController(root);
-  auto pad = std::make_shared<ActivityViewController>(items);
-  auto* popover = pad->popoverPresentationController();
-  ASSERT_NE(popover, nullptr);
-  popover->sourceView = shareButton;
-  popover->sourceRect = shareButton->bounds();
-  root->present(pad, true);
-  advance(0.3);
-  EXPECT_EQ(std::get<std::filesystem::path>(pad->activityItems()[0]), "/tmp/shot.png");
-  EXPECT_EQ(popover->sourceView.lock(), shareButton);
-  // The popover hangs below its anchor.
-  EXPECT_DOUBLE_EQ(pad->view()->frame().minY(), 550);
-  setDeviceIdiom(UserInterfaceIdiom::phone);
+  struct Case {
+    const char* name;
+    DisplayEnvironment environment;
+    Rect expected;
+  };
+  // The pad's popover hangs below its anchor; the phone shows a sheet at half height instead.
+  const Case cases[] = {
+      {"pad", DisplayEnvironment::pad(), Rect::make(185, 550, 320, 480)},
+      {"phone", DisplayEnvironment::phone(), Rect::make(0, 422, 390, 422)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto window = std::make_shared<Window>(c.environment);
+    auto shareButton = std::make_shared<Button>();
+    shareButton->setFrame(Rect::make(320, 500, 50, 50));
+    window->addSubview(shareButton);
+    auto root = std::make_shared<ViewController>();
+    window->setRootViewController(root);
+    auto share = std::make_shared<ActivityViewController>(
+        std::vector<ActivityItem>{std::filesystem::path("/tmp/shot.png")});
+    auto* popover = share->popoverPresentationController();
+    ASSERT_NE(popover, nullptr);  // set up the same way wherever it will be shown
+    popover->sourceView = shareButton;
+    popover->sourceRect = shareButton->bounds();
+    root->present(share, true);
+    advance(0.3);
+    EXPECT_EQ(std::get<std::filesystem::path>(share->activityItems()[0]), "/tmp/shot.png");
+    EXPECT_EQ(share->view()->frame(), c.expected);
+    EXPECT_EQ(share->view()->bounds().width(), c.expected.width());
+  }
 }
 
 TEST_F(UiTest, AlertButtonDismissesThenRunsItsHandler) {
-  auto window = std::make_shared<Window>(Screen::phone());
+  auto window = std::make_shared<Window>(DisplayEnvironment::phone());
   auto root = std::make_shared<ViewController>();
   window->setRootViewController(root);
   auto alert = std::make_shared<AlertController>("route_error_title", "route_error_message");

@@ -91,7 +91,7 @@ class NavigationViewController::RootView : public KitPanel {
 
 NavigationViewController::NavigationViewController(RouteSet routes, NavigationOptions options)
     : routes_(std::move(routes)), options_(std::move(options)) {
-  const ui::UserInterfaceIdiom idiom = ui::deviceIdiom();
+  const ui::UserInterfaceIdiom idiom = options_.displayEnvironment.idiom;
   if (options_.styles.empty())
     options_.styles = {std::make_shared<DayStyle>(), std::make_shared<NightStyle>()};
   // The first look is in force before any view is made, so the views take its appearance.
@@ -158,9 +158,8 @@ void NavigationViewController::buildOverlays(ui::UserInterfaceIdiom idiom) {
 }
 
 void NavigationViewController::loadView() {
-  const ui::UserInterfaceIdiom idiom = ui::deviceIdiom();
-  auto root = std::make_shared<RootView>(idiom, weak_from_this());
-  root->setFrame(ui::Screen::phone().bounds());
+  auto root = std::make_shared<RootView>(options_.displayEnvironment.idiom, weak_from_this());
+  root->setFrame(displayEnvironment().bounds());
   if (options_.navigationMapView) {
     // A map view handed in may come pinned by constraints elsewhere; here it is placed by frame.
     options_.navigationMapView->setTranslatesAutoresizingMaskIntoConstraints(true);
