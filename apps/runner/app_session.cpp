@@ -59,7 +59,7 @@ AppSession::AppSession(const Options& options) {
   }
 
   app_ = std::make_unique<VendroskApp>();
-  app_->launch(ui::Screen::phone());
+  app_->launch(ui::DisplayEnvironment::phone());
   touches_ = std::make_unique<ui::TouchInjector>(*app_->window());
 }
 

@@ -40,7 +40,7 @@ std::shared_ptr<Button> symbolButton(const char* symbol) {
 // The phone map screen's overlay: start/cancel/save row, action column, search bar, style pill,
 // head-up display, CarPlay badge and centre cursor.
 struct PhoneScreen {
-  std::shared_ptr<Window> window = std::make_shared<Window>(Screen::phone());
+  std::shared_ptr<Window> window = std::make_shared<Window>(DisplayEnvironment::phone());
   std::shared_ptr<View> root = std::make_shared<View>(window->bounds());
 
   PhoneScreen() {

@@ -2,6 +2,7 @@
 
 #include "app/Styles/themed_styles.h"
 #include "kits/navigation/simulated_drive_source.h"
+#include "kits/navigation/ui/appearance_roles.h"
 #include "kits/navigation/ui/navigation_view_controller.h"
 #include "main_road/main_road_fixture.h"
 
@@ -103,9 +104,9 @@ TEST_F(NavigationHandOverTest, StartPresentsTheThemedNavigationViewWithBannersFa
   // The night style of the chosen theme dresses the views; the car was asked to navigate.
   ASSERT_NE(navigation->activeStyle(), nullptr);
   EXPECT_EQ(navigation->activeStyle()->tintColor(), allStyles()[3].theme.uiAccentColor);
-  EXPECT_EQ(ui::AppearanceStore::shared().get<ui::Color>(ui::appearance_role::kTopInstructionBanner,
+  EXPECT_EQ(ui::AppearanceStore::shared().get<ui::Color>(nav::appearance_role::kTopInstructionBanner,
                                                          ui::UserInterfaceIdiom::phone, std::nullopt,
-                                                         ui::appearance_slot::kBackgroundColor),
+                                                         nav::appearance_slot::kBackgroundColor),
             allStyles()[3].theme.uiBackgroundColor.withAlpha(1));
   ASSERT_EQ(count(Kind::beginNavigation), 1);
   EXPECT_EQ(carPlay().requests().back().coordinate, mapView->latestLocation()->coordinate);

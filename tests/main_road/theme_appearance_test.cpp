@@ -6,14 +6,16 @@
 
 #include "app/Styles/style_catalogue.h"
 #include "app/app_environment.h"
+#include "kits/navigation/ui/appearance_roles.h"
 #include "platform/foundation/main_queue.h"
 #include "platform/ui/appearance.h"
+#include "support/appearance_recorder.h"
 
 namespace vendrosk {
 namespace {
 
-namespace role = ui::appearance_role;
-namespace slot = ui::appearance_slot;
+namespace role = nav::appearance_role;
+namespace slot = nav::appearance_slot;
 using ui::Color;
 using ui::UserInterfaceIdiom;
 
@@ -45,6 +47,7 @@ class ThemeAppearanceTest : public ::testing::Test {
 };
 
 TEST_F(ThemeAppearanceTest, WesternDressesEveryIdiomAlike) {
+  const testsupport::ScopedAppearanceRecorder recorder;
   applyThemeAppearance();  // nothing stored: entry 0
   const Color panel = Color::rgba(0.20, 0.13, 0.07, 1);
   const Color accent = Color::rgba(0.98, 0.85, 0.45, 1);
@@ -77,7 +80,7 @@ TEST_F(ThemeAppearanceTest, WesternDressesEveryIdiomAlike) {
               panel.withAlpha(0.85));
   }
   // Every idiom gets the same sequence of settings, phone first.
-  const auto& writes = store().writes();
+  const auto& writes = recorder.writes();
   ASSERT_EQ(writes.size() % 3, 0u);
   const std::size_t perIdiom = writes.size() / 3;
   for (std::size_t i = 0; i < perIdiom; ++i) {

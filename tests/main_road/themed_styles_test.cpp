@@ -4,14 +4,15 @@
 
 #include "app/Styles/style_catalogue.h"
 #include "app/app_environment.h"
+#include "kits/navigation/ui/appearance_roles.h"
 #include "platform/foundation/main_queue.h"
 #include "platform/ui/appearance.h"
 
 namespace vendrosk {
 namespace {
 
-namespace role = ui::appearance_role;
-namespace slot = ui::appearance_slot;
+namespace role = nav::appearance_role;
+namespace slot = nav::appearance_slot;
 
 class ThemedStylesTest : public ::testing::Test {
  protected:

@@ -5,14 +5,16 @@
 #include "platform/ui/event_dispatch.h"
 #include "platform/ui/window.h"
 
-using maptest::MapTest;
 using mapkit::GestureType;
+using maptest::MapTest;
 
 namespace {
 
 struct Recorder : mapkit::GestureManagerDelegate {
   std::vector<std::string> events;
-  void gestureBegan(GestureType type) override { events.push_back("began " + std::string(mapkit::toString(type))); }
+  void gestureBegan(GestureType type) override {
+    events.push_back("began " + std::string(mapkit::toString(type)));
+  }
   void gestureEnded(GestureType type, bool willAnimate) override {
     events.push_back("ended " + std::string(mapkit::toString(type)) + (willAnimate ? " animating" : ""));
   }
@@ -27,14 +29,18 @@ class GesturesTest : public MapTest {
  protected:
   void SetUp() override {
     MapTest::SetUp();
-    window = std::make_shared<ui::Window>(ui::Screen::phone());
+    window = std::make_shared<ui::Window>(ui::DisplayEnvironment::phone());
     view = makeMapView(17);
     view->setFrame(window->bounds());
     window->addSubview(view);
     recorder = std::make_shared<Recorder>();
     view->gestures().setDelegate(recorder);
-    view->gestures().addSingleTapHandler([this](location::Coordinate c, ui::Point p) { taps.push_back({c, p}); });
-    view->gestures().addLongPressHandler([this](location::Coordinate c, ui::Point p) { presses.push_back({c, p}); });
+    view->gestures().addSingleTapHandler([this](location::Coordinate c, ui::Point p) {
+      taps.push_back({c, p});
+    });
+    view->gestures().addLongPressHandler([this](location::Coordinate c, ui::Point p) {
+      presses.push_back({c, p});
+    });
     touches = std::make_unique<ui::TouchInjector>(*window);
   }
   void TearDown() override {
@@ -52,8 +58,12 @@ class GesturesTest : public MapTest {
     for (int i = 1; i <= steps; ++i) {
       const double k = static_cast<double>(i) / steps;
       foundation::MainQueue::main().advance(1.0 / 60);
-      touches->move({from.first.x + (to.first.x - from.first.x) * k, from.first.y + (to.first.y - from.first.y) * k}, 0);
-      touches->move({from.second.x + (to.second.x - from.second.x) * k, from.second.y + (to.second.y - from.second.y) * k}, 1);
+      touches->move(
+          {from.first.x + (to.first.x - from.first.x) * k, from.first.y + (to.first.y - from.first.y) * k},
+          0);
+      touches->move({from.second.x + (to.second.x - from.second.x) * k,
+                     from.second.y + (to.second.y - from.second.y) * k},
+                    1);
     }
     touches->up(to.first, 0);
     touches->up(to.second, 1);
@@ -75,46 +85,69 @@ TEST_F(GesturesTest, EachGestureIsReportedWithItsKindAndMovesTheCamera) {
   };
   const ui::Point middle{195, 422};
   const Case cases[] = {
-      {"pan", [&] { touches->drag({100, 400}, {200, 450}); }, {"began pan", "ended pan"},
+      {"pan",
+       [&] {
+         touches->drag({100, 400}, {200, 450});
+       },
+       {"began pan", "ended pan"},
        [&](auto& before, auto& after) {
          EXPECT_LT(after.center.longitude, before.center.longitude);
          EXPECT_GT(after.center.latitude, before.center.latitude);
          EXPECT_DOUBLE_EQ(after.zoom, before.zoom);
        }},
-      {"double tap", [&] {
+      {"double tap",
+       [&] {
          touches->tap(middle);
          foundation::MainQueue::main().advance(0.1);
          touches->tap(middle);
        },
        {"began doubleTapToZoomIn", "ended doubleTapToZoomIn animating", "animation ended doubleTapToZoomIn"},
        [](auto& before, auto& after) { EXPECT_NEAR(after.zoom, before.zoom + 1, 1e-9); }},
-      {"two-finger tap", [&] {
+      {"two-finger tap",
+       [&] {
          touches->down({150, 400}, 0);
          touches->down({250, 400}, 1);
          foundation::MainQueue::main().advance(0.1);
          touches->up({150, 400}, 0);
          touches->up({250, 400}, 1);
        },
-       {"began doubleTouchToZoomOut", "ended doubleTouchToZoomOut animating", "animation ended doubleTouchToZoomOut"},
+       {"began doubleTouchToZoomOut", "ended doubleTouchToZoomOut animating",
+        "animation ended doubleTouchToZoomOut"},
        [](auto& before, auto& after) { EXPECT_NEAR(after.zoom, before.zoom - 1, 1e-9); }},
-      {"pinch", [&] { twoFingers({{145, 422}, {245, 422}}, {{95, 422}, {295, 422}}); }, {"began pinch", "ended pinch"},
+      {"pinch",
+       [&] {
+         twoFingers({{145, 422}, {245, 422}}, {{95, 422}, {295, 422}});
+       },
+       {"began pinch", "ended pinch"},
        [](auto& before, auto& after) { EXPECT_NEAR(after.zoom, before.zoom + 1, 1e-9); }},
-      {"rotation", [&] { twoFingers({{145, 422}, {245, 422}}, {{195, 372}, {195, 472}}); },
+      {"rotation",
+       [&] {
+         twoFingers({{145, 422}, {245, 422}}, {{195, 372}, {195, 472}});
+       },
        {"began rotation", "ended rotation"},
        [](auto& before, auto& after) {
          EXPECT_NEAR(std::fmod(before.bearing - after.bearing + 360, 360.0), 90, 1e-6);
          EXPECT_DOUBLE_EQ(after.zoom, before.zoom);
        }},
-      {"pitch", [&] { twoFingers({{145, 500}, {245, 500}}, {{145, 440}, {245, 440}}); }, {"began pitch", "ended pitch"},
+      {"pitch",
+       [&] {
+         twoFingers({{145, 500}, {245, 500}}, {{145, 440}, {245, 440}});
+       },
+       {"began pitch", "ended pitch"},
        [](auto& before, auto& after) { EXPECT_NEAR(after.pitch, before.pitch + 30, 1e-6); }},
-      {"quick zoom", [&] {
+      {"quick zoom",
+       [&] {
          touches->tap(middle);
          foundation::MainQueue::main().advance(0.1);
          touches->drag(middle, {195, 522}, 10);
        },
        {"began quickZoom", "ended quickZoom"},
        [](auto& before, auto& after) { EXPECT_NEAR(after.zoom, before.zoom + 1, 1e-9); }},
-      {"single tap", [&] { touches->tap({120, 300}); }, {"began singleTap", "ended singleTap"},
+      {"single tap",
+       [&] {
+         touches->tap({120, 300});
+       },
+       {"began singleTap", "ended singleTap"},
        [](auto& before, auto& after) { EXPECT_EQ(after, before); }},
   };
   for (const auto& c : cases) {

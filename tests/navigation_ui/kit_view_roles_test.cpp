@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "kits/navigation/simulated_drive_source.h"
+#include "kits/navigation/ui/appearance_roles.h"
 #include "kits/navigation/ui/navigation_view_controller.h"
 #include "kits/navigation/ui/preview_views.h"
 #include "navigation_ui_fixture.h"
@@ -10,8 +11,8 @@
 
 namespace {
 
-namespace role = ui::appearance_role;
-namespace slot = ui::appearance_slot;
+namespace role = nav::appearance_role;
+namespace slot = nav::appearance_slot;
 using ui::AppearanceValue;
 
 // Every view role the app dresses, with the container it is dressed in and its settings.
@@ -34,18 +35,23 @@ const std::vector<Row>& roleTable() {
       {role::kManeuverArrow, role::kTopInstructionBanner, {slot::kPrimaryColor, slot::kSecondaryColor}},
       {role::kManeuverArrow, role::kNextManeuverBanner, {slot::kPrimaryColor, slot::kSecondaryColor}},
       {role::kLaneArrow, {}, {slot::kPrimaryColor, slot::kSecondaryColor}},
-      {role::kSpeedLimitSign, {}, {slot::kSignBackgroundColor, slot::kTextColor, slot::kRegulatoryBorderColor}},
+      {role::kSpeedLimitSign,
+       {},
+       {slot::kSignBackgroundColor, slot::kTextColor, slot::kRegulatoryBorderColor}},
       {role::kPrimaryInstructionText, role::kTopInstructionBanner, {slot::kTextColor, slot::kFont}},
       {role::kSecondaryInstructionText, role::kTopInstructionBanner, {slot::kTextColor, slot::kFont}},
       {role::kNextInstructionText, {}, {slot::kTextColor, slot::kFont}},
       {role::kNextInstructionText, role::kNextManeuverBanner, {slot::kTextColor, slot::kFont}},
-      {role::kDistanceToManeuverLabel, role::kTopInstructionBanner,
+      {role::kDistanceToManeuverLabel,
+       role::kTopInstructionBanner,
        {slot::kValueTextColor, slot::kUnitTextColor, slot::kValueFont, slot::kUnitFont}},
       {role::kRemainingDistanceLabel, {}, {slot::kTextColor, slot::kFont}},
       {role::kRemainingTimeLabel, {}, {slot::kTextColor, slot::kFont}},
       {role::kArrivalTimeLabel, {}, {slot::kTextColor, slot::kFont}},
       {role::kDestinationLabel, {}, {slot::kTextColor, slot::kFont}},
-      {role::kFloatingMapButton, {}, {slot::kBackgroundColor, slot::kTintColor, slot::kBorderColor, slot::kBorderWidth}},
+      {role::kFloatingMapButton,
+       {},
+       {slot::kBackgroundColor, slot::kTintColor, slot::kBorderColor, slot::kBorderWidth}},
       {role::kResumeButton, {}, {slot::kBackgroundColor, slot::kTintColor, slot::kBorderColor}},
       {role::kBackButton, {}, {slot::kBackgroundColor, slot::kBorderColor, slot::kTintColor}},
       {role::kCancelButton, {}, {slot::kTintColor}},
@@ -71,7 +77,8 @@ const std::vector<Row>& roleTable() {
       {role::kEndOfRouteCaption, {}, {slot::kTextColor}},
       {role::kEndOfRouteButton, {}, {slot::kTextColor}},
       {role::kLaneGuidanceStrip, {}, {slot::kBackgroundColor}},
-      {role::kInstructionCardBody, role::kInstructionCard,
+      {role::kInstructionCardBody,
+       role::kInstructionCard,
        {slot::kBackgroundColor, slot::kHighlightedBackgroundColor, slot::kSeparatorColor}},
       {role::kPrimaryInstructionText, role::kInstructionCard, {slot::kTextColor}},
       {role::kSecondaryInstructionText, role::kInstructionCard, {slot::kTextColor}},
@@ -104,8 +111,8 @@ class TableStyle : public nav::DayStyle {
     for (std::size_t r = 0; r < roleTable().size(); ++r) {
       const Row& row = roleTable()[r];
       for (std::size_t s = 0; s < row.slots.size(); ++s) {
-        ui::AppearanceStore::shared().set(row.role, ui::UserInterfaceIdiom::phone, row.container, row.slots[s],
-                                          valueFor(r, s, row.slots[s]));
+        ui::AppearanceStore::shared().set(row.role, ui::UserInterfaceIdiom::phone, row.container,
+                                          row.slots[s], valueFor(r, s, row.slots[s]));
       }
     }
   }
@@ -113,7 +120,9 @@ class TableStyle : public nav::DayStyle {
 
 // What a kit view shows for a slot.
 std::optional<AppearanceValue> observed(const ui::View& view, std::string_view name) {
-  auto colour = [](std::optional<ui::Color> c) { return c ? std::optional<AppearanceValue>(*c) : std::nullopt; };
+  auto colour = [](std::optional<ui::Color> c) {
+    return c ? std::optional<AppearanceValue>(*c) : std::nullopt;
+  };
   if (const auto* p = dynamic_cast<const nav::KitPanel*>(&view)) {
     if (name == slot::kBackgroundColor) return colour(p->backgroundColor());
     if (name == slot::kBorderColor) return p->layer().borderColor();
@@ -173,7 +182,7 @@ void forEachView(const ui::View& view, const std::function<void(const ui::View&)
 class KitViewRolesTest : public navuitest::NavigationUiTest {};
 
 TEST_F(KitViewRolesTest, EveryRoleExistsAndShowsItsSettingsFromCreation) {
-  auto window = std::make_shared<ui::Window>(ui::Screen::phone());
+  auto window = std::make_shared<ui::Window>(ui::DisplayEnvironment::phone());
   auto root = std::make_shared<ui::ViewController>();
   window->setRootViewController(root);
   queue().runUntilIdle();
@@ -215,9 +224,9 @@ TEST_F(KitViewRolesTest, EveryRoleExistsAndShowsItsSettingsFromCreation) {
       }
     }
   };
-  for (const ui::View* tree : {static_cast<const ui::View*>(navigation->view().get()),
-                               static_cast<const ui::View*>(preview.get()), static_cast<const ui::View*>(card.get()),
-                               static_cast<const ui::View*>(compass.get())}) {
+  for (const ui::View* tree :
+       {static_cast<const ui::View*>(navigation->view().get()), static_cast<const ui::View*>(preview.get()),
+        static_cast<const ui::View*>(card.get()), static_cast<const ui::View*>(compass.get())}) {
     forEachView(*tree, check);
   }
   for (std::size_t r = 0; r < roleTable().size(); ++r) {
@@ -230,9 +239,11 @@ TEST_F(KitViewRolesTest, EveryRoleExistsAndShowsItsSettingsFromCreation) {
 TEST_F(KitViewRolesTest, LaterSettingsReachOnlyViewsMadeLater) {
   auto& store = ui::AppearanceStore::shared();
   const auto phone = ui::UserInterfaceIdiom::phone;
-  store.set(role::kStatusBanner, phone, std::nullopt, slot::kBackgroundColor, ui::Color::rgba(0.2, 0.13, 0.07, 1));
+  store.set(role::kStatusBanner, phone, std::nullopt, slot::kBackgroundColor,
+            ui::Color::rgba(0.2, 0.13, 0.07, 1));
   nav::KitPanel before(nav::KitAppearance(role::kStatusBanner, phone));
-  store.set(role::kStatusBanner, phone, std::nullopt, slot::kBackgroundColor, ui::Color::rgba(0.2, 0.13, 0.07, 0.85));
+  store.set(role::kStatusBanner, phone, std::nullopt, slot::kBackgroundColor,
+            ui::Color::rgba(0.2, 0.13, 0.07, 0.85));
   nav::KitPanel after(nav::KitAppearance(role::kStatusBanner, phone));
   EXPECT_EQ(before.backgroundColor(), ui::Color::rgba(0.2, 0.13, 0.07, 1));
   EXPECT_EQ(after.backgroundColor(), ui::Color::rgba(0.2, 0.13, 0.07, 0.85));

@@ -5,9 +5,10 @@
 #include <algorithm>
 
 #include "kits/navigation/simulated_drive_source.h"
+#include "kits/navigation/ui/appearance_roles.h"
 #include "kits/navigation/ui/formatting.h"
-#include "platform/location/geodesy.h"
 #include "navigation_ui_fixture.h"
+#include "platform/location/geodesy.h"
 
 namespace {
 
@@ -48,7 +49,9 @@ class RecordingDelegate : public nav::NavigationMapViewDelegate {
   }
   void didReceiveSingleTap(NavigationMapView&, location::Coordinate c) override { taps.push_back(c); }
   void didReceiveLongPress(NavigationMapView&, location::Coordinate c) override { longPresses.push_back(c); }
-  void didSelectAlternativeRoute(NavigationMapView&, const nav::AlternativeRoute& a) override { selected.push_back(a); }
+  void didSelectAlternativeRoute(NavigationMapView&, const nav::AlternativeRoute& a) override {
+    selected.push_back(a);
+  }
 
   std::vector<Question> questions;
   std::vector<location::Coordinate> taps, longPresses;
@@ -60,7 +63,8 @@ class SilentDelegate : public nav::NavigationMapViewDelegate {};
 
 std::vector<std::string> runtimeLayerIds(NavigationMapView& view) {
   std::vector<std::string> ids;
-  for (const auto& layer : view.mapView()->map().style().runtimeLayers()) ids.push_back(mapkit::layerId(layer));
+  for (const auto& layer : view.mapView()->map().style().runtimeLayers())
+    ids.push_back(mapkit::layerId(layer));
   return ids;
 }
 
@@ -100,7 +104,8 @@ TEST_F(NavigationMapViewTest, ShowcaseFitsEveryRouteInsideThePaddedView) {
         EXPECT_LE(p.x, area.maxX() + 0.5);
         EXPECT_GE(p.y, area.minY() - 0.5);
         EXPECT_LE(p.y, area.maxY() + 0.5);
-        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y),
+        maxY = std::max(maxY, p.y);
       }
     }
     // Fitted, not merely visible: the routes fill the padded area along one axis.
@@ -117,7 +122,8 @@ TEST_F(NavigationMapViewTest, ShowDrawsWithoutMovingTheCameraAndRemoveClearsEver
 
   view->show(routes, {nav::RouteAnnotationKind::relativeDurationsOnAlternative});
   EXPECT_EQ(view->mapView()->map().cameraState(), cameraBefore);
-  EXPECT_EQ(style.runtimeLayers().size(), layersBefore + 6);  // two casings, two lines, waypoint circle and icon
+  EXPECT_EQ(style.runtimeLayers().size(),
+            layersBefore + 6);  // two casings, two lines, waypoint circle and icon
   EXPECT_TRUE(view->routes().has_value());
   EXPECT_FALSE(view->routeAnnotations().empty());
 
@@ -166,9 +172,10 @@ TEST_F(NavigationMapViewTest, LayerQuestionsNameTheMainRouteAndAddOnlyTheAnswers
   const auto mainLine = std::find_if(ids.begin(), ids.end(), [](const std::string& id) {
     return id.find("main") != std::string::npos && id.find("line") != std::string::npos;
   });
-  const auto altLine = std::find(ids.begin(), ids.end(), *std::find_if(lineIds.begin(), lineIds.end(), [](const auto& id) {
-    return id.find("main") == std::string::npos;
-  }));
+  const auto altLine =
+      std::find(ids.begin(), ids.end(), *std::find_if(lineIds.begin(), lineIds.end(), [](const auto& id) {
+                  return id.find("main") == std::string::npos;
+                }));
   ASSERT_NE(mainLine, ids.end());
   ASSERT_NE(altLine, ids.end());
   EXPECT_GT(mainLine - ids.begin(), altLine - ids.begin());
@@ -184,9 +191,11 @@ TEST_F(NavigationMapViewTest, LayerQuestionsNameTheMainRouteAndAddOnlyTheAnswers
 
 TEST_F(NavigationMapViewTest, WithoutAnswersTheKitsOwnLayersAreDrawn) {
   const auto routes = routeBetween('A', 'D');
-  const ui::AppearanceKey phone{std::string(ui::appearance_role::kNavigationMapView), ui::UserInterfaceIdiom::phone};
-  ui::AppearanceStore::shared().set(phone, ui::appearance_slot::kWaypointColor, ui::Color::rgba(1, 0, 0));
-  ui::AppearanceStore::shared().set(phone, ui::appearance_slot::kAlternativeRouteColor, ui::Color::rgba(0, 1, 0));
+  const ui::AppearanceKey phone{std::string(nav::appearance_role::kNavigationMapView),
+                                ui::UserInterfaceIdiom::phone};
+  ui::AppearanceStore::shared().set(phone, nav::appearance_slot::kWaypointColor, ui::Color::rgba(1, 0, 0));
+  ui::AppearanceStore::shared().set(phone, nav::appearance_slot::kAlternativeRouteColor,
+                                    ui::Color::rgba(0, 1, 0));
 
   auto noDelegate = makeMapView();
   auto silent = makeMapView();
@@ -208,21 +217,24 @@ TEST_F(NavigationMapViewTest, WithoutAnswersTheKitsOwnLayersAreDrawn) {
         lineColours.push_back(line->lineColor);
       }
     }
-    EXPECT_EQ(lineColours, (std::vector<std::optional<ui::Color>>{ui::Color::rgba(0, 1, 0), nav::kMainRouteLineColor}));
+    EXPECT_EQ(lineColours,
+              (std::vector<std::optional<ui::Color>>{ui::Color::rgba(0, 1, 0), nav::kMainRouteLineColor}));
   }
 }
 
 TEST_F(NavigationMapViewTest, AppearanceIsReadPerIdiomWhenTheViewIsCreated) {
   auto& store = ui::AppearanceStore::shared();
   const auto before = makeMapView();
-  const std::string role(ui::appearance_role::kNavigationMapView);
-  store.set({role, ui::UserInterfaceIdiom::phone}, ui::appearance_slot::kRouteCasingColor,
+  const std::string role(nav::appearance_role::kNavigationMapView);
+  store.set({role, ui::UserInterfaceIdiom::phone}, nav::appearance_slot::kRouteCasingColor,
             ui::Color::rgba(0.3, 0.05, 0.04, 0.9));
-  store.set({role, ui::UserInterfaceIdiom::carPlay}, ui::appearance_slot::kRouteCasingColor, ui::Color::rgba(0, 0, 1));
+  store.set({role, ui::UserInterfaceIdiom::carPlay}, nav::appearance_slot::kRouteCasingColor,
+            ui::Color::rgba(0, 0, 1));
 
   EXPECT_EQ(before->appearance().routeCasingColor, nav::NavigationMapViewAppearance{}.routeCasingColor);
   EXPECT_EQ(makeMapView()->appearance().routeCasingColor, ui::Color::rgba(0.3, 0.05, 0.04, 0.9));
-  EXPECT_EQ(makeMapView(ui::UserInterfaceIdiom::carPlay)->appearance().routeCasingColor, ui::Color::rgba(0, 0, 1));
+  EXPECT_EQ(makeMapView(ui::UserInterfaceIdiom::carPlay)->appearance().routeCasingColor,
+            ui::Color::rgba(0, 0, 1));
   EXPECT_EQ(makeMapView(ui::UserInterfaceIdiom::pad)->appearance().routeCasingColor,
             nav::NavigationMapViewAppearance{}.routeCasingColor);
 }
@@ -315,7 +327,8 @@ TEST_F(NavigationMapViewTest, GuidanceDrawsTheNextManeuverAndCompletesReachedWay
   const auto* arrow = style.layer("navigation.maneuver-arrow.fill");
   ASSERT_NE(arrow, nullptr);
   EXPECT_EQ(std::get<mapkit::LineLayer>(*arrow).lineColor, view->appearance().maneuverArrowColor);
-  const auto& line = std::get<mapkit::LineString>(style.source("navigation.maneuver-arrow")->features.at(0).geometry);
+  const auto& line =
+      std::get<mapkit::LineString>(style.source("navigation.maneuver-arrow")->features.at(0).geometry);
   EXPECT_TRUE(std::any_of(line.begin(), line.end(), [&](const location::Coordinate& c) {
     return location::distanceMeters(c, roads_.at.at('B')) < 1;
   }));

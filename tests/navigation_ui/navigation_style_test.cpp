@@ -6,13 +6,14 @@
 #include "kits/map/style_url.h"
 #include "kits/navigation/ui/kit_appearance.h"
 #include "navigation_ui_fixture.h"
+#include "support/appearance_recorder.h"
 
 namespace {
 
 using ui::AppearanceStore;
 using ui::UserInterfaceIdiom;
-namespace role = ui::appearance_role;
-namespace slot = ui::appearance_slot;
+namespace role = nav::appearance_role;
+namespace slot = nav::appearance_slot;
 
 // A style that dresses the views after the kit's base look, as an app's style does.
 class AccentNightStyle : public nav::NightStyle {
@@ -36,7 +37,8 @@ TEST_F(NavigationStyleTest, BaseStylesCarryTheKitsMapsAndLook) {
   EXPECT_EQ(night.statusBarStyle(), nav::StatusBarStyle::lightContent);
   EXPECT_FALSE(day.fontFamily().has_value());
   EXPECT_TRUE(day.tintColor().has_value());
-  for (const nav::NavigationStyle* style : {static_cast<const nav::NavigationStyle*>(&day), static_cast<const nav::NavigationStyle*>(&night)}) {
+  for (const nav::NavigationStyle* style :
+       {static_cast<const nav::NavigationStyle*>(&day), static_cast<const nav::NavigationStyle*>(&night)}) {
     EXPECT_EQ(style->previewMapStyleURL(), style->mapStyleURL());
     std::string error;
     EXPECT_TRUE(mapkit::resolveStyleURI(style->mapStyleURL(), error).has_value()) << error;
@@ -56,22 +58,27 @@ TEST_F(NavigationStyleTest, BaseStylesCarryTheKitsMapsAndLook) {
 
 TEST_F(NavigationStyleTest, ApplyWritesTheKitsLookForEveryIdiomAndSubclassesWin) {
   auto& store = AppearanceStore::shared();
+  const testsupport::ScopedAppearanceRecorder recorder;
   nav::DayStyle().apply();
   const auto perIdiom = nav::kitAppearanceSettings().size();
-  EXPECT_EQ(store.writeCount(), 3 * perIdiom);
+  EXPECT_EQ(recorder.writeCount(), 3 * perIdiom);
   for (const auto idiom : {UserInterfaceIdiom::phone, UserInterfaceIdiom::pad, UserInterfaceIdiom::carPlay}) {
-    EXPECT_TRUE(store.get<ui::Color>(role::kTopInstructionBanner, idiom, std::nullopt, slot::kBackgroundColor));
+    EXPECT_TRUE(
+        store.get<ui::Color>(role::kTopInstructionBanner, idiom, std::nullopt, slot::kBackgroundColor));
   }
 
   // The night look is the day look; a subclass's settings made after it win.
   store.reset();
+  const auto dayWrites = recorder.writeCount();
   AccentNightStyle style;
   style.apply();
-  EXPECT_EQ(store.writeCount(), 3 * perIdiom + 1);
+  EXPECT_EQ(recorder.writeCount() - dayWrites, 3 * perIdiom + 1);
   EXPECT_EQ(style.tintColor(), ui::Color::rgba(1, 0.92, 0.1));
-  EXPECT_EQ(store.get<ui::Color>(role::kTopInstructionBanner, UserInterfaceIdiom::phone, std::nullopt, slot::kBackgroundColor),
+  EXPECT_EQ(store.get<ui::Color>(role::kTopInstructionBanner, UserInterfaceIdiom::phone, std::nullopt,
+                                 slot::kBackgroundColor),
             ui::Color::rgba(0.2, 0.13, 0.07));
-  EXPECT_NE(store.get<ui::Color>(role::kTopInstructionBanner, UserInterfaceIdiom::pad, std::nullopt, slot::kBackgroundColor),
+  EXPECT_NE(store.get<ui::Color>(role::kTopInstructionBanner, UserInterfaceIdiom::pad, std::nullopt,
+                                 slot::kBackgroundColor),
             ui::Color::rgba(0.2, 0.13, 0.07));
 }
 
@@ -79,13 +86,14 @@ TEST_F(NavigationStyleTest, ViewsTakeTheStoreFirstThenTheirContainersThenTheKit)
   auto& store = AppearanceStore::shared();
   const nav::KitAppearance inBanner(role::kPrimaryInstructionText, UserInterfaceIdiom::phone,
                                     {std::string(role::kTopInstructionBanner)});
-  const nav::KitAppearance inList(role::kPrimaryInstructionText, UserInterfaceIdiom::phone, {std::string(role::kStepList)});
+  const nav::KitAppearance inList(role::kPrimaryInstructionText, UserInterfaceIdiom::phone,
+                                  {std::string(role::kStepList)});
   // Nothing set: the kit's own values, the banner's own differing from the generic one.
   EXPECT_EQ(inBanner.font(slot::kFont)->size, 28);
   EXPECT_EQ(inList.font(slot::kFont)->size, 18);
 
-  store.set(role::kPrimaryInstructionText, UserInterfaceIdiom::phone, role::kTopInstructionBanner, slot::kFont,
-            ui::Font::system(30, ui::FontWeight::medium));
+  store.set(role::kPrimaryInstructionText, UserInterfaceIdiom::phone, role::kTopInstructionBanner,
+            slot::kFont, ui::Font::system(30, ui::FontWeight::medium));
   store.set(role::kPrimaryInstructionText, UserInterfaceIdiom::phone, role::kStepList, slot::kTextColor,
             ui::Color::rgba(0, 1, 0));
   EXPECT_EQ(inBanner.font(slot::kFont)->size, 30);

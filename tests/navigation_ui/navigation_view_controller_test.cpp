@@ -3,17 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "kits/navigation/simulated_drive_source.h"
+#include "kits/navigation/ui/appearance_roles.h"
 #include "navigation_ui_fixture.h"
 #include "platform/location/geodesy.h"
-#include "platform/ui/renderer.h"
 #include "platform/ui/layout_constraint.h"
+#include "platform/ui/renderer.h"
 #include "platform/ui/window.h"
 
 namespace {
 
 using nav::NavigationViewController;
-namespace role = ui::appearance_role;
-namespace slot = ui::appearance_slot;
+namespace role = nav::appearance_role;
+namespace slot = nav::appearance_slot;
 
 class DismissalRecorder : public nav::NavigationViewControllerDelegate {
  public:
@@ -40,7 +41,7 @@ class NavigationViewTest : public navuitest::NavigationUiTest {
  protected:
   void SetUp() override {
     NavigationUiTest::SetUp();
-    window_ = std::make_shared<ui::Window>(ui::Screen::phone());
+    window_ = std::make_shared<ui::Window>(ui::DisplayEnvironment::phone());
     root_ = std::make_shared<ui::ViewController>();
     window_->setRootViewController(root_);
     queue().runUntilIdle();
@@ -101,6 +102,64 @@ TEST_F(NavigationViewTest, PartsExistBeforePresentationAndTheGivenMapViewMovesIn
   EXPECT_EQ(navigation->bottomBannerContainerView()->frame().maxY(), window_->bounds().maxY());
 }
 
+// The kit's look, with an amber top banner on car screens only.
+class CarAccentStyle : public nav::DayStyle {
+ public:
+  static constexpr ui::Color kAmber = ui::Color::rgba(1, 0.75, 0);
+  void apply() override {
+    nav::DayStyle::apply();
+    ui::AppearanceStore::shared().set(role::kTopBannerContainer, ui::UserInterfaceIdiom::carPlay,
+                                      std::nullopt, slot::kBackgroundColor, kAmber);
+  }
+};
+
+TEST_F(NavigationViewTest, APhoneAndACarScreenNavigateAtOnceEachForItsOwnDisplay) {
+  auto carWindow = std::make_shared<ui::Window>(ui::DisplayEnvironment::carPlay());
+  auto carRoot = std::make_shared<ui::ViewController>();
+  carWindow->setRootViewController(carRoot);
+  queue().runUntilIdle();
+
+  const auto routes = routeBetween('A', 'F');
+  const auto style = std::make_shared<CarAccentStyle>();
+  auto navigationIn = [&](ui::ViewController& presenter) {
+    nav::NavigationOptions options;
+    options.navigationCore = provider_;
+    options.styles = {style, style};
+    options.displayEnvironment = presenter.displayEnvironment();
+    options.navigationMapView = makeMapView(options.displayEnvironment.idiom);
+    auto navigation = std::make_shared<NavigationViewController>(routes, options);
+    navigation->setModalPresentationStyle(ui::ModalPresentationStyle::fullScreen);
+    presenter.present(navigation, false);
+    return navigation;
+  };
+  auto onPhone = navigationIn(*root_);
+  auto onCar = navigationIn(*carRoot);
+  queue().runUntilIdle();
+  window_->layoutNow();
+  carWindow->layoutNow();
+
+  struct Expect {
+    std::shared_ptr<NavigationViewController> navigation;
+    ui::Window* window;
+    ui::Size size;
+    double safeTop;
+  };
+  for (const Expect& e :
+       {Expect{onPhone, window_.get(), {390, 844}, 47}, Expect{onCar, carWindow.get(), {800, 480}, 0}}) {
+    SCOPED_TRACE(e.size.width);
+    EXPECT_EQ(e.navigation->window(), e.window);
+    EXPECT_EQ(e.navigation->view()->frame(), (ui::Rect{{0, 0}, e.size}));
+    EXPECT_EQ(e.navigation->navigationMapView()->frame(), (ui::Rect{{0, 0}, e.size}));
+    const auto& top = e.navigation->topBannerContainerView();
+    EXPECT_EQ(top->frame().width(), e.size.width);
+    EXPECT_EQ(e.navigation->topBanner()->safeAreaInsets().top, e.safeTop);
+    EXPECT_EQ(e.navigation->bottomBannerContainerView()->frame().maxY(), e.size.height);
+  }
+  // Each screen's banners took its own idiom's settings.
+  EXPECT_EQ(onCar->topBannerContainerView()->backgroundColor(), CarAccentStyle::kAmber);
+  EXPECT_NE(onPhone->topBannerContainerView()->backgroundColor(), CarAccentStyle::kAmber);
+}
+
 TEST_F(NavigationViewTest, CustomBannersTakeTheKitsPlaceInTheContainers) {
   const auto routes = routeBetween('A', 'F');
   nav::NavigationOptions options;
@@ -116,10 +175,11 @@ TEST_F(NavigationViewTest, CustomBannersTakeTheKitsPlaceInTheContainers) {
   // Without a map view of its own, the view makes one on the provider's streams.
   ASSERT_TRUE(navigation->navigationMapView());
   present(navigation);
-  const double safeTop = window_->windowSafeArea().top;
+  const double safeTop = window_->displayEnvironment().safeArea().top;
   EXPECT_EQ(options.topBanner->frame(), (ui::Rect{{0, safeTop}, {window_->bounds().size.width, 80}}));
   EXPECT_EQ(navigation->topBannerContainerView()->frame().size.height, safeTop + 80);
-  EXPECT_EQ(navigation->bottomBannerContainerView()->frame().size.height, window_->windowSafeArea().bottom + 60);
+  EXPECT_EQ(navigation->bottomBannerContainerView()->frame().size.height,
+            window_->displayEnvironment().safeArea().bottom + 60);
 }
 
 TEST_F(NavigationViewTest, BannersRunTheirBlocksAndCompletionsOnTheClock) {
@@ -131,10 +191,13 @@ TEST_F(NavigationViewTest, BannersRunTheirBlocksAndCompletionsOnTheClock) {
     bool animated;
     double duration;
   };
-  for (const Case c : {Case{false, false, false, 0.2}, Case{true, false, false, 0.2}, Case{false, true, true, 1.0},
-                       Case{true, true, true, 1.0}, Case{true, false, true, 1.0}, Case{false, false, true, 1.0}}) {
-    SCOPED_TRACE(std::string(c.top ? "top " : "bottom ") + (c.show ? "show " : "hide ") + (c.animated ? "animated" : "at once"));
-    const auto& banner = c.top ? navigation->topBannerContainerView() : navigation->bottomBannerContainerView();
+  for (const Case c :
+       {Case{false, false, false, 0.2}, Case{true, false, false, 0.2}, Case{false, true, true, 1.0},
+        Case{true, true, true, 1.0}, Case{true, false, true, 1.0}, Case{false, false, true, 1.0}}) {
+    SCOPED_TRACE(std::string(c.top ? "top " : "bottom ") + (c.show ? "show " : "hide ") +
+                 (c.animated ? "animated" : "at once"));
+    const auto& banner =
+        c.top ? navigation->topBannerContainerView() : navigation->bottomBannerContainerView();
     navigation->wayNameView()->setAlpha(c.show ? 0 : 1);
     const double start = queue().now();
     int blocks = 0;
@@ -212,7 +275,8 @@ TEST_F(NavigationViewTest, CameraFollowsTheDriverAndTheControlsSwitchViews) {
   ASSERT_TRUE(mapView_->latestLocation().has_value());
   EXPECT_TRUE(navigation->isFollowing());
   EXPECT_EQ(map.targetCameraState().zoom, 16.5);
-  EXPECT_LT(location::distanceMeters(map.targetCameraState().center, mapView_->latestLocation()->coordinate), 1);
+  EXPECT_LT(location::distanceMeters(map.targetCameraState().center, mapView_->latestLocation()->coordinate),
+            1);
 
   // The pull handle opens the list of the manoeuvres ahead, and closes it again.
   EXPECT_FALSE(navigation->isStepListShown());
@@ -221,7 +285,8 @@ TEST_F(NavigationViewTest, CameraFollowsTheDriverAndTheControlsSwitchViews) {
   const auto& progress = *navigation->routeProgress();
   const auto& steps = progress.currentLeg().steps;
   ASSERT_EQ(navigation->stepListView()->cells().size(), steps.size() - progress.stepIndex - 1);
-  EXPECT_EQ(navigation->stepListView()->cells().front()->primaryLabel()->text(), steps[progress.stepIndex + 1].instruction);
+  EXPECT_EQ(navigation->stepListView()->cells().front()->primaryLabel()->text(),
+            steps[progress.stepIndex + 1].instruction);
   navigation->bottomBanner()->pullHandle()->simulateTap();
   EXPECT_FALSE(navigation->isStepListShown());
 
@@ -323,8 +388,8 @@ TEST_F(NavigationViewTest, SwitchingToLightDuringGuidanceLoadsTheDayDesignAndRed
 
 // Equal within 8-bit rounding.
 bool closeTo(ui::Color a, ui::Color b) {
-  return std::abs(a.red - b.red) < 0.01 && std::abs(a.green - b.green) < 0.01 && std::abs(a.blue - b.blue) < 0.01 &&
-         std::abs(a.alpha - b.alpha) < 0.01;
+  return std::abs(a.red - b.red) < 0.01 && std::abs(a.green - b.green) < 0.01 &&
+         std::abs(a.blue - b.blue) < 0.01 && std::abs(a.alpha - b.alpha) < 0.01;
 }
 
 // Pixels of a colour close to `colour` inside a rectangle (in points) of a rendering at scale 1.
@@ -358,7 +423,8 @@ class DressedDayStyle : public nav::DayStyle {
     store.set(role::kBottomTripProgressBanner, phone, std::nullopt, slot::kBackgroundColor, kPanel);
     store.set(role::kRemainingTimeLabel, phone, std::nullopt, slot::kTextColor, kAccent);
     // Set for another idiom only: no effect on the phone.
-    store.set(role::kArrivalTimeLabel, ui::UserInterfaceIdiom::carPlay, std::nullopt, slot::kTextColor, kAccent);
+    store.set(role::kArrivalTimeLabel, ui::UserInterfaceIdiom::carPlay, std::nullopt, slot::kTextColor,
+              kAccent);
   }
 };
 
@@ -383,9 +449,12 @@ TEST_F(NavigationViewTest, StyleSettingsMadeBeforeTheViewsExistDressTheRenderedB
 
   const ui::PixelBuffer pixels = ui::renderToPixels(*window_, 1);
   const ui::Rect banner = top.instructionBanner()->convertRectTo(top.instructionBanner()->bounds(), nullptr);
-  EXPECT_TRUE(closeTo(pixels.pixel(static_cast<int>(banner.maxX()) - 4, static_cast<int>(banner.maxY()) - 4), panel));
-  const ui::Rect trip = bottom.tripProgressBanner()->convertRectTo(bottom.tripProgressBanner()->bounds(), nullptr);
-  EXPECT_TRUE(closeTo(pixels.pixel(static_cast<int>(trip.maxX()) - 4, static_cast<int>(trip.maxY()) - 6), panel));
+  EXPECT_TRUE(
+      closeTo(pixels.pixel(static_cast<int>(banner.maxX()) - 4, static_cast<int>(banner.maxY()) - 4), panel));
+  const ui::Rect trip =
+      bottom.tripProgressBanner()->convertRectTo(bottom.tripProgressBanner()->bounds(), nullptr);
+  EXPECT_TRUE(
+      closeTo(pixels.pixel(static_cast<int>(trip.maxX()) - 4, static_cast<int>(trip.maxY()) - 6), panel));
   const auto& time = *bottom.remainingTimeLabel();
   EXPECT_GT(pixelsNear(pixels, time.convertRectTo(time.bounds(), nullptr), accent), 10);
   const auto& arrival = *bottom.arrivalTimeLabel();

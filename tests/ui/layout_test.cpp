@@ -32,7 +32,7 @@ std::shared_ptr<Button> squareButton(const char* name) {
 
 // The phone map screen's controls, placed by their constraint table.
 struct MapScreen {
-  std::shared_ptr<Window> window = std::make_shared<Window>(Screen::phone());
+  std::shared_ptr<Window> window = std::make_shared<Window>(DisplayEnvironment::phone());
   std::shared_ptr<View> root = std::make_shared<View>(window->bounds());
   std::shared_ptr<View> map = constrained("map");
   std::shared_ptr<StackView> buttonStack = constrained<StackView>("buttonStack");
@@ -49,7 +49,8 @@ struct MapScreen {
   MapScreen() {
     window->addSubview(root);
     root->insertSubview(map, 0);
-    for (auto& v : std::initializer_list<ViewPtr>{buttonStack, actions, searchContainer, cursor}) root->addSubview(v);
+    for (auto& v : std::initializer_list<ViewPtr>{buttonStack, actions, searchContainer, cursor})
+      root->addSubview(v);
     searchContainer->addSubview(searchBar);
     buttonStack->setDistribution(StackDistribution::fillEqually);
     buttonStack->setSpacing(16);
@@ -63,8 +64,10 @@ struct MapScreen {
     cursorWidth = cursor->widthAnchor().equalToConstant(336);
     cursorHeight = cursor->heightAnchor().equalToConstant(336);
     LayoutConstraint::activate({
-        map->leadingAnchor().equalTo(root->leadingAnchor()), map->trailingAnchor().equalTo(root->trailingAnchor()),
-        map->topAnchor().equalTo(root->topAnchor()), map->bottomAnchor().equalTo(root->bottomAnchor()),
+        map->leadingAnchor().equalTo(root->leadingAnchor()),
+        map->trailingAnchor().equalTo(root->trailingAnchor()),
+        map->topAnchor().equalTo(root->topAnchor()),
+        map->bottomAnchor().equalTo(root->bottomAnchor()),
         buttonStack->bottomAnchor().equalTo(safe.bottomAnchor(), -24),
         buttonStack->leadingAnchor().equalTo(root->leadingAnchor(), 20),
         buttonStack->trailingAnchor().equalTo(root->trailingAnchor(), -20),
@@ -81,7 +84,8 @@ struct MapScreen {
         searchBar->bottomAnchor().equalTo(searchContainer->bottomAnchor()),
         cursor->centerXAnchor().equalTo(root->centerXAnchor()),
         cursor->centerYAnchor().equalTo(root->centerYAnchor()),
-        cursorWidth, cursorHeight,
+        cursorWidth,
+        cursorHeight,
     });
     root->layoutIfNeeded();
   }
@@ -150,7 +154,8 @@ TEST_F(UiTest, UnderConstrainedBadgeTakesItsContentSizeAtTheOrigin) {
   LayoutConstraint::activate({
       icon->leadingAnchor().equalTo(badge->leadingAnchor(), 10),
       icon->centerYAnchor().equalTo(badge->centerYAnchor()),
-      icon->widthAnchor().equalToConstant(18), icon->heightAnchor().equalToConstant(14),
+      icon->widthAnchor().equalToConstant(18),
+      icon->heightAnchor().equalToConstant(14),
       label->leadingAnchor().equalTo(icon->trailingAnchor(), 6),
       label->trailingAnchor().equalTo(badge->trailingAnchor(), -10),
       label->centerYAnchor().equalTo(badge->centerYAnchor()),
@@ -168,13 +173,14 @@ TEST_F(UiTest, UnderConstrainedBadgeTakesItsContentSizeAtTheOrigin) {
 
 // A head-up display: stack of labels pinned inside with 12/8 margins, width at least 140.
 TEST_F(UiTest, ContentSizedContainerHonoursMinimumWidthAndGrowsWithText) {
-  auto window = std::make_shared<Window>(Screen::phone());
+  auto window = std::make_shared<Window>(DisplayEnvironment::phone());
   auto hud = constrained("hud");
   auto stack = constrained<StackView>("hudStack");
   stack->setAxis(LayoutAxis::vertical);
   stack->setSpacing(2);
   stack->setAlignment(StackAlignment::leading);
-  auto a = std::make_shared<Label>("12 km/h"), b = std::make_shared<Label>("N"), c = std::make_shared<Label>("");
+  auto a = std::make_shared<Label>("12 km/h"), b = std::make_shared<Label>("N"),
+       c = std::make_shared<Label>("");
   for (auto& l : {a, b, c}) stack->addArrangedSubview(l);
   window->addSubview(hud);
   hud->addSubview(stack);
@@ -182,7 +188,8 @@ TEST_F(UiTest, ContentSizedContainerHonoursMinimumWidthAndGrowsWithText) {
       hud->topAnchor().equalTo(window->safeAreaLayoutGuide().topAnchor(), 20),
       hud->leadingAnchor().equalTo(window->leadingAnchor(), 16),
       hud->widthAnchor().greaterThanOrEqualToConstant(140),
-      stack->topAnchor().equalTo(hud->topAnchor(), 8), stack->bottomAnchor().equalTo(hud->bottomAnchor(), -8),
+      stack->topAnchor().equalTo(hud->topAnchor(), 8),
+      stack->bottomAnchor().equalTo(hud->bottomAnchor(), -8),
       stack->leadingAnchor().equalTo(hud->leadingAnchor(), 12),
       stack->trailingAnchor().equalTo(hud->trailingAnchor(), -12),
   });
@@ -210,15 +217,21 @@ TEST_F(UiTest, CappedWidthSqueezesTheFlexibleLabel) {
   root->addSubview(pill);
   for (auto& v : std::initializer_list<ViewPtr>{thumb, name, chevron}) pill->addSubview(v);
   LayoutConstraint::activate({
-      pill->topAnchor().equalTo(root->topAnchor(), 67), pill->trailingAnchor().equalTo(root->trailingAnchor(), -20),
-      pill->heightAnchor().equalToConstant(40), pill->widthAnchor().lessThanOrEqualToConstant(200),
-      thumb->leadingAnchor().equalTo(pill->leadingAnchor(), 6), thumb->centerYAnchor().equalTo(pill->centerYAnchor()),
-      thumb->widthAnchor().equalToConstant(26), thumb->heightAnchor().equalToConstant(26),
-      name->leadingAnchor().equalTo(thumb->trailingAnchor(), 8), name->centerYAnchor().equalTo(pill->centerYAnchor()),
+      pill->topAnchor().equalTo(root->topAnchor(), 67),
+      pill->trailingAnchor().equalTo(root->trailingAnchor(), -20),
+      pill->heightAnchor().equalToConstant(40),
+      pill->widthAnchor().lessThanOrEqualToConstant(200),
+      thumb->leadingAnchor().equalTo(pill->leadingAnchor(), 6),
+      thumb->centerYAnchor().equalTo(pill->centerYAnchor()),
+      thumb->widthAnchor().equalToConstant(26),
+      thumb->heightAnchor().equalToConstant(26),
+      name->leadingAnchor().equalTo(thumb->trailingAnchor(), 8),
+      name->centerYAnchor().equalTo(pill->centerYAnchor()),
       chevron->leadingAnchor().equalTo(name->trailingAnchor(), 6),
       chevron->trailingAnchor().equalTo(pill->trailingAnchor(), -10),
       chevron->centerYAnchor().equalTo(pill->centerYAnchor()),
-      chevron->widthAnchor().equalToConstant(16), chevron->heightAnchor().equalToConstant(16),
+      chevron->widthAnchor().equalToConstant(16),
+      chevron->heightAnchor().equalToConstant(16),
   });
   struct Case {
     const char* text;
@@ -316,8 +329,8 @@ TEST_F(UiTest, DegenerateInputsKeepSaneFrames) {
   root->addSubview(a);
   root->addSubview(b);
   auto nan = a->heightAnchor().equalToConstant(std::nan(""));
-  LayoutConstraint::activate({a->widthAnchor().equalTo(b->widthAnchor()),
-                              b->widthAnchor().equalTo(a->widthAnchor(), 10), nan});
+  LayoutConstraint::activate(
+      {a->widthAnchor().equalTo(b->widthAnchor()), b->widthAnchor().equalTo(a->widthAnchor(), 10), nan});
   root->layoutIfNeeded();
   EXPECT_EQ(nan->constant(), 0);
   EXPECT_TRUE(std::isfinite(a->frame().width()) && std::isfinite(b->frame().width()));

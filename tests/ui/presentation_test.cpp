@@ -16,7 +16,8 @@ using uitest::UiTest;
 // Records its lifecycle calls into a shared journal.
 class JournalController : public ViewController {
  public:
-  JournalController(std::string name, std::vector<std::string>& journal) : name_(std::move(name)), journal_(journal) {
+  JournalController(std::string name, std::vector<std::string>& journal)
+      : name_(std::move(name)), journal_(journal) {
     setTitle(name_);
   }
   void viewDidLoad() override { journal_.push_back(name_ + " load"); }
@@ -44,7 +45,7 @@ class PresentationTest : public UiTest {
     return vc;
   }
   std::vector<std::string> journal;
-  std::shared_ptr<Window> window = std::make_shared<Window>(Screen::phone());
+  std::shared_ptr<Window> window = std::make_shared<Window>(DisplayEnvironment::phone());
   std::shared_ptr<JournalController> root = std::make_shared<JournalController>("root", journal);
 };
 

@@ -1,7 +1,8 @@
+#include "platform/ui/scroll_view.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/ui/event_dispatch.h"
-#include "platform/ui/scroll_view.h"
 #include "platform/ui/window.h"
 #include "ui_fixture.h"
 
@@ -11,7 +12,7 @@ using namespace ui;
 using uitest::UiTest;
 
 TEST_F(UiTest, HorizontalPagingSnapsToTheNearestOrFlickedPage) {
-  auto window = std::make_shared<Window>(Screen::phone());
+  auto window = std::make_shared<Window>(DisplayEnvironment::phone());
   auto pager = std::make_shared<ScrollView>(window->bounds());
   pager->setPagingEnabled(true);
   pager->setContentSize({390 * 5, 844});

@@ -50,7 +50,8 @@ TEST_F(UiTest, SearchBarReportsTypingAndSearchKeyToItsWeakDelegate) {
 TEST_F(UiTest, SearchFieldPlaceholderStyleAndMagnifierTint) {
   SearchBar bar;
   auto field = bar.searchTextField();
-  field->setAttributedPlaceholder("Search places", Color::white().withAlpha(0.5), Font::system(16, FontWeight::bold));
+  field->setAttributedPlaceholder("Search places", Color::white().withAlpha(0.5),
+                                  Font::system(16, FontWeight::bold));
   EXPECT_EQ(bar.placeholder(), "Search places");
   EXPECT_EQ(field->placeholderColor(), Color::white().withAlpha(0.5));
   EXPECT_EQ(field->placeholderFont(), Font::system(16, FontWeight::bold));
@@ -90,7 +91,7 @@ TEST_F(UiTest, TextFieldDelegateSeesTypingAndGatesTheReturnKey) {
 }
 
 TEST_F(UiTest, RemovingTheFocusedFieldHidesTheKeyboard) {
-  auto window = std::make_shared<Window>(Screen::phone());
+  auto window = std::make_shared<Window>(DisplayEnvironment::phone());
   auto bar = std::make_shared<SearchBar>();
   window->addSubview(bar);
   bar->becomeFirstResponder();
@@ -121,7 +122,7 @@ class ResultsController : public TableViewController {
 };
 
 TEST_F(UiTest, TableShowsFreshSubtitleCellsUnderItsHeader) {
-  auto window = std::make_shared<Window>(Screen::phone());
+  auto window = std::make_shared<Window>(DisplayEnvironment::phone());
   auto controller = std::make_shared<ResultsController>();
   window->setRootViewController(controller);
   auto table = controller->tableView();
@@ -173,7 +174,7 @@ TEST_F(UiTest, SwipeToDeleteRemovesEditableRowsOnly) {
 }
 
 TEST_F(UiTest, DraggingATableWithOnDragDismissalHidesTheKeyboard) {
-  auto window = std::make_shared<Window>(Screen::phone());
+  auto window = std::make_shared<Window>(DisplayEnvironment::phone());
   auto controller = std::make_shared<ResultsController>();
   for (int i = 0; i < 30; ++i) controller->names.push_back("Place " + std::to_string(i));
   window->setRootViewController(controller);

@@ -26,7 +26,7 @@ class RecordingControl : public Control {
 };
 
 struct Screen {
-  std::shared_ptr<Window> window = std::make_shared<Window>(ui::Screen::phone());
+  std::shared_ptr<Window> window = std::make_shared<Window>(ui::DisplayEnvironment::phone());
   std::shared_ptr<RecordingControl> control = std::make_shared<RecordingControl>();
   std::vector<std::string> events;
 
@@ -60,8 +60,10 @@ TEST_F(UiTest, ControlEventsFollowWhereTheFingerLifts) {
     touches.down({150, 120});
     EXPECT_TRUE(s.control->isHighlighted());
     touches.move(c.lift);
-    if (c.cancel) touches.cancel();
-    else touches.up(c.lift);
+    if (c.cancel)
+      touches.cancel();
+    else
+      touches.up(c.lift);
     EXPECT_EQ(s.events, c.expected);
     EXPECT_FALSE(s.control->isHighlighted());
     EXPECT_EQ(s.control->highlights.front(), true);
@@ -113,7 +115,7 @@ TEST_F(UiTest, SimulateTapRunsDownThenUpInsideAndFiresTapRecognizers) {
 }
 
 struct GestureBoard {
-  std::shared_ptr<Window> window = std::make_shared<Window>(ui::Screen::phone());
+  std::shared_ptr<Window> window = std::make_shared<Window>(ui::DisplayEnvironment::phone());
   std::shared_ptr<View> map = std::make_shared<View>(window->bounds());
   std::shared_ptr<TapGestureRecognizer> tap = std::make_shared<TapGestureRecognizer>();
   std::shared_ptr<LongPressGestureRecognizer> press = std::make_shared<LongPressGestureRecognizer>();
@@ -126,11 +128,16 @@ struct GestureBoard {
     window->addSubview(map);
     auto name = [](GestureState s) {
       switch (s) {
-        case GestureState::began: return "began";
-        case GestureState::changed: return "changed";
-        case GestureState::ended: return "ended";
-        case GestureState::cancelled: return "cancelled";
-        default: return "other";
+        case GestureState::began:
+          return "began";
+        case GestureState::changed:
+          return "changed";
+        case GestureState::ended:
+          return "ended";
+        case GestureState::cancelled:
+          return "cancelled";
+        default:
+          return "other";
       }
     };
     tap->addTarget([this](GestureRecognizer&) { log.push_back("tap"); });
@@ -144,8 +151,9 @@ struct GestureBoard {
     pinch->addTarget([this, name](GestureRecognizer& r) {
       if (r.state() != GestureState::changed) log.push_back(std::string("pinch ") + name(r.state()));
     });
-    for (std::shared_ptr<GestureRecognizer> r : {std::shared_ptr<GestureRecognizer>(tap), std::shared_ptr<GestureRecognizer>(press),
-                                                  std::shared_ptr<GestureRecognizer>(pan), std::shared_ptr<GestureRecognizer>(pinch)}) {
+    for (std::shared_ptr<GestureRecognizer> r :
+         {std::shared_ptr<GestureRecognizer>(tap), std::shared_ptr<GestureRecognizer>(press),
+          std::shared_ptr<GestureRecognizer>(pan), std::shared_ptr<GestureRecognizer>(pinch)}) {
       map->addGestureRecognizer(r);
     }
   }
@@ -228,7 +236,7 @@ TEST_F(UiTest, RecognizerOnAncestorCancelsTheControlWhenItWins) {
 }
 
 TEST_F(UiTest, ScrollingAwayFromAButtonCancelsItsTouch) {
-  auto window = std::make_shared<Window>(ui::Screen::phone());
+  auto window = std::make_shared<Window>(ui::DisplayEnvironment::phone());
   auto scroll = std::make_shared<ScrollView>(window->bounds());
   scroll->setContentSize({390, 2000});
   window->addSubview(scroll);

@@ -66,7 +66,7 @@ TEST_F(UiTest, InnerConstraintsAreSetUpOnceWhenTheViewFirstJoinsATree) {
 }
 
 TEST_F(UiTest, HitTestingFindsTheTopmostInteractiveViewThroughTransforms) {
-  auto window = std::make_shared<Window>(Screen::phone());
+  auto window = std::make_shared<Window>(DisplayEnvironment::phone());
   auto below = std::make_shared<View>(window->bounds());
   auto card = std::make_shared<View>(Rect::make(100, 100, 100, 100));
   auto label = std::make_shared<View>(Rect::make(10, 10, 80, 20));
@@ -122,7 +122,7 @@ TEST_F(UiTest, ButtonStatesFallBackToNormalAndSystemTitlesUseTheTint) {
 }
 
 TEST_F(UiTest, ControlTracksTheFingerWithSlopAroundItsBounds) {
-  auto window = std::make_shared<Window>(Screen::phone());
+  auto window = std::make_shared<Window>(DisplayEnvironment::phone());
   auto button = std::make_shared<Button>();
   button->setFrame(Rect::make(100, 400, 100, 50));
   window->addSubview(button);

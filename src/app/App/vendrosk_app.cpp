@@ -36,7 +36,7 @@ VendroskApp::~VendroskApp() {
   if (application.delegate() == adaptor_) application.setDelegate(nullptr);
 }
 
-std::shared_ptr<ui::Window> VendroskApp::launch(const ui::Screen& screen) {
+std::shared_ptr<ui::Window> VendroskApp::launch(const ui::DisplayEnvironment& environment) {
   auto& application = ui::Application::shared();
   application.setDelegate(adaptor_);
   adaptor_->didFinishLaunching();
@@ -44,7 +44,7 @@ std::shared_ptr<ui::Window> VendroskApp::launch(const ui::Screen& screen) {
   // The phone's window group serves the configuration the delegate picks for its session.
   const auto configuration = adaptor_->configurationForConnecting(
       foundation::SceneSession{std::string(foundation::scene_role::kWindowApplication)});
-  window_ = std::make_shared<ui::Window>(screen);
+  window_ = std::make_shared<ui::Window>(environment);
   scene_ = std::make_shared<ui::declarative::WindowScene>(configuration.name, window_);
   auto scenes = application.connectedScenes();
   scenes.push_back(scene_);

@@ -32,7 +32,8 @@ class VendroskApp {
   // The platform's launch: the delegate is installed and finishes launching, then the phone's
   // window scene connects with the configuration the delegate picks and shows the content.
   // Returns the window.
-  std::shared_ptr<ui::Window> launch(const ui::Screen& screen = ui::Screen::phone());
+  std::shared_ptr<ui::Window> launch(
+      const ui::DisplayEnvironment& environment = ui::DisplayEnvironment::phone());
 
   ui::declarative::State<bool> isOnboardingComplete;
   ui::declarative::State<bool> justFinishedOnboarding{false};

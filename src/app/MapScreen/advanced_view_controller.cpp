@@ -67,7 +67,7 @@ void AdvancedViewController::viewDidLoad() {
   auto progress = provider->navigation().routeProgress().map(
       [](const nav::RouteProgressState& state) { return state.routeProgress; });
   setNavigationMapView(std::make_shared<nav::NavigationMapView>(locations, progress, view()->bounds(),
-                                                                ui::UserInterfaceIdiom::phone));
+                                                                displayEnvironment().idiom));
 
   loadStyleWithCompletion(false);
   applyInitialCamera();

@@ -26,6 +26,7 @@ void AdvancedViewController::tappedStartButton(ui::Control&) {
   options.eventsManager = &provider->eventsManager();
   options.styles = {std::make_shared<ThemedDayStyle>(), std::make_shared<ThemedNightStyle>()};
   options.navigationMapView = navigationMapView_;
+  options.displayEnvironment = displayEnvironment();
 
   navigationMapView_->setShowsRelativeDurationsOnAlternativeBranches(true);
   auto navigation = std::make_shared<nav::NavigationViewController>(*navigationRoutes_, std::move(options));

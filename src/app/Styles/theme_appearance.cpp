@@ -8,14 +8,15 @@
 
 #include "app/MapScreen/theme_font.h"
 #include "app/Styles/style_catalogue.h"
+#include "kits/navigation/ui/appearance_roles.h"
 #include "platform/foundation/main_queue.h"
 #include "platform/ui/appearance.h"
 
 namespace vendrosk {
 namespace {
 
-namespace role = ui::appearance_role;
-namespace slot = ui::appearance_slot;
+namespace role = nav::appearance_role;
+namespace slot = nav::appearance_slot;
 
 // Colours derived from a theme for one run. Alpha is replaced, never multiplied.
 struct ThemeColors {

@@ -1,23 +1,17 @@
 #include "platform/ui/activity_view_controller.h"
 
-#include "platform/ui/device.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
-#include "platform/ui/window.h"
 
 namespace ui {
 
 ActivityViewController::ActivityViewController(std::vector<ActivityItem> items) : items_(std::move(items)) {
-  if (deviceIdiom() == UserInterfaceIdiom::pad) {
-    setModalPresentationStyle(ModalPresentationStyle::popover);
-  } else {
-    setModalPresentationStyle(ModalPresentationStyle::pageSheet);
-    sheetPresentationController()->detents = {SheetDetent::medium, SheetDetent::large};
-  }
+  setModalPresentationStyle(ModalPresentationStyle::popover);
+  popoverPresentationController()->adaptiveSheet.detents = {SheetDetent::medium, SheetDetent::large};
 }
 
 void ActivityViewController::loadView() {
-  auto root = std::make_shared<View>(Screen::phone().bounds());
+  auto root = std::make_shared<View>(displayEnvironment().bounds());
   root->setBackgroundColor(Color::rgba(0.11, 0.11, 0.12, 1));
   // A preview of what is shared: the image, or the file's name.
   double y = 24;

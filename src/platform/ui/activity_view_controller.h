@@ -12,8 +12,8 @@ namespace ui {
 // Something offered to share: a file, or an image.
 using ActivityItem = std::variant<std::filesystem::path, ImagePtr>;
 
-// The share sheet. On a pad it is a popover (its anchor set through
-// popoverPresentationController()); on a phone a sheet at medium and large heights.
+// The share sheet: a popover (its anchor set through popoverPresentationController()) where the
+// window it is presented in is a pad's; elsewhere a sheet at medium and large heights.
 class ActivityViewController : public ViewController {
  public:
   explicit ActivityViewController(std::vector<ActivityItem> items);

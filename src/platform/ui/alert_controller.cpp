@@ -4,7 +4,6 @@
 
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
-#include "platform/ui/window.h"
 
 namespace ui {
 
@@ -35,12 +34,13 @@ bool AlertController::simulateTapAction(std::size_t index) {
 }
 
 bool AlertController::simulateTapAction(const std::string& title) {
-  auto it = std::find_if(actions_.begin(), actions_.end(), [&](const AlertAction& a) { return a.title == title; });
+  auto it =
+      std::find_if(actions_.begin(), actions_.end(), [&](const AlertAction& a) { return a.title == title; });
   return it != actions_.end() && simulateTapAction(static_cast<std::size_t>(it - actions_.begin()));
 }
 
 void AlertController::loadView() {
-  Rect screen = Screen::phone().bounds();
+  const Rect screen = displayEnvironment().bounds();
   auto root = std::make_shared<View>(screen);
   root->setBackgroundColor(Color::black().withAlpha(0.4));
 
@@ -53,12 +53,14 @@ void AlertController::loadView() {
   messageLabel->setTextAlignment(TextAlignment::center);
   messageLabel->setNumberOfLines(0);
   double inner = kCardWidth - 32;
-  double titleH = titleLabel->intrinsicHeightForWidth(inner), messageH = messageLabel->intrinsicHeightForWidth(inner);
+  double titleH = titleLabel->intrinsicHeightForWidth(inner),
+         messageH = messageLabel->intrinsicHeightForWidth(inner);
   double textH = 20 + titleH + (messageH > 0 ? 4 + messageH : 0) + 20;
   std::size_t buttonRows = actions_.size() > 2 ? actions_.size() : 1;
   double cardH = textH + kButtonHeight * static_cast<double>(buttonRows);
 
-  auto card = std::make_shared<View>(Rect::make(screen.midX() - kCardWidth / 2, screen.midY() - cardH / 2, kCardWidth, cardH));
+  auto card = std::make_shared<View>(
+      Rect::make(screen.midX() - kCardWidth / 2, screen.midY() - cardH / 2, kCardWidth, cardH));
   card->setDebugName("alertCard");
   card->setBackgroundColor(Color::rgba(0.17, 0.17, 0.18, 1));
   card->layer().setCornerRadius(14);
@@ -73,8 +75,8 @@ void AlertController::loadView() {
   for (std::size_t i = 0; i < actions_.size(); ++i) {
     auto button = std::make_shared<Button>();
     button->setTitle(actions_[i].title);
-    button->titleLabel()->setFont(Font::system(17, actions_[i].style == AlertActionStyle::cancel ? FontWeight::semibold
-                                                                                                 : FontWeight::regular));
+    button->titleLabel()->setFont(Font::system(
+        17, actions_[i].style == AlertActionStyle::cancel ? FontWeight::semibold : FontWeight::regular));
     if (actions_[i].style == AlertActionStyle::destructive) button->setTitleColor(Color::rgba(1, 0.23, 0.19));
     double w = sideBySide ? kCardWidth / 2 : kCardWidth;
     double x = sideBySide ? w * static_cast<double>(i) : 0;

@@ -1,6 +1,7 @@
 #include "platform/ui/appearance.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
@@ -15,27 +16,33 @@ AppearanceStore& AppearanceStore::shared() {
 }
 
 void AppearanceStore::set(const AppearanceKey& key, std::string_view slot, AppearanceValue value) {
-  writes_.push_back({key, std::string(slot), value});
+  observer_->didSet(key, slot, value);
   auto entry = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.key == key; });
   if (entry == entries_.end()) {
     entries_.push_back({key, {}});
     entry = entries_.end() - 1;
   }
-  auto existing = std::find_if(entry->slots.begin(), entry->slots.end(), [&](const auto& s) { return s.first == slot; });
-  if (existing != entry->slots.end()) existing->second = std::move(value);
-  else entry->slots.emplace_back(std::string(slot), std::move(value));
+  auto existing =
+      std::find_if(entry->slots.begin(), entry->slots.end(), [&](const auto& s) { return s.first == slot; });
+  if (existing != entry->slots.end())
+    existing->second = std::move(value);
+  else
+    entry->slots.emplace_back(std::string(slot), std::move(value));
 }
 
-void AppearanceStore::set(std::string_view role, UserInterfaceIdiom idiom, std::optional<std::string_view> container,
-                          std::string_view slot, AppearanceValue value) {
-  AppearanceKey key{std::string(role), idiom, container ? std::optional<std::string>(std::string(*container)) : std::nullopt};
+void AppearanceStore::set(std::string_view role, UserInterfaceIdiom idiom,
+                          std::optional<std::string_view> container, std::string_view slot,
+                          AppearanceValue value) {
+  AppearanceKey key{std::string(role), idiom,
+                    container ? std::optional<std::string>(std::string(*container)) : std::nullopt};
   set(key, slot, std::move(value));
 }
 
 const AppearanceStore::Entry* AppearanceStore::find(std::string_view role, UserInterfaceIdiom idiom,
                                                     std::optional<std::string_view> container) const {
   for (const Entry& e : entries_) {
-    if (e.key.role != role || e.key.idiom != idiom || e.key.container.has_value() != container.has_value()) continue;
+    if (e.key.role != role || e.key.idiom != idiom || e.key.container.has_value() != container.has_value())
+      continue;
     if (container && *e.key.container != *container) continue;
     return &e;
   }
@@ -62,7 +69,8 @@ std::optional<AppearanceValue> AppearanceStore::resolve(std::string_view role, U
   return get(role, idiom, std::nullopt, slot);
 }
 
-std::vector<std::pair<std::string, AppearanceValue>> AppearanceStore::properties(const AppearanceKey& key) const {
+std::vector<std::pair<std::string, AppearanceValue>> AppearanceStore::properties(
+    const AppearanceKey& key) const {
   std::optional<std::string_view> container;
   if (key.container) container = *key.container;
   const Entry* e = find(key.role, key.idiom, container);
@@ -71,8 +79,8 @@ std::vector<std::pair<std::string, AppearanceValue>> AppearanceStore::properties
 
 namespace {
 template <typename T>
-std::optional<T> resolved(std::string_view role, UserInterfaceIdiom idiom, const std::vector<std::string>& containers,
-                          std::string_view slot) {
+std::optional<T> resolved(std::string_view role, UserInterfaceIdiom idiom,
+                          const std::vector<std::string>& containers, std::string_view slot) {
   auto v = AppearanceStore::shared().resolve(role, idiom, containers, slot);
   if (v && std::holds_alternative<T>(*v)) return std::get<T>(*v);
   return std::nullopt;
@@ -103,7 +111,12 @@ void applyAppearance(View& view, std::string_view role, UserInterfaceIdiom idiom
 
 void AppearanceStore::reset() {
   entries_.clear();
-  writes_.clear();
+}
+
+std::shared_ptr<AppearanceObserver> AppearanceStore::setObserver(
+    std::shared_ptr<AppearanceObserver> observer) {
+  if (!observer) observer = std::make_shared<AppearanceObserver>();
+  return std::exchange(observer_, std::move(observer));
 }
 
 }  // namespace ui

@@ -2,10 +2,7 @@
 
 namespace ui {
 
+// The kind of device a display belongs to; each window's display environment names its own.
 enum class UserInterfaceIdiom { phone, pad, carPlay };
-
-// The kind of device the app runs on (tests switch it to exercise the pad's popovers).
-UserInterfaceIdiom deviceIdiom();
-void setDeviceIdiom(UserInterfaceIdiom idiom);
 
 }  // namespace ui

@@ -11,7 +11,9 @@ namespace ui {
 
 namespace {
 
-double now() { return foundation::MainQueue::main().now(); }
+double now() {
+  return foundation::MainQueue::main().now();
+}
 
 bool isTapLike(const GestureRecognizer& r) {
   return dynamic_cast<const TapGestureRecognizer*>(&r) || dynamic_cast<const LongPressGestureRecognizer*>(&r);
@@ -68,40 +70,36 @@ void EventDispatcher::arbitrate(ActiveTouch& t) {
   }
 }
 
-void EventDispatcher::touchMove(int id, Point location) {
+EventDispatcher::ActiveTouch* EventDispatcher::deliver(int id, Point location, TouchPhase phase,
+                                                       void (GestureRecognizer::*feed)(const Touch&)) {
   auto it = active_.find(id);
-  if (it == active_.end()) return;
+  if (it == active_.end()) return nullptr;
   it->second.touch.location = location;
   it->second.touch.timestamp = now();
-  it->second.touch.phase = TouchPhase::moved;
+  it->second.touch.phase = phase;
   arbitrate(it->second);
   Touch touch = it->second.touch;
   auto recognizers = it->second.recognizers;
   for (auto& w : recognizers) {
-    if (auto r = w.lock()) r->touchMoved(touch);
+    if (auto r = w.lock()) (r.get()->*feed)(touch);
   }
+  // A recognizer's action may have ended the touch.
   it = active_.find(id);
-  if (it == active_.end()) return;
+  if (it == active_.end()) return nullptr;
   arbitrate(it->second);
-  if (auto c = it->second.control.lock()) c->continueTracking(c->convertFrom(location, nullptr));
+  return &it->second;
+}
+
+void EventDispatcher::touchMove(int id, Point location) {
+  ActiveTouch* t = deliver(id, location, TouchPhase::moved, &GestureRecognizer::touchMoved);
+  if (!t) return;
+  if (auto c = t->control.lock()) c->continueTracking(c->convertFrom(location, nullptr));
 }
 
 void EventDispatcher::touchUp(int id, Point location) {
-  auto it = active_.find(id);
-  if (it == active_.end()) return;
-  it->second.touch.location = location;
-  it->second.touch.timestamp = now();
-  it->second.touch.phase = TouchPhase::ended;
-  arbitrate(it->second);
-  Touch touch = it->second.touch;
-  auto recognizers = it->second.recognizers;
-  for (auto& w : recognizers) {
-    if (auto r = w.lock()) r->touchEnded(touch);
-  }
-  it = active_.find(id);
-  if (it == active_.end()) return;
-  arbitrate(it->second);
-  if (auto c = it->second.control.lock()) c->endTracking(c->convertFrom(location, nullptr));
+  ActiveTouch* t = deliver(id, location, TouchPhase::ended, &GestureRecognizer::touchEnded);
+  if (!t) return;
+  if (auto c = t->control.lock()) c->endTracking(c->convertFrom(location, nullptr));
   finish(id);
 }
 
@@ -134,10 +132,18 @@ void EventDispatcher::finish(int id) {
 
 TouchInjector::TouchInjector(Window& window) : dispatcher_(window.eventDispatcher()) {}
 
-void TouchInjector::down(Point location, int id) { dispatcher_.touchDown(id, location); }
-void TouchInjector::move(Point location, int id) { dispatcher_.touchMove(id, location); }
-void TouchInjector::up(Point location, int id) { dispatcher_.touchUp(id, location); }
-void TouchInjector::cancel(int id) { dispatcher_.touchCancel(id); }
+void TouchInjector::down(Point location, int id) {
+  dispatcher_.touchDown(id, location);
+}
+void TouchInjector::move(Point location, int id) {
+  dispatcher_.touchMove(id, location);
+}
+void TouchInjector::up(Point location, int id) {
+  dispatcher_.touchUp(id, location);
+}
+void TouchInjector::cancel(int id) {
+  dispatcher_.touchCancel(id);
+}
 
 void TouchInjector::tap(Point location) {
   down(location);

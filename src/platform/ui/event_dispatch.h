@@ -34,6 +34,10 @@ class EventDispatcher {
     std::weak_ptr<Control> control;
     std::vector<std::weak_ptr<GestureRecognizer>> recognizers;
   };
+  // Moves the touch to `location` in `phase` and feeds it to its recognizers, settling which
+  // of them wins before and after; null when the touch has ended meanwhile.
+  ActiveTouch* deliver(int id, Point location, TouchPhase phase,
+                       void (GestureRecognizer::*feed)(const Touch&));
   void arbitrate(ActiveTouch& t);
   void finish(int id);
 

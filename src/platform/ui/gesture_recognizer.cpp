@@ -7,7 +7,9 @@
 namespace ui {
 
 namespace {
-double distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
+double distance(Point a, Point b) {
+  return std::hypot(a.x - b.x, a.y - b.y);
+}
 }  // namespace
 
 void GestureRecognizer::setEnabled(bool enabled) {
@@ -37,19 +39,20 @@ void GestureRecognizer::touchBegan(const Touch& touch) {
   began(touch);
 }
 
-void GestureRecognizer::touchMoved(const Touch& touch) {
+bool GestureRecognizer::update(const Touch& touch) {
   auto it = touches_.find(touch.id);
-  if (it == touches_.end()) return;
+  if (it == touches_.end()) return false;
   it->second = touch;
   lastCentroid_ = centroid();
-  moved(touch);
+  return true;
+}
+
+void GestureRecognizer::touchMoved(const Touch& touch) {
+  if (update(touch)) moved(touch);
 }
 
 void GestureRecognizer::touchEnded(const Touch& touch) {
-  auto it = touches_.find(touch.id);
-  if (it == touches_.end()) return;
-  it->second = touch;
-  lastCentroid_ = centroid();
+  if (!update(touch)) return;
   ended(touch);
   touches_.erase(touch.id);
 }
@@ -61,8 +64,10 @@ void GestureRecognizer::touchCancelled(const Touch& touch) {
 }
 
 void GestureRecognizer::cancelled(const Touch&) {
-  if (state_ == GestureState::began || state_ == GestureState::changed) setState(GestureState::cancelled);
-  else if (state_ == GestureState::possible) setState(GestureState::failed);
+  if (state_ == GestureState::began || state_ == GestureState::changed)
+    setState(GestureState::cancelled);
+  else if (state_ == GestureState::possible)
+    setState(GestureState::failed);
 }
 
 void GestureRecognizer::fail() {
@@ -101,7 +106,8 @@ void GestureRecognizer::simulateRecognition() {
 // --- tap ---
 
 void TapGestureRecognizer::moved(const Touch& touch) {
-  if (state() == GestureState::possible && distance(touch.location, touch.startLocation) > kAllowableMovement) {
+  if (state() == GestureState::possible &&
+      distance(touch.location, touch.startLocation) > kAllowableMovement) {
     setState(GestureState::failed);
   }
 }
@@ -181,8 +187,10 @@ void PanGestureRecognizer::moved(const Touch& touch) {
 
 void PanGestureRecognizer::ended(const Touch&) {
   if (touches().size() > 1) return;
-  if (state() == GestureState::began || state() == GestureState::changed) setState(GestureState::ended);
-  else if (state() == GestureState::possible) setState(GestureState::failed);
+  if (state() == GestureState::began || state() == GestureState::changed)
+    setState(GestureState::ended);
+  else if (state() == GestureState::possible)
+    setState(GestureState::failed);
 }
 
 void PanGestureRecognizer::didReset() {
@@ -216,8 +224,10 @@ void PinchGestureRecognizer::moved(const Touch&) {
 }
 
 void PinchGestureRecognizer::ended(const Touch&) {
-  if (state() == GestureState::began || state() == GestureState::changed) setState(GestureState::ended);
-  else if (state() == GestureState::possible && touches().size() <= 1) setState(GestureState::failed);
+  if (state() == GestureState::began || state() == GestureState::changed)
+    setState(GestureState::ended);
+  else if (state() == GestureState::possible && touches().size() <= 1)
+    setState(GestureState::failed);
 }
 
 void PinchGestureRecognizer::didReset() {

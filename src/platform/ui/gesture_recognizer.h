@@ -71,6 +71,8 @@ class GestureRecognizer : public std::enable_shared_from_this<GestureRecognizer>
  private:
   friend class View;
   void attach(View* view) { view_ = view; }
+  // Takes the new state of a touch it tracks; false for a touch it does not.
+  bool update(const Touch& touch);
 
   View* view_ = nullptr;
   GestureState state_ = GestureState::possible;

@@ -1,7 +1,5 @@
 #include "platform/ui/table_view_controller.h"
 
-#include "platform/ui/window.h"
-
 namespace ui {
 
 std::shared_ptr<TableView> TableViewController::tableView() {
@@ -9,7 +7,7 @@ std::shared_ptr<TableView> TableViewController::tableView() {
 }
 
 void TableViewController::loadView() {
-  auto table = std::make_shared<TableView>(Screen::phone().bounds());
+  auto table = std::make_shared<TableView>(displayEnvironment().bounds());
   auto self = std::static_pointer_cast<TableViewController>(shared_from_this());
   table->setDataSource(std::static_pointer_cast<TableViewDataSource>(self));
   table->setDelegate(std::static_pointer_cast<TableViewDelegate>(self));

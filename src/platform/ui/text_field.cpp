@@ -12,7 +12,8 @@ constexpr double kRoundedInset = 7;
 
 TextField::TextField() {
   // Tapping the field puts the caret in it.
-  addTarget(ControlEvent::touchUpInside, [](Control& c) { static_cast<TextField&>(c).becomeFirstResponder(); });
+  addTarget(ControlEvent::touchUpInside,
+            [](Control& c) { static_cast<TextField&>(c).becomeFirstResponder(); });
 }
 
 void TextField::setText(std::string text) {
@@ -73,9 +74,13 @@ bool TextField::becomeFirstResponder() {
   return true;
 }
 
-bool TextField::resignFirstResponder() { return ui::resignFirstResponder(*this); }
+bool TextField::resignFirstResponder() {
+  return ui::resignFirstResponder(*this);
+}
 
-bool TextField::isFirstResponder() const { return firstResponder().get() == this; }
+bool TextField::isFirstResponder() const {
+  return firstResponder().get() == this;
+}
 
 void TextField::simulateTyping(std::string text) {
   if (!isEnabled()) return;
@@ -95,14 +100,19 @@ void TextField::simulateReturnKey() {
 Size TextField::intrinsicContentSize() const {
   double height = std::max(measureText("Ag", font_).height, measureText("Ag", placeholderFont()).height);
   double left = leftView_ ? leftView_->fittingSize().width + kLeftViewGap : 0;
-  double inset = borderStyle_ == TextBorderStyle::roundedRect ? kRoundedInset : 0;
-  double width = measureText(text_.empty() ? placeholder_ : text_, text_.empty() ? placeholderFont() : font_).width;
+  const double inset = textInset();
+  double width =
+      measureText(text_.empty() ? placeholder_ : text_, text_.empty() ? placeholderFont() : font_).width;
   return {left + width + 2 * inset, height + 2 * inset};
+}
+
+double TextField::textInset() const {
+  return borderStyle_ == TextBorderStyle::roundedRect ? kRoundedInset : 0;
 }
 
 Rect TextField::textRect() const {
   Rect b = bounds();
-  double inset = borderStyle_ == TextBorderStyle::roundedRect ? kRoundedInset : 0;
+  const double inset = textInset();
   double left = leftView_ ? leftView_->frame().maxX() + kLeftViewGap : inset;
   return Rect::make(left, b.minY(), std::max(0.0, b.maxX() - inset - left), b.height());
 }
@@ -111,7 +121,7 @@ void TextField::layoutSubviews() {
   Control::layoutSubviews();
   if (!leftView_) return;
   Size s = leftView_->fittingSize();
-  double inset = borderStyle_ == TextBorderStyle::roundedRect ? kRoundedInset : 0;
+  const double inset = textInset();
   leftView_->setFrame(Rect::make(inset, bounds().midY() - s.height / 2, s.width, s.height));
 }
 
@@ -120,7 +130,8 @@ void TextField::drawContent(GraphicsContext& context, const Rect&) const {
     context.strokeRoundedRect(bounds(), 5, Color::rgba(0.5, 0.5, 0.5, 0.6), 1);
   }
   if (text_.empty()) {
-    if (!placeholder_.empty()) context.drawText(placeholder_, placeholderFont(), placeholderColor(), textRect(), alignment_, 1);
+    if (!placeholder_.empty())
+      context.drawText(placeholder_, placeholderFont(), placeholderColor(), textRect(), alignment_, 1);
   } else {
     context.drawText(text_, font_, textColor_, textRect(), alignment_, 1);
   }

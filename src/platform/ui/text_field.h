@@ -38,7 +38,8 @@ class TextField : public Control {
   const std::string& placeholder() const { return placeholder_; }
   void setPlaceholder(std::string placeholder);
   // Attributed placeholder: colour and font of the placeholder only.
-  void setAttributedPlaceholder(std::string placeholder, std::optional<Color> color, std::optional<Font> font);
+  void setAttributedPlaceholder(std::string placeholder, std::optional<Color> color,
+                                std::optional<Font> font);
   Color placeholderColor() const { return placeholderColor_.value_or(Color::rgba(0.6, 0.6, 0.6, 1)); }
   Font placeholderFont() const { return placeholderFont_.value_or(font_); }
 
@@ -75,6 +76,8 @@ class TextField : public Control {
   void drawContent(GraphicsContext& context, const Rect& bounds) const override;
 
  private:
+  // Room kept between the border and the text.
+  double textInset() const;
   Rect textRect() const;
   std::string text_;
   std::string placeholder_;

@@ -14,12 +14,16 @@ namespace ui {
 
 namespace {
 std::atomic<std::uint64_t> gDisplayGeneration{0};
-double now() { return foundation::MainQueue::main().now(); }
+double now() {
+  return foundation::MainQueue::main().now();
+}
 }  // namespace
 
 View::View() = default;
 
-View::View(const Rect& frame) { model_.frame = frame; }
+View::View(const Rect& frame) {
+  model_.frame = frame;
+}
 
 View::~View() {
   for (auto& child : subviews_) child->superview_ = nullptr;
@@ -27,7 +31,9 @@ View::~View() {
 
 // --- tree ---
 
-void View::addSubview(const std::shared_ptr<View>& view) { insertSubview(view, subviews_.size()); }
+void View::addSubview(const std::shared_ptr<View>& view) {
+  insertSubview(view, subviews_.size());
+}
 
 void View::insertSubview(const std::shared_ptr<View>& view, std::size_t index) {
   if (!view || view.get() == this) return;
@@ -87,6 +93,11 @@ Window* View::window() const {
   return dynamic_cast<Window*>(const_cast<View*>(root));
 }
 
+DisplayEnvironment View::displayEnvironment() const {
+  const Window* w = window();
+  return w ? w->displayEnvironment() : DisplayEnvironment{};
+}
+
 void View::notifyMovedToWindow() {
   didMoveToWindow();
   for (auto& child : subviews_) child->notifyMovedToWindow();
@@ -123,8 +134,8 @@ void View::setBounds(const Rect& bounds) {
 }
 
 void View::setCenter(Point c) {
-  setFrame(Rect::make(c.x - model_.frame.width() / 2, c.y - model_.frame.height() / 2,
-                      model_.frame.width(), model_.frame.height()));
+  setFrame(Rect::make(c.x - model_.frame.width() / 2, c.y - model_.frame.height() / 2, model_.frame.width(),
+                      model_.frame.height()));
 }
 
 void View::setTransform(const AffineTransform& transform) {
@@ -155,9 +166,13 @@ AffineTransform toRoot(const View* v) {
 }
 }  // namespace
 
-AffineTransform View::transformToSuperview() const { return toSuperview(model_); }
+AffineTransform View::transformToSuperview() const {
+  return toSuperview(model_);
+}
 
-AffineTransform View::presentedTransformToSuperview() const { return toSuperview(presented()); }
+AffineTransform View::presentedTransformToSuperview() const {
+  return toSuperview(presented());
+}
 
 Point View::convertTo(Point point, const View* other) const {
   Point inRoot = toRoot(this).apply(point);
@@ -230,29 +245,69 @@ void View::setContentMode(ContentMode mode) {
   setNeedsDisplay();
 }
 
-double View::Layer::cornerRadius() const { return view_.model_.cornerRadius; }
-void View::Layer::setCornerRadius(double r) { view_.setAnimatable(AnimatableProperty::cornerRadius, r); }
-double View::Layer::borderWidth() const { return view_.model_.borderWidth; }
-void View::Layer::setBorderWidth(double w) { view_.setAnimatable(AnimatableProperty::borderWidth, w); }
-Color View::Layer::borderColor() const { return view_.model_.borderColor; }
-void View::Layer::setBorderColor(Color c) { view_.setAnimatable(AnimatableProperty::borderColor, c); }
-Color View::Layer::shadowColor() const { return view_.model_.shadowColor; }
-void View::Layer::setShadowColor(Color c) { view_.setAnimatable(AnimatableProperty::shadowColor, c); }
-double View::Layer::shadowOpacity() const { return view_.model_.shadowOpacity; }
+double View::Layer::cornerRadius() const {
+  return view_.model_.cornerRadius;
+}
+void View::Layer::setCornerRadius(double r) {
+  view_.setAnimatable(AnimatableProperty::cornerRadius, r);
+}
+double View::Layer::borderWidth() const {
+  return view_.model_.borderWidth;
+}
+void View::Layer::setBorderWidth(double w) {
+  view_.setAnimatable(AnimatableProperty::borderWidth, w);
+}
+Color View::Layer::borderColor() const {
+  return view_.model_.borderColor;
+}
+void View::Layer::setBorderColor(Color c) {
+  view_.setAnimatable(AnimatableProperty::borderColor, c);
+}
+Color View::Layer::shadowColor() const {
+  return view_.model_.shadowColor;
+}
+void View::Layer::setShadowColor(Color c) {
+  view_.setAnimatable(AnimatableProperty::shadowColor, c);
+}
+double View::Layer::shadowOpacity() const {
+  return view_.model_.shadowOpacity;
+}
 void View::Layer::setShadowOpacity(double o) {
   view_.setAnimatable(AnimatableProperty::shadowOpacity, std::clamp(o, 0.0, 1.0));
 }
-Size View::Layer::shadowOffset() const { return view_.model_.shadowOffset; }
-void View::Layer::setShadowOffset(Size o) { view_.setAnimatable(AnimatableProperty::shadowOffset, o); }
-double View::Layer::shadowRadius() const { return view_.model_.shadowRadius; }
-void View::Layer::setShadowRadius(double r) { view_.setAnimatable(AnimatableProperty::shadowRadius, r); }
-bool View::Layer::masksToBounds() const { return view_.layer_.masksToBounds; }
-void View::Layer::setMasksToBounds(bool m) { view_.setClipsToBounds(m); }
-double View::Layer::opacity() const { return view_.alpha(); }
-void View::Layer::setOpacity(double o) { view_.setAlpha(o); }
-std::optional<Color> View::Layer::backgroundColor() const { return view_.backgroundColor(); }
-void View::Layer::setBackgroundColor(std::optional<Color> c) { view_.setBackgroundColor(c); }
-const std::vector<Color>& View::Layer::gradientColors() const { return view_.layer_.gradientColors; }
+Size View::Layer::shadowOffset() const {
+  return view_.model_.shadowOffset;
+}
+void View::Layer::setShadowOffset(Size o) {
+  view_.setAnimatable(AnimatableProperty::shadowOffset, o);
+}
+double View::Layer::shadowRadius() const {
+  return view_.model_.shadowRadius;
+}
+void View::Layer::setShadowRadius(double r) {
+  view_.setAnimatable(AnimatableProperty::shadowRadius, r);
+}
+bool View::Layer::masksToBounds() const {
+  return view_.layer_.masksToBounds;
+}
+void View::Layer::setMasksToBounds(bool m) {
+  view_.setClipsToBounds(m);
+}
+double View::Layer::opacity() const {
+  return view_.alpha();
+}
+void View::Layer::setOpacity(double o) {
+  view_.setAlpha(o);
+}
+std::optional<Color> View::Layer::backgroundColor() const {
+  return view_.backgroundColor();
+}
+void View::Layer::setBackgroundColor(std::optional<Color> c) {
+  view_.setBackgroundColor(c);
+}
+const std::vector<Color>& View::Layer::gradientColors() const {
+  return view_.layer_.gradientColors;
+}
 void View::Layer::setGradientColors(std::vector<Color> colors) {
   view_.layer_.gradientColors = std::move(colors);
   view_.setNeedsDisplay();
@@ -267,9 +322,8 @@ void View::setAnimatable(AnimatableProperty property, const AnimatableValue& val
   // Setting the model value it already has (a layout pass repeating a frame) leaves a running
   // animation alone; a different value set without animation stops it.
   if (!block && model_.get(property) == value) return;
-  AnimatableValue from = running != animations_.end() && !running->finishedAt(now())
-                             ? running->valueAt(now())
-                             : model_.get(property);
+  AnimatableValue from = running != animations_.end() && !running->finishedAt(now()) ? running->valueAt(now())
+                                                                                     : model_.get(property);
   if (running != animations_.end()) {
     auto group = running->group;
     animations_.erase(running);
@@ -316,9 +370,13 @@ void View::dropAnimations(const AnimationGroup* group) {
 
 void View::drawContent(GraphicsContext&, const Rect&) const {}
 
-void View::setNeedsDisplay() { gDisplayGeneration.fetch_add(1, std::memory_order_relaxed); }
+void View::setNeedsDisplay() {
+  gDisplayGeneration.fetch_add(1, std::memory_order_relaxed);
+}
 
-std::uint64_t View::displayGeneration() { return gDisplayGeneration.load(std::memory_order_relaxed); }
+std::uint64_t View::displayGeneration() {
+  return gDisplayGeneration.load(std::memory_order_relaxed);
+}
 
 // --- layout ---
 
@@ -327,15 +385,25 @@ void View::setTranslatesAutoresizingMaskIntoConstraints(bool value) {
   if (superview_) superview_->setNeedsLayout();
 }
 
-Size View::intrinsicContentSize() const { return {kNoIntrinsicMetric, kNoIntrinsicMetric}; }
+Size View::intrinsicContentSize() const {
+  return {kNoIntrinsicMetric, kNoIntrinsicMetric};
+}
 
-double View::intrinsicHeightForWidth(double) const { return intrinsicContentSize().height; }
+double View::intrinsicHeightForWidth(double) const {
+  return intrinsicContentSize().height;
+}
 
-void View::invalidateIntrinsicContentSize() { markAncestorsForLayout(); }
+void View::invalidateIntrinsicContentSize() {
+  markAncestorsForLayout();
+}
 
-Size View::fittingSize(std::optional<double> width) { return LayoutPass::fittingSize(*this, width); }
+Size View::fittingSize(std::optional<double> width) {
+  return LayoutPass::fittingSize(*this, width);
+}
 
-void View::layoutSubviews() { LayoutPass::layoutConstrainedSubviews(*this); }
+void View::layoutSubviews() {
+  LayoutPass::layoutConstrainedSubviews(*this);
+}
 
 void View::setNeedsLayout() {
   needsLayout_ = true;
@@ -368,7 +436,7 @@ void View::layoutSubtree() {
 EdgeInsets View::safeAreaInsets() const {
   Window* w = window();
   if (!w) return {};
-  EdgeInsets safe = w->windowSafeArea();
+  const EdgeInsets& safe = w->displayEnvironment().safeArea();
   Rect inWindow = convertRectTo(bounds(), nullptr);
   Size screen = w->bounds().size;
   return EdgeInsets{std::max(0.0, safe.top - inWindow.minY()), std::max(0.0, safe.left - inWindow.minX()),
@@ -378,7 +446,9 @@ EdgeInsets View::safeAreaInsets() const {
 
 // --- events ---
 
-bool View::pointInside(Point point) const { return bounds().contains(point); }
+bool View::pointInside(Point point) const {
+  return bounds().contains(point);
+}
 
 View* View::hitTest(Point point) {
   if (hidden_ || !userInteractionEnabled_ || model_.alpha < 0.01) return nullptr;

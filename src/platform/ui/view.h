@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/content_mode.h"
-#include "platform/ui/animatable.h"
 #include "platform/graphics/color.h"
 #include "platform/graphics/geometry.h"
+#include "platform/render/content_mode.h"
+#include "platform/ui/animatable.h"
+#include "platform/ui/display_environment.h"
 #include "platform/ui/layout_constraint.h"
 
 namespace ui {
@@ -56,6 +57,8 @@ class View : public std::enable_shared_from_this<View> {
   bool isDescendantOf(const View& ancestor) const;
   // The window at the root of this tree, or null while the view is not in a window.
   Window* window() const;
+  // The display environment of that window; a phone's while the view is in none.
+  DisplayEnvironment displayEnvironment() const;
 
   // --- geometry ---
   const Rect& frame() const { return model_.frame; }
@@ -201,9 +204,7 @@ class View : public std::enable_shared_from_this<View> {
   virtual bool pointInside(Point point) const;
   void addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer);
   void removeGestureRecognizer(const GestureRecognizer* recognizer);
-  const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const {
-    return recognizers_;
-  }
+  const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return recognizers_; }
 
   // --- hooks ---
   // Runs once, the first time the view joins a superview: constraints among its own subviews go

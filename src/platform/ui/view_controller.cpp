@@ -3,7 +3,6 @@
 #include "platform/foundation/log.h"
 #include "platform/foundation/main_queue.h"
 #include "platform/ui/animation.h"
-#include "platform/ui/device.h"
 #include "platform/ui/window.h"
 
 namespace ui {
@@ -17,8 +16,10 @@ std::string nameOf(const ViewController& vc) {
 // Runs `step` after a transition: at its end when animated, else on the next turn.
 void afterTransition(bool animated, std::function<void()> step) {
   auto& queue = foundation::MainQueue::main();
-  if (animated) queue.asyncAfter(ViewController::kTransitionDuration, std::move(step));
-  else queue.async(std::move(step));
+  if (animated)
+    queue.asyncAfter(ViewController::kTransitionDuration, std::move(step));
+  else
+    queue.async(std::move(step));
 }
 
 }  // namespace
@@ -32,13 +33,15 @@ ViewController::~ViewController() {
 const std::shared_ptr<View>& ViewController::view() {
   if (!view_) {
     loadView();
-    if (!view_) setView(std::make_shared<View>(Screen::phone().bounds()));
+    if (!view_) setView(std::make_shared<View>(displayEnvironment().bounds()));
     viewDidLoad();
   }
   return view_;
 }
 
-void ViewController::loadView() { setView(std::make_shared<View>(Screen::phone().bounds())); }
+void ViewController::loadView() {
+  setView(std::make_shared<View>(displayEnvironment().bounds()));
+}
 
 void ViewController::setView(std::shared_ptr<View> view) {
   view_ = std::move(view);
@@ -54,6 +57,12 @@ Window* ViewController::window() const {
     if (Window* w = view_->window()) return w;
   }
   return rootOf_;
+}
+
+DisplayEnvironment ViewController::displayEnvironment() const {
+  if (const Window* w = window()) return w->displayEnvironment();
+  if (auto presenter = presenting_.lock()) return presenter->displayEnvironment();
+  return {};
 }
 
 void ViewController::attachAsRoot(Window* window) {
@@ -73,51 +82,57 @@ SheetPresentationController* ViewController::sheetPresentationController() {
 }
 
 PopoverPresentationController* ViewController::popoverPresentationController() {
-  return style_ == ModalPresentationStyle::popover && deviceIdiom() == UserInterfaceIdiom::pad ? &popover_
-                                                                                                : nullptr;
+  return style_ == ModalPresentationStyle::popover ? &popover_ : nullptr;
 }
 
-Rect ViewController::presentedFrame(const Rect& bounds) const {
+const SheetPresentationController* ViewController::shownSheet(const DisplayEnvironment& environment) const {
   switch (style_) {
-    case ModalPresentationStyle::fullScreen:
-    case ModalPresentationStyle::overFullScreen: return bounds;
+    case ModalPresentationStyle::pageSheet:
+      return &sheet_;
     case ModalPresentationStyle::popover:
-      if (deviceIdiom() == UserInterfaceIdiom::pad) {
-        Rect anchor = bounds;
-        if (auto source = popover_.sourceView.lock()) anchor = source->convertRectTo(popover_.sourceRect, nullptr);
-        double w = std::min(320.0, bounds.width()), h = std::min(480.0, bounds.height());
-        double x = std::clamp(anchor.midX() - w / 2, 0.0, bounds.width() - w);
-        double y = anchor.maxY() + h <= bounds.height() ? anchor.maxY() : std::max(0.0, anchor.minY() - h);
-        return Rect::make(x, y, w, h);
-      }
-      [[fallthrough]];  // phones show popovers as sheets
-    case ModalPresentationStyle::pageSheet: {
-      // The sheet opens at its first detent: half the screen, or just below the safe top.
-      double top = bounds.height() / 2;
-      if (sheet_.detents.empty() || sheet_.detents.front() == SheetDetent::large) {
-        Window* w = window();
-        top = (w ? w->windowSafeArea() : Screen::phone().safeArea).top + 10;
-      }
-      return Rect::make(0, top, bounds.width(), bounds.height() - top);
-    }
+      return environment.idiom == UserInterfaceIdiom::pad ? nullptr : &popover_.adaptiveSheet;
+    default:
+      return nullptr;
   }
-  return bounds;
+}
+
+bool ViewController::showsAsPopover() const {
+  return style_ == ModalPresentationStyle::popover && displayEnvironment().idiom == UserInterfaceIdiom::pad;
+}
+
+Rect ViewController::presentedFrame(const Window& window) const {
+  const DisplayEnvironment& environment = window.displayEnvironment();
+  const Rect bounds = window.bounds();
+  if (const SheetPresentationController* sheet = shownSheet(environment)) {
+    // The sheet opens at its first detent: half the screen, or just below the safe top.
+    double top = bounds.height() / 2;
+    if (sheet->detents.empty() || sheet->detents.front() == SheetDetent::large)
+      top = environment.safeArea().top + 10;
+    return Rect::make(0, top, bounds.width(), bounds.height() - top);
+  }
+  if (style_ != ModalPresentationStyle::popover) return bounds;
+  Rect anchor = bounds;
+  if (auto source = popover_.sourceView.lock()) anchor = source->convertRectTo(popover_.sourceRect, nullptr);
+  double w = std::min(320.0, bounds.width()), h = std::min(480.0, bounds.height());
+  double x = std::clamp(anchor.midX() - w / 2, 0.0, bounds.width() - w);
+  double y = anchor.maxY() + h <= bounds.height() ? anchor.maxY() : std::max(0.0, anchor.minY() - h);
+  return Rect::make(x, y, w, h);
 }
 
 void ViewController::buildContainer(Window& window) {
   container_ = std::make_shared<View>(window.bounds());
   container_->setDebugName("presentation");
   auto& v = view();
-  Rect frame = presentedFrame(window.bounds());
+  Rect frame = presentedFrame(window);
   v->setFrame(frame);
-  bool sheet = frame != window.bounds();
-  if (sheet) {
+  const SheetPresentationController* sheet = shownSheet(window.displayEnvironment());
+  if (frame != window.bounds()) {
     container_->setBackgroundColor(Color::black().withAlpha(0.4));
-    v->layer().setCornerRadius(sheet_.preferredCornerRadius.value_or(10));
+    v->layer().setCornerRadius(sheet && sheet->preferredCornerRadius ? *sheet->preferredCornerRadius : 10);
     v->setClipsToBounds(true);
   }
   container_->addSubview(v);
-  if (sheet && style_ == ModalPresentationStyle::pageSheet && sheet_.prefersGrabberVisible) {
+  if (sheet && sheet->prefersGrabberVisible) {
     auto grabber = std::make_shared<View>(Rect::make(frame.midX() - 18, frame.minY() + 5, 36, 5));
     grabber->setDebugName("grabber");
     grabber->setBackgroundColor(Color::rgba(0.6, 0.6, 0.6, 0.7));
@@ -152,16 +167,24 @@ void ViewController::present(const std::shared_ptr<ViewController>& controller, 
   auto container = controller->container_;
   auto& v = controller->view();
   Rect final = v->frame();
-  bool dissolve = controller->transition_ == ModalTransitionStyle::crossDissolve ||
-                  controller->popoverPresentationController();
+  bool dissolve =
+      controller->transition_ == ModalTransitionStyle::crossDissolve || controller->showsAsPopover();
   performWithoutAnimation([&] {
-    if (dissolve) container->setAlpha(0);
-    else v->setFrame(Rect::make(final.minX(), final.minY() + container->bounds().height(), final.width(), final.height()));
+    if (dissolve)
+      container->setAlpha(0);
+    else
+      v->setFrame(Rect::make(final.minX(), final.minY() + container->bounds().height(), final.width(),
+                             final.height()));
   });
-  animate(kTransitionDuration, [&] {
-    if (dissolve) container->setAlpha(1);
-    else v->setFrame(final);
-  }, [finish](bool) { finish(); });
+  animate(
+      kTransitionDuration,
+      [&] {
+        if (dissolve)
+          container->setAlpha(1);
+        else
+          v->setFrame(final);
+      },
+      [finish](bool) { finish(); });
 }
 
 void ViewController::finishPresentation(bool animated, const std::function<void()>& completion) {
@@ -217,13 +240,17 @@ void ViewController::dismissPresented(bool animated, std::function<void()> compl
     return;
   }
   auto& v = target->view();
-  bool dissolve = target->transition_ == ModalTransitionStyle::crossDissolve ||
-                  target->popoverPresentationController();
-  animate(kTransitionDuration, [&] {
-    if (dissolve) container->setAlpha(0);
-    else v->setFrame(Rect::make(v->frame().minX(), v->frame().minY() + container->bounds().height(),
-                                v->frame().width(), v->frame().height()));
-  }, [finish](bool) { finish(); });
+  bool dissolve = target->transition_ == ModalTransitionStyle::crossDissolve || target->showsAsPopover();
+  animate(
+      kTransitionDuration,
+      [&] {
+        if (dissolve)
+          container->setAlpha(0);
+        else
+          v->setFrame(Rect::make(v->frame().minX(), v->frame().minY() + container->bounds().height(),
+                                 v->frame().width(), v->frame().height()));
+      },
+      [finish](bool) { finish(); });
 }
 
 void ViewController::finishDismissal(bool animated, const std::function<void()>& completion) {

@@ -24,10 +24,12 @@ struct SheetPresentationController {
   std::optional<double> preferredCornerRadius;
 };
 
-// Where a popover points (pad only).
+// Where a popover points. Only a pad shows popovers; elsewhere the controller comes up as a
+// sheet with the adaptive sheet's settings.
 struct PopoverPresentationController {
   std::weak_ptr<View> sourceView;
   Rect sourceRect;
+  SheetPresentationController adaptiveSheet;
 };
 
 // Owns a view (loaded on first access) and presents other controllers modally above itself.
@@ -70,7 +72,7 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
   void setModalTransitionStyle(ModalTransitionStyle style) { transition_ = style; }
   // Present for page sheets, else null.
   SheetPresentationController* sheetPresentationController();
-  // Present for popovers on a pad, else null.
+  // Present for popovers, else null.
   PopoverPresentationController* popoverPresentationController();
 
   // The user swipes a presented sheet down: it is dismissed (animated) with no app callback.
@@ -81,6 +83,9 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
 
   // The window the controller's view is in (null when none).
   Window* window() const;
+  // The display environment the controller is shown in: its window's, else that of the window
+  // it is being presented in; a phone's before it is in either.
+  DisplayEnvironment displayEnvironment() const;
   // The window shows this controller as its root (set by Window).
   void attachAsRoot(Window* window);
 
@@ -92,7 +97,10 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
   void finishPresentation(bool animated, const std::function<void()>& completion);
   void dismissPresented(bool animated, std::function<void()> completion);
   void finishDismissal(bool animated, const std::function<void()>& completion);
-  Rect presentedFrame(const Rect& windowBounds) const;
+  // The sheet settings this controller is shown with in `environment` (null: not a sheet).
+  const SheetPresentationController* shownSheet(const DisplayEnvironment& environment) const;
+  bool showsAsPopover() const;
+  Rect presentedFrame(const Window& window) const;
   void buildContainer(Window& window);
 
   std::shared_ptr<View> view_;

@@ -6,8 +6,10 @@
 
 namespace ui {
 
-Window::Window(const Screen& screen)
-    : View(screen.bounds()), screen_(screen), dispatcher_(std::make_unique<EventDispatcher>(*this)) {
+Window::Window(const DisplayEnvironment& environment)
+    : View(environment.bounds()),
+      environment_(environment),
+      dispatcher_(std::make_unique<EventDispatcher>(*this)) {
   setBackgroundColor(Color::black());
 }
 

@@ -4,26 +4,13 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ui/device.h"
+#include "platform/ui/display_environment.h"
 #include "platform/ui/view.h"
 
 namespace ui {
 
 class EventDispatcher;
 class ViewController;
-
-// The display a window fills: size in points, pixels per point, safe-area insets and idiom.
-struct Screen {
-  Size size;
-  double scale = 1;
-  EdgeInsets safeArea;
-  UserInterfaceIdiom idiom = UserInterfaceIdiom::phone;
-
-  static Screen phone() { return {{390, 844}, 3, {47, 0, 34, 0}, UserInterfaceIdiom::phone}; }
-  static Screen pad() { return {{820, 1180}, 2, {24, 0, 20, 0}, UserInterfaceIdiom::pad}; }
-  static Screen car() { return {{800, 480}, 2, {}, UserInterfaceIdiom::carPlay}; }
-  Rect bounds() const { return Rect{{0, 0}, size}; }
-};
 
 enum class UserInterfaceStyle { unspecified, light, dark };
 
@@ -32,11 +19,11 @@ enum class UserInterfaceStyle { unspecified, light, dark };
 // view inside asks for one.
 class Window : public View {
  public:
-  explicit Window(const Screen& screen = Screen::phone());
+  explicit Window(const DisplayEnvironment& environment = {});
   ~Window() override;
 
-  const Screen& screen() const { return screen_; }
-  UserInterfaceIdiom idiom() const { return screen_.idiom; }
+  // The idiom, screen and scale the views in this window lay out and style for.
+  const DisplayEnvironment& displayEnvironment() const { return environment_; }
 
   const std::shared_ptr<ViewController>& rootViewController() const { return root_; }
   // Shows the controller's view filling the window; it appears on the next main-queue turn.
@@ -56,13 +43,11 @@ class Window : public View {
   // Lays out the whole tree now (the renderer calls this before each frame).
   void layoutNow();
 
-  EdgeInsets windowSafeArea() const { return screen_.safeArea; }
-
   // Where injected touches go.
   EventDispatcher& eventDispatcher() { return *dispatcher_; }
 
  private:
-  Screen screen_;
+  DisplayEnvironment environment_;
   std::unique_ptr<EventDispatcher> dispatcher_;
   std::shared_ptr<ViewController> root_;
   bool layoutScheduled_ = false;

@@ -6,8 +6,8 @@ namespace nav {
 
 namespace {
 
-namespace role = ui::appearance_role;
-namespace slot = ui::appearance_slot;
+namespace role = nav::appearance_role;
+namespace slot = nav::appearance_slot;
 using ui::Color;
 using ui::Font;
 using ui::FontWeight;
@@ -100,7 +100,8 @@ std::vector<KitAppearanceSetting> makeSettings() {
       {role::kStepList, none, slot::kBackgroundColor, kWhite},
       {role::kStepListCell, none, slot::kBackgroundColor, kWhite},
       {role::kTableView, stepList, slot::kBackgroundColor, kWhite},
-      {role::kStepListPullHandle, none, slot::kGradientColors, std::vector<Color>{kHairline, kGrey, kHairline}},
+      {role::kStepListPullHandle, none, slot::kGradientColors,
+       std::vector<Color>{kHairline, kGrey, kHairline}},
       {role::kEndOfRoutePanel, none, slot::kBackgroundColor, kWhite},
       {role::kEndOfRouteCommentField, none, slot::kBackgroundColor, kHairline},
       {role::kEndOfRouteCommentField, none, slot::kTextColor, kInk},
@@ -123,7 +124,8 @@ std::vector<KitAppearanceSetting> makeSettings() {
   };
 }
 
-std::optional<ui::AppearanceValue> kitDefault(std::string_view role, const std::optional<std::string_view>& container,
+std::optional<ui::AppearanceValue> kitDefault(std::string_view role,
+                                              const std::optional<std::string_view>& container,
                                               std::string_view slot) {
   for (const auto& setting : kitAppearanceSettings()) {
     if (setting.role == role && setting.container == container && setting.slot == slot) return setting.value;
@@ -146,14 +148,16 @@ const std::vector<KitAppearanceSetting>& kitAppearanceSettings() {
 
 void writeKitAppearance() {
   auto& store = ui::AppearanceStore::shared();
-  for (const auto idiom : {ui::UserInterfaceIdiom::phone, ui::UserInterfaceIdiom::pad, ui::UserInterfaceIdiom::carPlay}) {
+  for (const auto idiom :
+       {ui::UserInterfaceIdiom::phone, ui::UserInterfaceIdiom::pad, ui::UserInterfaceIdiom::carPlay}) {
     for (const auto& setting : kitAppearanceSettings()) {
       store.set(setting.role, idiom, setting.container, setting.slot, setting.value);
     }
   }
 }
 
-KitAppearance::KitAppearance(std::string_view role, ui::UserInterfaceIdiom idiom, std::vector<std::string> containers)
+KitAppearance::KitAppearance(std::string_view role, ui::UserInterfaceIdiom idiom,
+                             std::vector<std::string> containers)
     : role_(role), idiom_(idiom), containers_(std::move(containers)) {}
 
 KitAppearance KitAppearance::child(std::string_view role) const {
@@ -170,9 +174,15 @@ std::optional<ui::AppearanceValue> KitAppearance::value(std::string_view slot) c
   return kitDefault(role_, std::nullopt, slot);
 }
 
-std::optional<ui::Color> KitAppearance::color(std::string_view slot) const { return as<ui::Color>(value(slot)); }
-std::optional<double> KitAppearance::number(std::string_view slot) const { return as<double>(value(slot)); }
-std::optional<ui::Font> KitAppearance::font(std::string_view slot) const { return as<ui::Font>(value(slot)); }
+std::optional<ui::Color> KitAppearance::color(std::string_view slot) const {
+  return as<ui::Color>(value(slot));
+}
+std::optional<double> KitAppearance::number(std::string_view slot) const {
+  return as<double>(value(slot));
+}
+std::optional<ui::Font> KitAppearance::font(std::string_view slot) const {
+  return as<ui::Font>(value(slot));
+}
 std::optional<std::vector<ui::Color>> KitAppearance::colors(std::string_view slot) const {
   return as<std::vector<ui::Color>>(value(slot));
 }

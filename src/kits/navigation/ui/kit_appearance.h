@@ -5,9 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "kits/navigation/ui/appearance_roles.h"
+#include "platform/graphics/color.h"
 #include "platform/render/font.h"
 #include "platform/ui/appearance.h"
-#include "platform/graphics/color.h"
 #include "platform/ui/device.h"
 
 namespace nav {
@@ -16,7 +17,8 @@ namespace nav {
 // and idiom (inside its containers, innermost first, when set there), else the kit's own look.
 class KitAppearance {
  public:
-  KitAppearance(std::string_view role, ui::UserInterfaceIdiom idiom, std::vector<std::string> containers = {});
+  KitAppearance(std::string_view role, ui::UserInterfaceIdiom idiom,
+                std::vector<std::string> containers = {});
 
   std::string_view role() const { return role_; }
   ui::UserInterfaceIdiom idiom() const { return idiom_; }

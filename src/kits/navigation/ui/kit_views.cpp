@@ -13,19 +13,27 @@ namespace nav {
 
 namespace {
 
-namespace slot = ui::appearance_slot;
+namespace slot = nav::appearance_slot;
 
 // Degrees to turn for a direction (negative: left).
 double turnAngle(ManeuverDirection direction) {
   switch (direction) {
-    case ManeuverDirection::straight: return 0;
-    case ManeuverDirection::slightRight: return 45;
-    case ManeuverDirection::right: return 90;
-    case ManeuverDirection::sharpRight: return 135;
-    case ManeuverDirection::uTurn: return -180;
-    case ManeuverDirection::sharpLeft: return -135;
-    case ManeuverDirection::left: return -90;
-    case ManeuverDirection::slightLeft: return -45;
+    case ManeuverDirection::straight:
+      return 0;
+    case ManeuverDirection::slightRight:
+      return 45;
+    case ManeuverDirection::right:
+      return 90;
+    case ManeuverDirection::sharpRight:
+      return 135;
+    case ManeuverDirection::uTurn:
+      return -180;
+    case ManeuverDirection::sharpLeft:
+      return -135;
+    case ManeuverDirection::left:
+      return -90;
+    case ManeuverDirection::slightLeft:
+      return -45;
   }
   return 0;
 }
@@ -90,7 +98,8 @@ KitPanel::KitPanel(KitAppearance appearance) : KitStyled(std::move(appearance)) 
   text_ = look.color(slot::kTextColor);
 }
 
-KitLabel::KitLabel(KitAppearance appearance, std::string text) : ui::Label(std::move(text)), KitStyled(std::move(appearance)) {
+KitLabel::KitLabel(KitAppearance appearance, std::string text)
+    : ui::Label(std::move(text)), KitStyled(std::move(appearance)) {
   const KitAppearance& look = kitAppearance();
   setDebugName(std::string(look.role()));
   if (auto color = look.color(slot::kTextColor)) setTextColor(*color);
@@ -173,7 +182,8 @@ void SpeedLimitView::drawContent(ui::GraphicsContext& context, const ui::Rect& b
   const double size = std::min(bounds.size.width, bounds.size.height);
   const ui::Rect disc{{bounds.midX() - size / 2, bounds.midY() - size / 2}, {size, size}};
   context.fill(ui::Path::ellipse(disc), border_);
-  context.fill(ui::Path::ellipse(disc.inset({size * 0.12, size * 0.12, size * 0.12, size * 0.12})), background_);
+  context.fill(ui::Path::ellipse(disc.inset({size * 0.12, size * 0.12, size * 0.12, size * 0.12})),
+               background_);
   context.drawText(std::to_string(*limit_), ui::Font::system(size * 0.38, ui::FontWeight::bold), text_, disc,
                    ui::TextAlignment::center, 1);
 }
@@ -207,7 +217,8 @@ void DistanceLabel::drawContent(ui::GraphicsContext& context, const ui::Rect& bo
   // Both sit on one baseline near the bottom of the taller text.
   const double bottom = bounds.midY() + value.height / 2;
   context.drawText(value_, valueFont_, valueColor_, ui::Point{left, bottom - value.height});
-  context.drawText(unit_, unitFont_, unitColor_, ui::Point{left + value.width + 3, bottom - unit.height - value.height * 0.08});
+  context.drawText(unit_, unitFont_, unitColor_,
+                   ui::Point{left + value.width + 3, bottom - unit.height - value.height * 0.08});
 }
 
 RoadShieldView::RoadShieldView(KitAppearance appearance, std::string text)
@@ -233,8 +244,8 @@ void RoadShieldView::drawContent(ui::GraphicsContext& context, const ui::Rect& b
   const ui::Rect plate = bounds.inset({1, 1, 1, 1});
   if (highlighted_) context.fillRoundedRect(plate, 4, highlight_);
   context.strokeRoundedRect(plate, 4, border_, 1.5);
-  context.drawText(text_, ui::Font::system(std::max(8.0, bounds.size.height * 0.55), ui::FontWeight::bold), foreground_,
-                   plate, ui::TextAlignment::center, 1);
+  context.drawText(text_, ui::Font::system(std::max(8.0, bounds.size.height * 0.55), ui::FontWeight::bold),
+                   foreground_, plate, ui::TextAlignment::center, 1);
 }
 
 PullHandleView::PullHandleView(KitAppearance appearance) : KitStyled(appearance) {

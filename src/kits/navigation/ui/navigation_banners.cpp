@@ -11,7 +11,7 @@ namespace nav {
 
 namespace {
 
-namespace role = ui::appearance_role;
+namespace role = nav::appearance_role;
 
 constexpr double kInstructionHeight = 112;
 constexpr double kLaneStripHeight = 44;
@@ -32,11 +32,14 @@ int sideOf(ManeuverDirection direction) {
     case ManeuverDirection::slightLeft:
     case ManeuverDirection::left:
     case ManeuverDirection::sharpLeft:
-    case ManeuverDirection::uTurn: return -1;
+    case ManeuverDirection::uTurn:
+      return -1;
     case ManeuverDirection::slightRight:
     case ManeuverDirection::right:
-    case ManeuverDirection::sharpRight: return 1;
-    case ManeuverDirection::straight: return 0;
+    case ManeuverDirection::sharpRight:
+      return 1;
+    case ManeuverDirection::straight:
+      return 0;
   }
   return 0;
 }
@@ -68,12 +71,14 @@ TopBannerView::TopBannerView(ui::UserInterfaceIdiom idiom)
   laneStrip_->setHidden(true);
 
   nextBanner_ = addTo<KitPanel>(*this, container.child(role::kNextManeuverBanner));
-  nextManeuverView_ = addTo<ManeuverView>(*nextBanner_, nextBanner_->kitAppearance().child(role::kManeuverArrow));
+  nextManeuverView_ =
+      addTo<ManeuverView>(*nextBanner_, nextBanner_->kitAppearance().child(role::kManeuverArrow));
   nextLabel_ = addTo<KitLabel>(*nextBanner_, nextBanner_->kitAppearance().child(role::kNextInstructionText));
   nextBanner_->setHidden(true);
 
   statusBanner_ = addTo<KitPanel>(*this, container.child(role::kStatusBanner));
-  statusLabel_ = addTo<KitLabel>(*statusBanner_, statusBanner_->kitAppearance().child(role::kNextInstructionText));
+  statusLabel_ =
+      addTo<KitLabel>(*statusBanner_, statusBanner_->kitAppearance().child(role::kNextInstructionText));
   statusLabel_->setTextAlignment(ui::TextAlignment::center);
   statusBanner_->setHidden(true);
 }
@@ -84,7 +89,8 @@ void TopBannerView::update(const RouteProgress& progress) {
   maneuverView_->setManeuver(shown.maneuverType, shown.maneuverDirection);
   primaryLabel_->setText(shown.instruction);
   secondaryLabel_->setText(shown.roadName);
-  secondaryLabel_->setHidden(shown.roadName.empty() || shown.instruction.find(shown.roadName) != std::string::npos);
+  secondaryLabel_->setHidden(shown.roadName.empty() ||
+                             shown.instruction.find(shown.roadName) != std::string::npos);
   distanceLabel_->setDistance(progress.distanceToNextManeuver);
   showLanes(upcoming, progress.distanceToNextManeuver);
 
@@ -110,7 +116,8 @@ void TopBannerView::showLanes(const RouteStep* step, double distance) {
   // A three-lane approach: the lane on the side of the turn leads the way.
   const int side = sideOf(step->maneuverDirection);
   const KitAppearance lane = laneStrip_->kitAppearance().child(role::kLaneArrow);
-  for (const auto& [indication, laneSide] : {std::pair{ManeuverDirection::left, -1}, {ManeuverDirection::straight, 0},
+  for (const auto& [indication, laneSide] : {std::pair{ManeuverDirection::left, -1},
+                                             {ManeuverDirection::straight, 0},
                                              {ManeuverDirection::right, 1}}) {
     lanes_.push_back(addTo<LaneView>(*laneStrip_, lane, indication, laneSide == side));
   }
@@ -188,7 +195,8 @@ BottomBannerView::BottomBannerView(ui::UserInterfaceIdiom idiom)
 void BottomBannerView::update(const RouteProgress& progress) {
   timeLabel_->setText(formatDuration(progress.durationRemaining));
   distanceLabel_->setText(formatDistance(progress.distanceRemaining));
-  const foundation::Date arrival{foundation::Date::now().secondsSinceReferenceDate + progress.durationRemaining};
+  const foundation::Date arrival{foundation::Date::now().secondsSinceReferenceDate +
+                                 progress.durationRemaining};
   arrivalLabel_->setText(foundation::DateFormatter("HH:mm").string(arrival));
 }
 
@@ -197,7 +205,9 @@ void BottomBannerView::setBottomInset(double inset) {
   setNeedsLayout();
 }
 
-double BottomBannerView::preferredHeight() const { return kTripBannerHeight + bottomInset_; }
+double BottomBannerView::preferredHeight() const {
+  return kTripBannerHeight + bottomInset_;
+}
 
 void BottomBannerView::layoutSubviews() {
   const double width = bounds().size.width;
@@ -244,8 +254,8 @@ StepListView::StepListView(ui::UserInterfaceIdiom idiom) : KitPanel(KitAppearanc
 
 void StepListView::update(const RouteProgress& progress) {
   // Rebuilt only when the driver moves on to another step.
-  const std::pair<const Route*, std::pair<std::size_t, std::size_t>> from{progress.route.get(),
-                                                                          {progress.legIndex, progress.stepIndex}};
+  const std::pair<const Route*, std::pair<std::size_t, std::size_t>> from{
+      progress.route.get(), {progress.legIndex, progress.stepIndex}};
   if (from == shownFrom_) return;
   shownFrom_ = from;
   for (const auto& cell : cells_) cell->removeFromSuperview();
@@ -273,7 +283,8 @@ void StepListView::layoutSubviews() {
 
 // --- end of route ----------------------------------------------------------------------------
 
-EndOfRouteView::EndOfRouteView(ui::UserInterfaceIdiom idiom) : KitPanel(KitAppearance(role::kEndOfRoutePanel, idiom)) {
+EndOfRouteView::EndOfRouteView(ui::UserInterfaceIdiom idiom)
+    : KitPanel(KitAppearance(role::kEndOfRoutePanel, idiom)) {
   const KitAppearance panel = kitAppearance();
   destination_ = addTo<KitLabel>(*this, panel.child(role::kDestinationLabel));
   title_ = addTo<KitLabel>(*this, panel.child(role::kEndOfRouteTitle),
@@ -290,7 +301,9 @@ EndOfRouteView::EndOfRouteView(ui::UserInterfaceIdiom idiom) : KitPanel(KitAppea
       addTo<KitButton>(*this, panel.child(role::kEndOfRouteButton), localizedText("nav_button_done", "Done"));
 }
 
-void EndOfRouteView::setDestination(const std::string& name) { destination_->setText(name); }
+void EndOfRouteView::setDestination(const std::string& name) {
+  destination_->setText(name);
+}
 
 void EndOfRouteView::layoutSubviews() {
   const double width = bounds().size.width;

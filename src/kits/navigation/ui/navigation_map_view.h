@@ -14,8 +14,8 @@
 #include "kits/navigation/route_progress.h"
 #include "kits/navigation/ui/navigation_map_view_appearance.h"
 #include "platform/location/location.h"
-#include "platform/ui/view.h"
 #include "platform/ui/device.h"
+#include "platform/ui/view.h"
 
 namespace nav {
 
@@ -38,8 +38,8 @@ struct RoutesPresentationStyle {
 struct RouteAnnotation {
   enum class Placement { divergentStretch, branchPoint };
   location::Coordinate coordinate;
-  std::string text;     // "12 min", "+3 min"
-  std::string caption;  // "fastest", "slower", "faster", "same time"
+  std::string text;       // "12 min", "+3 min"
+  std::string caption;    // "fastest", "slower", "faster", "same time"
   bool selected = false;  // the main route's callout
   Placement placement = Placement::divergentStretch;
   std::optional<std::size_t> alternativeIndex;  // none for the main route's callout
@@ -56,7 +56,8 @@ class NavigationMapViewDelegate {
   virtual ~NavigationMapViewDelegate() = default;
 
   // The line of one route; the main route's identifier contains "main", the alternatives' do not.
-  virtual std::optional<mapkit::LineLayer> routeLineLayer(NavigationMapView& mapView, const std::string& identifier,
+  virtual std::optional<mapkit::LineLayer> routeLineLayer(NavigationMapView& mapView,
+                                                          const std::string& identifier,
                                                           const std::string& sourceIdentifier);
   // The casing drawn under one route's line.
   virtual std::optional<mapkit::LineLayer> routeCasingLineLayer(NavigationMapView& mapView,
@@ -75,7 +76,8 @@ class NavigationMapViewDelegate {
   virtual void didReceiveSingleTap(NavigationMapView& /*mapView*/, location::Coordinate /*coordinate*/) {}
   virtual void didReceiveLongPress(NavigationMapView& /*mapView*/, location::Coordinate /*coordinate*/) {}
   // A tap on an alternative route's line or callout.
-  virtual void didSelectAlternativeRoute(NavigationMapView& /*mapView*/, const AlternativeRoute& /*alternative*/) {}
+  virtual void didSelectAlternativeRoute(NavigationMapView& /*mapView*/,
+                                         const AlternativeRoute& /*alternative*/) {}
 };
 
 // A map view for navigation: it follows the navigation provider's map-matched locations and route
@@ -85,9 +87,10 @@ class NavigationMapView : public ui::View {
  public:
   // `locations`: the map-matched fixes (they move the puck and the latest location);
   // `routeProgress`: progress along the route under guidance (completes waypoints, moves the
-  // manoeuvre arrow). The appearance for `idiom` (the device's by default) is read now.
+  // manoeuvre arrow). The appearance for `idiom` (the idiom of the window the view will be shown
+  // in; a phone's when not given) is read now.
   NavigationMapView(Publisher<location::Location> locations, Publisher<RouteProgress> routeProgress,
-                    const ui::Rect& frame = {}, ui::UserInterfaceIdiom idiom = ui::deviceIdiom());
+                    const ui::Rect& frame = {}, ui::UserInterfaceIdiom idiom = ui::UserInterfaceIdiom::phone);
   ~NavigationMapView() override;
 
   // The embedded map view (camera, style, annotations, gestures, puck, ornaments).
@@ -108,7 +111,8 @@ class NavigationMapView : public ui::View {
   // Draws the routes (asking the delegate for every layer) and, when the style says so, fits the
   // camera to them inside `showcaseEdgeInsets`: at once, or eased over `duration` seconds.
   void showcase(const RouteSet& routes, RoutesPresentationStyle style = {},
-                std::set<RouteAnnotationKind> annotationKinds = {}, bool animated = false, double duration = 1.0);
+                std::set<RouteAnnotationKind> annotationKinds = {}, bool animated = false,
+                double duration = 1.0);
   // Draws every route of the set without moving the camera.
   void show(const RouteSet& routes, std::set<RouteAnnotationKind> annotationKinds = {});
   // Removes every route, waypoint and callout layer this view added.
@@ -130,11 +134,13 @@ class NavigationMapView : public ui::View {
   void setGuiding(bool guiding);
 
   // --- the kit's own layers (what the delegate's base answers return) ---
-  mapkit::LineLayer defaultRouteLineLayer(const std::string& identifier, const std::string& sourceIdentifier) const;
+  mapkit::LineLayer defaultRouteLineLayer(const std::string& identifier,
+                                          const std::string& sourceIdentifier) const;
   mapkit::LineLayer defaultRouteCasingLineLayer(const std::string& identifier,
                                                 const std::string& sourceIdentifier) const;
   // Registers the kit's waypoint pin image on the current style first.
-  mapkit::SymbolLayer defaultWaypointSymbolLayer(const std::string& identifier, const std::string& sourceIdentifier);
+  mapkit::SymbolLayer defaultWaypointSymbolLayer(const std::string& identifier,
+                                                 const std::string& sourceIdentifier);
   mapkit::CircleLayer defaultWaypointCircleLayer(const std::string& identifier,
                                                  const std::string& sourceIdentifier) const;
 
@@ -143,7 +149,8 @@ class NavigationMapView : public ui::View {
  private:
   class CalloutOverlay;
 
-  void drawRoutes(const RouteSet& routes, std::set<RouteAnnotationKind> kinds, RoutesPresentationStyle::Routes which);
+  void drawRoutes(const RouteSet& routes, std::set<RouteAnnotationKind> kinds,
+                  RoutesPresentationStyle::Routes which);
   void addRouteLayers(const Route& route, const std::string& name);
   void addWaypointLayers();
   std::vector<mapkit::Feature> waypointFeatures() const;

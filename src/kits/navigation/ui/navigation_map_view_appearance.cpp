@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "kits/navigation/ui/appearance_roles.h"
 #include "platform/ui/appearance.h"
 
 namespace nav {
@@ -10,22 +11,25 @@ NavigationMapViewAppearance NavigationMapViewAppearance::forIdiom(ui::UserInterf
   NavigationMapViewAppearance appearance;
   const auto& store = ui::AppearanceStore::shared();
   const std::pair<std::string_view, ui::Color*> fields[] = {
-      {ui::appearance_slot::kManeuverArrowColor, &appearance.maneuverArrowColor},
-      {ui::appearance_slot::kManeuverArrowStrokeColor, &appearance.maneuverArrowStrokeColor},
-      {ui::appearance_slot::kRouteCasingColor, &appearance.routeCasingColor},
-      {ui::appearance_slot::kAlternativeRouteColor, &appearance.alternativeRouteColor},
-      {ui::appearance_slot::kAlternativeRouteCasingColor, &appearance.alternativeRouteCasingColor},
-      {ui::appearance_slot::kRouteAnnotationColor, &appearance.routeAnnotationColor},
-      {ui::appearance_slot::kSelectedRouteAnnotationColor, &appearance.selectedRouteAnnotationColor},
-      {ui::appearance_slot::kRouteAnnotationTextColor, &appearance.routeAnnotationTextColor},
-      {ui::appearance_slot::kSelectedRouteAnnotationTextColor, &appearance.selectedRouteAnnotationTextColor},
-      {ui::appearance_slot::kRouteAnnotationCaptionColor, &appearance.routeAnnotationCaptionColor},
-      {ui::appearance_slot::kSelectedRouteAnnotationCaptionColor, &appearance.selectedRouteAnnotationCaptionColor},
-      {ui::appearance_slot::kWaypointColor, &appearance.waypointColor},
-      {ui::appearance_slot::kWaypointStrokeColor, &appearance.waypointStrokeColor},
+      {nav::appearance_slot::kManeuverArrowColor, &appearance.maneuverArrowColor},
+      {nav::appearance_slot::kManeuverArrowStrokeColor, &appearance.maneuverArrowStrokeColor},
+      {nav::appearance_slot::kRouteCasingColor, &appearance.routeCasingColor},
+      {nav::appearance_slot::kAlternativeRouteColor, &appearance.alternativeRouteColor},
+      {nav::appearance_slot::kAlternativeRouteCasingColor, &appearance.alternativeRouteCasingColor},
+      {nav::appearance_slot::kRouteAnnotationColor, &appearance.routeAnnotationColor},
+      {nav::appearance_slot::kSelectedRouteAnnotationColor, &appearance.selectedRouteAnnotationColor},
+      {nav::appearance_slot::kRouteAnnotationTextColor, &appearance.routeAnnotationTextColor},
+      {nav::appearance_slot::kSelectedRouteAnnotationTextColor, &appearance.selectedRouteAnnotationTextColor},
+      {nav::appearance_slot::kRouteAnnotationCaptionColor, &appearance.routeAnnotationCaptionColor},
+      {nav::appearance_slot::kSelectedRouteAnnotationCaptionColor,
+       &appearance.selectedRouteAnnotationCaptionColor},
+      {nav::appearance_slot::kWaypointColor, &appearance.waypointColor},
+      {nav::appearance_slot::kWaypointStrokeColor, &appearance.waypointStrokeColor},
   };
   for (const auto& [slot, field] : fields) {
-    if (auto color = store.get<ui::Color>(ui::appearance_role::kNavigationMapView, idiom, std::nullopt, slot)) *field = *color;
+    if (auto color =
+            store.get<ui::Color>(nav::appearance_role::kNavigationMapView, idiom, std::nullopt, slot))
+      *field = *color;
   }
   return appearance;
 }

@@ -10,7 +10,7 @@ namespace nav {
 
 namespace {
 
-namespace role = ui::appearance_role;
+namespace role = nav::appearance_role;
 
 constexpr double kFollowZoom = 16.5;
 constexpr double kFollowPitch = 40;
@@ -25,8 +25,8 @@ std::shared_ptr<KitButton> floatingButton(ui::UserInterfaceIdiom idiom, std::str
 
 }  // namespace
 
-void NavigationViewControllerDelegate::navigationViewControllerDidDismiss(NavigationViewController& controller,
-                                                                          bool /*byCanceling*/) {
+void NavigationViewControllerDelegate::navigationViewControllerDidDismiss(
+    NavigationViewController& controller, bool /*byCanceling*/) {
   controller.dismiss(true);
 }
 
@@ -37,7 +37,8 @@ class NavigationViewController::RootView : public KitPanel {
       : KitPanel(KitAppearance(role::kNavigationRootView, idiom)), controller_(std::move(controller)) {}
 
   void layoutSubviews() override {
-    if (auto controller = std::static_pointer_cast<NavigationViewController>(controller_.lock())) layout(*controller);
+    if (auto controller = std::static_pointer_cast<NavigationViewController>(controller_.lock()))
+      layout(*controller);
     KitPanel::layoutSubviews();
   }
 
@@ -90,8 +91,9 @@ class NavigationViewController::RootView : public KitPanel {
 
 NavigationViewController::NavigationViewController(RouteSet routes, NavigationOptions options)
     : routes_(std::move(routes)), options_(std::move(options)) {
-  const ui::UserInterfaceIdiom idiom = ui::deviceIdiom();
-  if (options_.styles.empty()) options_.styles = {std::make_shared<DayStyle>(), std::make_shared<NightStyle>()};
+  const ui::UserInterfaceIdiom idiom = options_.displayEnvironment.idiom;
+  if (options_.styles.empty())
+    options_.styles = {std::make_shared<DayStyle>(), std::make_shared<NightStyle>()};
   // The first look is in force before any view is made, so the views take its appearance.
   activateStyleForInterface();
 
@@ -134,7 +136,8 @@ void NavigationViewController::buildOverlays(ui::UserInterfaceIdiom idiom) {
   overviewButton_ = floatingButton(idiom, localizedText("nav_button_overview", "Overview"));
   muteButton_ = floatingButton(idiom, localizedText("nav_button_mute", "Mute"));
   reportButton_ = floatingButton(idiom, localizedText("nav_button_report", "Report"));
-  floatingStack_ = std::make_shared<ui::StackView>(std::vector<std::shared_ptr<ui::View>>{overviewButton_, muteButton_, reportButton_});
+  floatingStack_ = std::make_shared<ui::StackView>(
+      std::vector<std::shared_ptr<ui::View>>{overviewButton_, muteButton_, reportButton_});
   floatingStack_->setAxis(ui::LayoutAxis::vertical);
   floatingStack_->setSpacing(8);
   floatingStack_->setDebugName("floatingStackView");
@@ -155,22 +158,22 @@ void NavigationViewController::buildOverlays(ui::UserInterfaceIdiom idiom) {
 }
 
 void NavigationViewController::loadView() {
-  const ui::UserInterfaceIdiom idiom = ui::deviceIdiom();
-  auto root = std::make_shared<RootView>(idiom, weak_from_this());
-  root->setFrame(ui::Screen::phone().bounds());
+  auto root = std::make_shared<RootView>(options_.displayEnvironment.idiom, weak_from_this());
+  root->setFrame(displayEnvironment().bounds());
   if (options_.navigationMapView) {
     // A map view handed in may come pinned by constraints elsewhere; here it is placed by frame.
     options_.navigationMapView->setTranslatesAutoresizingMaskIntoConstraints(true);
     root->addSubview(options_.navigationMapView);
   }
-  for (const std::shared_ptr<ui::View>& view :
-       std::initializer_list<std::shared_ptr<ui::View>>{wayName_, floatingStack_, resumeButton_, speedLimit_, stepList_,
-                                                        topContainer_, bottomContainer_, endOfRoute_, feedback_}) {
+  for (const std::shared_ptr<ui::View>& view : std::initializer_list<std::shared_ptr<ui::View>>{
+           wayName_, floatingStack_, resumeButton_, speedLimit_, stepList_, topContainer_, bottomContainer_,
+           endOfRoute_, feedback_}) {
     root->addSubview(view);
   }
 
   // Controls hold the controller weakly: it owns them.
-  std::weak_ptr<NavigationViewController> weak = std::static_pointer_cast<NavigationViewController>(shared_from_this());
+  std::weak_ptr<NavigationViewController> weak =
+      std::static_pointer_cast<NavigationViewController>(shared_from_this());
   auto on = [weak](ui::Control& control, void (*action)(NavigationViewController&)) {
     control.addTarget(ui::ControlEvent::touchUpInside, [weak, action](ui::Control&) {
       if (auto self = weak.lock()) action(*self);
@@ -178,7 +181,8 @@ void NavigationViewController::loadView() {
   };
   if (bottomBanner_) {
     on(*bottomBanner_->cancelButton(), [](NavigationViewController& c) { c.reportDismissal(true); });
-    on(*bottomBanner_->pullHandle(), [](NavigationViewController& c) { c.setStepListShown(!c.isStepListShown()); });
+    on(*bottomBanner_->pullHandle(),
+       [](NavigationViewController& c) { c.setStepListShown(!c.isStepListShown()); });
   }
   on(*endOfRoute_->doneButton(), [](NavigationViewController& c) { c.reportDismissal(false); });
   on(*overviewButton_, [](NavigationViewController& c) { c.showOverview(); });
@@ -217,7 +221,8 @@ void NavigationViewController::activateStyleForInterface() {
 void NavigationViewController::reloadMapStyle(const std::string& url) {
   const auto& mapView = options_.navigationMapView;
   if (!mapView || url.empty() || mapView->mapView()->map().requestedStyleURI() == url) return;
-  std::weak_ptr<NavigationViewController> weak = std::static_pointer_cast<NavigationViewController>(shared_from_this());
+  std::weak_ptr<NavigationViewController> weak =
+      std::static_pointer_cast<NavigationViewController>(shared_from_this());
   mapView->mapView()->map().loadStyle(url, [weak](std::optional<std::string> error) {
     auto self = weak.lock();
     // A new design drops the drawn routes: draw them again.
@@ -247,7 +252,8 @@ void NavigationViewController::startGuidance() {
     options_.navigationMapView->show(routes_);
   }
   if (!options_.navigationCore) return;
-  std::weak_ptr<NavigationViewController> weak = std::static_pointer_cast<NavigationViewController>(shared_from_this());
+  std::weak_ptr<NavigationViewController> weak =
+      std::static_pointer_cast<NavigationViewController>(shared_from_this());
   auto& core = *options_.navigationCore;
   subscriptions_.insert(core.navigation().routeProgress().sink([weak](const RouteProgressState& state) {
     if (auto self = weak.lock()) self->handleProgress(state.routeProgress);

@@ -10,6 +10,7 @@
 #include "kits/navigation/ui/navigation_banners.h"
 #include "kits/navigation/ui/navigation_map_view.h"
 #include "kits/navigation/ui/navigation_style.h"
+#include "platform/ui/display_environment.h"
 #include "platform/ui/stack_view.h"
 #include "platform/ui/view_controller.h"
 
@@ -31,6 +32,9 @@ struct NavigationOptions {
   std::shared_ptr<PredictiveCacheManager> predictiveCacheManager;
   // The map view to navigate on; none: the view makes one on the provider's streams.
   std::shared_ptr<NavigationMapView> navigationMapView;
+  // The display the controller will be shown in (the presenting window's): the banners and
+  // overlays made at construction take the appearance of its idiom.
+  ui::DisplayEnvironment displayEnvironment;
 };
 
 // Told when the user leaves the navigation view. Held weakly.
@@ -55,7 +59,9 @@ class NavigationViewController : public ui::ViewController {
   const NavigationOptions& options() const { return options_; }
 
   std::shared_ptr<NavigationViewControllerDelegate> delegate() const { return delegate_.lock(); }
-  void setDelegate(std::weak_ptr<NavigationViewControllerDelegate> delegate) { delegate_ = std::move(delegate); }
+  void setDelegate(std::weak_ptr<NavigationViewControllerDelegate> delegate) {
+    delegate_ = std::move(delegate);
+  }
 
   // The map view handed in (or made); it stays in this view until someone installs it elsewhere.
   const std::shared_ptr<NavigationMapView>& navigationMapView() const { return options_.navigationMapView; }

@@ -10,7 +10,7 @@ namespace nav {
 
 namespace {
 
-namespace role = ui::appearance_role;
+namespace role = nav::appearance_role;
 
 template <typename T, typename... Args>
 std::shared_ptr<T> addTo(ui::View& parent, Args&&... args) {
@@ -36,7 +36,8 @@ RoutePreviewPanelView::RoutePreviewPanelView(ui::UserInterfaceIdiom idiom) {
 void RoutePreviewPanelView::setRoute(const Route& route) {
   time_->setText(formatDuration(route.expectedTravelTime));
   distance_->setText(formatDistance(route.distance));
-  const foundation::Date arrival{foundation::Date::now().secondsSinceReferenceDate + route.expectedTravelTime};
+  const foundation::Date arrival{foundation::Date::now().secondsSinceReferenceDate +
+                                 route.expectedTravelTime};
   arrival_->setText(foundation::DateFormatter("HH:mm").string(arrival));
 }
 
@@ -77,7 +78,7 @@ void InstructionCardView::setStep(const RouteStep& step, double distance) {
 void InstructionCardView::setHighlighted(bool highlighted) {
   body_->setBackgroundColor(highlighted && body_->highlightedBackgroundColor()
                                 ? body_->highlightedBackgroundColor()
-                                : body_->kitAppearance().color(ui::appearance_slot::kBackgroundColor));
+                                : body_->kitAppearance().color(nav::appearance_slot::kBackgroundColor));
 }
 
 void InstructionCardView::layoutSubviews() {
@@ -98,7 +99,8 @@ CarPlayCompassView::CarPlayCompassView(ui::UserInterfaceIdiom idiom)
   heading_ = std::make_shared<ui::Label>("N");
   heading_->setTextAlignment(ui::TextAlignment::center);
   heading_->setFont(ui::Font::system(13, ui::FontWeight::bold));
-  if (auto border = kitAppearance().color(ui::appearance_slot::kBorderColor)) heading_->setTextColor(*border);
+  if (auto border = kitAppearance().color(nav::appearance_slot::kBorderColor))
+    heading_->setTextColor(*border);
   addSubview(heading_);
   layer().setCornerRadius(6);
   if (layer().borderWidth() == 0) layer().setBorderWidth(1);
