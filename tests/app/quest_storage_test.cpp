@@ -14,8 +14,12 @@ using foundation::Data;
 using foundation::Date;
 using foundation::UUID;
 
-Data bytes(std::string_view text) { return Data(text.begin(), text.end()); }
-std::string text(const std::optional<Data>& data) { return data ? std::string(data->begin(), data->end()) : "<absent>"; }
+Data bytes(std::string_view text) {
+  return Data(text.begin(), text.end());
+}
+std::string text(const std::optional<Data>& data) {
+  return data ? std::string(data->begin(), data->end()) : "<absent>";
+}
 
 class QuestStorageTest : public ::testing::Test {
  protected:
@@ -39,12 +43,13 @@ TEST_F(QuestStorageTest, StartsEmptyAndTheFirstAddStoresAOneElementArrayInTheCom
   EXPECT_EQ(stored(),
             R"([{"id":"00000000-0000-0000-0000-000000000001","name":"Casino \"Royale\" / Café",)"
             R"("latitude":43.7396,"longitude":7.4278,"createdAt":800000000.5,"themeName":"Western"}])");
-  EXPECT_EQ(env.defaults().writeHistory(), std::vector<std::string>{"savedQuestMarkers"});
+  EXPECT_EQ(env.defaultsWrites->keys(), std::vector<std::string>{"savedQuestMarkers"});
 }
 
 TEST_F(QuestStorageTest, QuestsReadBackExactlyInTheirOrder) {
   const std::vector<QuestMarker> saved = {
-      {*UUID::parse("e621e1f8-c36c-495a-93fc-0c247a3e6e5f"), "A", 0.1 + 0.2, -179.99999999999997, Date{-1e-9}, "8-bit"},
+      {*UUID::parse("e621e1f8-c36c-495a-93fc-0c247a3e6e5f"), "A", 0.1 + 0.2, -179.99999999999997, Date{-1e-9},
+       "8-bit"},
       {UUID::random(), "", 1e-300, 7.4246, Date{1.0 / 3.0}, "Default"},
       {UUID::random(), "Ωmega ✓", -90, 180, Date{800000000.123456789}, "Night City"},
   };
@@ -57,9 +62,10 @@ TEST_F(QuestStorageTest, QuestsReadBackExactlyInTheirOrder) {
 }
 
 TEST_F(QuestStorageTest, TheReaderAcceptsAnyMemberOrderExtraMembersEscapesIntegersAndLowerCaseIds) {
-  env.defaults().set(QuestStorage::key, bytes(R"([{"themeName":"Treasure","extra":[1,{"x":null}],)"
-                                              R"("createdAt":5,"longitude":7,"latitude":43.5,)"
-                                              R"("name":"Caf\u00e9 \/ Bar","id":"e621e1f8-c36c-495a-93fc-0c247a3e6e5f"}])"));
+  env.defaults().set(QuestStorage::key,
+                     bytes(R"([{"themeName":"Treasure","extra":[1,{"x":null}],)"
+                           R"("createdAt":5,"longitude":7,"latitude":43.5,)"
+                           R"("name":"Caf\u00e9 \/ Bar","id":"e621e1f8-c36c-495a-93fc-0c247a3e6e5f"}])"));
   QuestStorage storage(env.defaults());
   const auto markers = storage.markers();
   ASSERT_EQ(markers.size(), 1u);
@@ -81,16 +87,26 @@ TEST_F(QuestStorageTest, AnyMalformedStoredValueGivesAnEmptyListAndIsLeftUntouch
       {"an object, not an array", good},
       {"a string", "\"quests\""},
       {"an element that is not an object", "[" + good + ",42]"},
-      {"lacks themeName", "[" + good + R"(,{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","name":"B","latitude":1,"longitude":2,"createdAt":3}])"},
+      {"lacks themeName",
+       "[" + good +
+           R"(,{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","name":"B","latitude":1,"longitude":2,"createdAt":3}])"},
       {"lacks id", R"([{"name":"A","latitude":1,"longitude":2,"createdAt":3,"themeName":"T"}])"},
-      {"latitude as text", R"([{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","name":"A","latitude":"1","longitude":2,"createdAt":3,"themeName":"T"}])"},
-      {"name as number", R"([{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","name":7,"latitude":1,"longitude":2,"createdAt":3,"themeName":"T"}])"},
-      {"null member", R"([{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","name":"A","latitude":null,"longitude":2,"createdAt":3,"themeName":"T"}])"},
-      {"createdAt as a date text", R"([{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","name":"A","latitude":1,"longitude":2,"createdAt":"2026-01-01","themeName":"T"}])"},
-      {"id not a UUID", R"([{"id":"quest-1","name":"A","latitude":1,"longitude":2,"createdAt":3,"themeName":"T"}])"},
+      {"latitude as text",
+       R"([{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","name":"A","latitude":"1","longitude":2,"createdAt":3,"themeName":"T"}])"},
+      {"name as number",
+       R"([{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","name":7,"latitude":1,"longitude":2,"createdAt":3,"themeName":"T"}])"},
+      {"null member",
+       R"([{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","name":"A","latitude":null,"longitude":2,"createdAt":3,"themeName":"T"}])"},
+      {"createdAt as a date text",
+       R"([{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","name":"A","latitude":1,"longitude":2,"createdAt":"2026-01-01","themeName":"T"}])"},
+      {"id not a UUID",
+       R"([{"id":"quest-1","name":"A","latitude":1,"longitude":2,"createdAt":3,"themeName":"T"}])"},
       {"id as number", R"([{"id":1,"name":"A","latitude":1,"longitude":2,"createdAt":3,"themeName":"T"}])"},
-      {"number out of range", R"([{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","name":"A","latitude":1e999,"longitude":2,"createdAt":3,"themeName":"T"}])"},
-      {"invalid UTF-8", "[{\"id\":\"E621E1F8-C36C-495A-93FC-0C247A3E6E5F\",\"name\":\"\xff\",\"latitude\":1,\"longitude\":2,\"createdAt\":3,\"themeName\":\"T\"}]"},
+      {"number out of range",
+       R"([{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","name":"A","latitude":1e999,"longitude":2,"createdAt":3,"themeName":"T"}])"},
+      {"invalid UTF-8",
+       "[{\"id\":\"E621E1F8-C36C-495A-93FC-0C247A3E6E5F\",\"name\":\"\xff\",\"latitude\":1,\"longitude\":2,"
+       "\"createdAt\":3,\"themeName\":\"T\"}]"},
       {"trailing garbage", "[" + good + "] x"},
   };
   for (const auto& [label, value] : cases) {
@@ -130,12 +146,12 @@ TEST_F(QuestStorageTest, AQuestCloserThanTheLimitInBothCoordinatesToAnyStoredOne
     SCOPED_TRACE(c.label);
     const std::size_t count = storage.markers().size();
     const std::string before = stored();
-    const std::size_t writes = env.defaults().writeHistory().size();
+    const std::size_t writes = env.defaultsWrites->keys().size();
     EXPECT_EQ(storage.add(quest("Other", c.latitude, c.longitude)), c.stored);
     EXPECT_EQ(storage.markers().size(), count + (c.stored ? 1 : 0));
     if (!c.stored) {
       EXPECT_EQ(stored(), before);
-      EXPECT_EQ(env.defaults().writeHistory().size(), writes);  // nothing written at all
+      EXPECT_EQ(env.defaultsWrites->keys().size(), writes);  // nothing written at all
     }
   }
   EXPECT_EQ(QuestStorage(env.defaults()).markers(), storage.markers());

@@ -2,8 +2,8 @@
 
 #include "app/App/onboarding_placeholder_view.h"
 #include "app_screen_fixture.h"
-#include "platform/ui/renderer.h"
 #include "platform/ui/declarative/sleeping_task.h"
+#include "platform/ui/renderer.h"
 
 namespace vendrosk::testing {
 namespace {
@@ -23,7 +23,7 @@ TEST_F(AppScreenTest, FirstLaunchShowsOnboardingThenTheSplashThenTheMap) {
   ui::TouchInjector(*vendrosk.window()).tap(windowFrame(*page->continueButton).center());
 
   // The style is stored before completion, and the switch fades over 0.4 s.
-  const auto writes = env.defaults().writeHistory();
+  const auto writes = env.defaultsWrites->keys();
   ASSERT_EQ(writes.size(), 2u);
   EXPECT_EQ(writes[0], "selectedMapStyle");
   EXPECT_EQ(writes[1], "hasCompletedOnboarding");

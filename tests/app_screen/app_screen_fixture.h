@@ -16,13 +16,16 @@
 #include "platform/storekit/review_controller.h"
 #include "platform/ui/application.h"
 #include "platform/ui/event_dispatch.h"
+#include "support/carplay_request_recorder.h"
+#include "support/route_request_recorder.h"
 
 namespace vendrosk::testing {
 
 // The Monaco harbour, where the test fixes are.
 inline constexpr location::Coordinate kHarbour{43.7347, 7.4206};
 
-// A launched app on the virtual clock, with its own home, defaults, analytics and logs.
+// A launched app on the virtual clock, with its own home, defaults, analytics and logs, and
+// recorders of its car screen and route requests.
 class AppScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -44,6 +47,10 @@ class AppScreenTest : public ::testing::Test {
     if (onboardingDone) env.defaults().set("hasCompletedOnboarding", true);
     app = std::make_unique<VendroskApp>();
     app->launch();
+    // Attached before anything can be asked, so they see every request of this app.
+    carPlayRequests = testsupport::CarPlayRequestRecorder::attachTo(*app->delegate()->carPlayManager());
+    routeRequests =
+        testsupport::RouteRequestRecorder::attachTo(AppDelegate::navigationProvider()->routingProvider());
     queue().runUntilIdle();
     return *app;
   }
@@ -81,6 +88,9 @@ class AppScreenTest : public ::testing::Test {
   AppEnvironment env;
   storekit::ScopedReviewLog reviews;
   std::unique_ptr<VendroskApp> app;
+  // What the app launched last asked of the car screen and of routing.
+  std::shared_ptr<testsupport::CarPlayRequestRecorder> carPlayRequests;
+  std::shared_ptr<testsupport::RouteRequestRecorder> routeRequests;
 };
 
 }  // namespace vendrosk::testing

@@ -1,16 +1,17 @@
 #include "platform/foundation/user_defaults.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "platform/foundation/atomic_file.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/paths.h"
 #include "platform/foundation/temporary_folder.h"
+#include "support/defaults_write_recorder.h"
 
 namespace foundation {
 namespace {
@@ -105,13 +106,13 @@ TEST_F(UserDefaultsTest, ValuesJsonCannotSpellStillRoundTrip) {
 
 TEST_F(UserDefaultsTest, RemoveAndOverwriteArePersistedAndRecordedInOrder) {
   UserDefaults defaults(file());
+  const auto writes = testsupport::DefaultsWriteRecorder::attachTo(defaults);
   defaults.set("selectedMapStyle", "a");
   defaults.set("hasCompletedOnboarding", true);
   defaults.set("selectedMapStyle", "b");
   defaults.remove("hasCompletedOnboarding");
-  EXPECT_EQ(defaults.writeHistory(),
-            (std::vector<std::string>{"selectedMapStyle", "hasCompletedOnboarding", "selectedMapStyle",
-                                      "hasCompletedOnboarding"}));
+  EXPECT_EQ(writes->keys(), (std::vector<std::string>{"selectedMapStyle", "hasCompletedOnboarding",
+                                                      "selectedMapStyle", "hasCompletedOnboarding"}));
   UserDefaults reopened(file());
   EXPECT_EQ(reopened.string("selectedMapStyle"), "b");
   EXPECT_FALSE(reopened.contains("hasCompletedOnboarding"));

@@ -7,11 +7,12 @@
 #include "app/Styles/themed_styles.h"
 #include "app/app_environment.h"
 #include "platform/foundation/main_queue.h"
+#include "support/carplay_request_recorder.h"
 
 namespace vendrosk {
 namespace {
 
-using Kind = nav::CarPlayManager::Request::Kind;
+using Kind = testsupport::CarPlayRequest::Kind;
 
 class CarPlayManagerTest : public ::testing::Test {
  protected:
@@ -33,11 +34,11 @@ TEST_F(CarPlayManagerTest, AppDelegateMakesOneManagerWithAThemedDayThenNightStyl
   EXPECT_EQ(first->styles()[1]->mapStyleURL(), allStyles()[3].url);
   // No car has asked anything yet.
   EXPECT_FALSE(first->currentActivity().has_value());
-  EXPECT_TRUE(first->requests().empty());
 }
 
 TEST_F(CarPlayManagerTest, RecordsPreviewsAndGuidanceAndTracksTheActivity) {
   auto manager = std::make_shared<nav::CarPlayManager>(nullptr, nav::CarPlayManager::Styles{});
+  const auto recorder = testsupport::CarPlayRequestRecorder::attachTo(*manager);
   auto route = std::make_shared<nav::Route>();
   route->id = "r1";
   const nav::RouteSet routes(route, {});
@@ -66,8 +67,10 @@ TEST_F(CarPlayManagerTest, RecordsPreviewsAndGuidanceAndTracksTheActivity) {
   foundation::MainQueue::main().runUntilIdle();
   EXPECT_EQ(completions, 2);
 
-  const auto& requests = manager->requests();
-  ASSERT_EQ(requests.size(), 5u);
+  manager->setStyles({});
+
+  const auto& requests = recorder->requests();
+  ASSERT_EQ(requests.size(), 6u);
   EXPECT_EQ(requests[0].kind, Kind::previewRoutes);
   EXPECT_EQ(requests[0].routes, routes);
   EXPECT_EQ(requests[1].kind, Kind::beginNavigation);
@@ -76,6 +79,7 @@ TEST_F(CarPlayManagerTest, RecordsPreviewsAndGuidanceAndTracksTheActivity) {
   EXPECT_EQ(requests[3].kind, Kind::exitNavigation);
   EXPECT_TRUE(requests[3].byCanceling);
   EXPECT_EQ(requests[4].kind, Kind::cancelRoutesPreview);
+  EXPECT_EQ(requests[5].kind, Kind::setStyles);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "app_screen/app_screen_fixture.h"
-#include "kits/navigation/ui/carplay_manager.h"
 #include "platform/ui/alert_controller.h"
 #include "platform/ui/event_dispatch.h"
 
@@ -57,11 +56,7 @@ class MainRoadTest : public AppScreenTest {
   std::shared_ptr<ui::AlertController> presentedAlert() {
     return std::dynamic_pointer_cast<ui::AlertController>(screen().presentedViewController());
   }
-  std::vector<nav::CarPlayManager::Request::Kind> carPlayKinds() {
-    std::vector<nav::CarPlayManager::Request::Kind> kinds;
-    for (const auto& request : carPlay().requests()) kinds.push_back(request.kind);
-    return kinds;
-  }
+  std::vector<testsupport::CarPlayRequest::Kind> carPlayKinds() const { return carPlayRequests->kinds(); }
 };
 
 }  // namespace vendrosk::testing

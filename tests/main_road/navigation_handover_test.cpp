@@ -9,7 +9,7 @@
 namespace vendrosk::testing {
 namespace {
 
-using Kind = nav::CarPlayManager::Request::Kind;
+using Kind = testsupport::CarPlayRequest::Kind;
 
 class NavigationHandOverTest : public MainRoadTest {
  protected:
@@ -109,7 +109,7 @@ TEST_F(NavigationHandOverTest, StartPresentsTheThemedNavigationViewWithBannersFa
                                                          nav::appearance_slot::kBackgroundColor),
             allStyles()[3].theme.uiBackgroundColor.withAlpha(1));
   ASSERT_EQ(count(Kind::beginNavigation), 1);
-  EXPECT_EQ(carPlay().requests().back().coordinate, mapView->latestLocation()->coordinate);
+  EXPECT_EQ(carPlayRequests->requests().back().coordinate, mapView->latestLocation()->coordinate);
 }
 
 TEST_F(NavigationHandOverTest, TheCarIsAskedToNavigateOnlyWhenItIsNotNavigatingAlready) {
@@ -141,7 +141,7 @@ TEST_F(NavigationHandOverTest, StartWithoutRoutesOnlyLogs) {
   queue().runUntilIdle();
   EXPECT_EQ(env.analytics.names(), std::vector<std::string>{"navigation_started"});
   EXPECT_EQ(screen.presentedViewController(), nullptr);
-  EXPECT_TRUE(carPlay().requests().empty());
+  EXPECT_TRUE(carPlayRequests->requests().empty());
 }
 
 TEST_F(NavigationHandOverTest, ArrivalThenDismissalReturnsToTheSamePreviewOnTheReclaimedMapView) {
@@ -193,9 +193,9 @@ TEST_F(NavigationHandOverTest, ArrivalThenDismissalReturnsToTheSamePreviewOnTheR
   EXPECT_EQ(screen.activeNavigationViewController(), nullptr);
 
   // Taps on the reclaimed map route again.
-  const auto requestsBefore = AppDelegate::navigationProvider()->routingProvider().requests().size();
+  const auto requestsBefore = routeRequests->requests().size();
   longPressOn(kPlaces.at("palace"));
-  EXPECT_EQ(AppDelegate::navigationProvider()->routingProvider().requests().size(), requestsBefore + 1);
+  EXPECT_EQ(routeRequests->requests().size(), requestsBefore + 1);
 }
 
 TEST_F(NavigationHandOverTest, CancellingNavigationInTheBannerAlsoComesBackToThePreview) {
@@ -259,7 +259,7 @@ TEST_F(NavigationHandOverTest, CancelReturnsToBrowsingAndEndsTheCarNavigationOnl
     EXPECT_EQ(count(Kind::cancelRoutesPreview), 1);
     EXPECT_EQ(count(Kind::exitNavigation), carNavigates ? 1 : 0);
     if (carNavigates) {
-      EXPECT_TRUE(carPlay().requests()[2].byCanceling);
+      EXPECT_TRUE(carPlayRequests->requests()[2].byCanceling);
       EXPECT_EQ(carPlay().carPlayNavigationViewController(), nullptr);
     }
     app.reset();

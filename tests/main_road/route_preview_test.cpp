@@ -8,7 +8,7 @@
 namespace vendrosk::testing {
 namespace {
 
-using Kind = nav::CarPlayManager::Request::Kind;
+using Kind = testsupport::CarPlayRequest::Kind;
 
 // The drawn line (not the casing) of the route whose layer id holds `needle`.
 const mapkit::LineLayer* lineLayer(const mapkit::Style& style, const std::string& needle) {
@@ -26,7 +26,7 @@ TEST_F(MainRoadTest, WithoutAFixATapOrLongPressOnlyLogsAndRemembersTheDestinatio
     SCOPED_TRACE(longPress ? "long press" : "tap");
     auto& screen = launchToMap();
     AdvancedViewControllerTestApi inside(screen);
-    const auto requestsBefore = AppDelegate::navigationProvider()->routingProvider().requests().size();
+    const auto requestsBefore = routeRequests->requests().size();
     if (longPress) {
       longPressOn(kPlaces.at("casino"));
     } else {
@@ -45,8 +45,8 @@ TEST_F(MainRoadTest, WithoutAFixATapOrLongPressOnlyLogsAndRemembersTheDestinatio
     EXPECT_FALSE(screen.navigationRoutes());
     EXPECT_EQ(screen.presentedViewController(), nullptr);
     EXPECT_TRUE(inside.buttonStackView()->isHidden());
-    EXPECT_EQ(AppDelegate::navigationProvider()->routingProvider().requests().size(), requestsBefore);
-    EXPECT_TRUE(carPlay().requests().empty());
+    EXPECT_EQ(routeRequests->requests().size(), requestsBefore);
+    EXPECT_TRUE(carPlayRequests->requests().empty());
     app.reset();
     queue().clear();
   }
@@ -63,7 +63,7 @@ TEST_F(MainRoadTest, ALongPressPreviewsThemedRoutesFitsTheCameraAndMirrorsThemOn
   EXPECT_EQ(screen.navigationMapView()->routes(), routes);
 
   // Origin "user" at the fix; driving with traffic.
-  const auto& request = AppDelegate::navigationProvider()->routingProvider().requests().back()->options();
+  const auto& request = routeRequests->requests().back();
   ASSERT_EQ(request.waypoints.size(), 2u);
   EXPECT_EQ(request.waypoints[0].name, "user");
   EXPECT_EQ(request.waypoints[0].coordinate, kPlaces.at("stadium"));
@@ -114,7 +114,7 @@ TEST_F(MainRoadTest, ALongPressPreviewsThemedRoutesFitsTheCameraAndMirrorsThemOn
 
   // The car previews the same set.
   ASSERT_EQ(carPlayKinds(), std::vector<Kind>{Kind::previewRoutes});
-  EXPECT_EQ(carPlay().requests()[0].routes, routes);
+  EXPECT_EQ(carPlayRequests->requests()[0].routes, routes);
 }
 
 TEST_F(MainRoadTest, TheDropWaypointButtonRoutesToTheMiddleOfTheMap) {
@@ -139,7 +139,7 @@ TEST_F(MainRoadTest, TheDropWaypointButtonRoutesToTheMiddleOfTheMap) {
                                    {"destination_lng", middle.longitude}}));
   EXPECT_EQ(inside.pendingDestinationCoordinate(), middle);
   EXPECT_FALSE(inside.pendingDestinationName());
-  const auto& request = AppDelegate::navigationProvider()->routingProvider().requests().back()->options();
+  const auto& request = routeRequests->requests().back();
   EXPECT_EQ(request.waypoints.back().coordinate, middle);
   EXPECT_TRUE(screen.navigationRoutes());
 }
@@ -235,7 +235,7 @@ TEST_F(MainRoadTest, TappingAnAlternativeMakesItTheMainRouteAndTheCarFollows) {
   EXPECT_EQ(screen.navigationRoutes()->mainRoute(), alternative.route);
   EXPECT_EQ(screen.navigationMapView()->routes(), screen.navigationRoutes());
   ASSERT_EQ(carPlayKinds(), (std::vector<Kind>{Kind::previewRoutes, Kind::previewRoutes}));
-  EXPECT_EQ(carPlay().requests()[1].routes, screen.navigationRoutes());
+  EXPECT_EQ(carPlayRequests->requests()[1].routes, screen.navigationRoutes());
   // Choosing an alternative is not a new destination.
   const auto names = eventNames();
   EXPECT_EQ(std::count(names.begin(), names.end(), "route_requested"), 1);

@@ -1,13 +1,14 @@
 #include "kits/navigation/navigation_provider.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
-#include <unistd.h>
 
 #include "ascii_roads.h"
 #include "kits/navigation/simulated_drive_source.h"
 #include "platform/location/gpx_track.h"
+#include "support/route_request_recorder.h"
 
 namespace {
 
@@ -16,12 +17,9 @@ using nav::NavigationProvider;
 
 // A block of four streets; the fastest way from A to F is along the top and down Quai Antoine 1er.
 const std::vector<std::string> kBlock = {
-    "A-----------------B-----------------C",
-    "|                 |                 |",
-    "|                 |                 |",
-    "|                 |                 |",
-    "|                 |                 |",
-    "|                 |                 |",
+    "A-----------------B-----------------C", "|                 |                 |",
+    "|                 |                 |", "|                 |                 |",
+    "|                 |                 |", "|                 |                 |",
     "D-----------------E-----------------F",
 };
 const std::map<std::string, std::string> kNames = {{"ABC", "Rue Grimaldi"},
@@ -45,8 +43,8 @@ class NavigationProviderTest : public ::testing::Test {
   }
 
   nav::RouteSet routeBetween(NavigationProvider& provider, char from, char to) {
-    auto task = provider.routingProvider().calculateRoutes(
-        nav::RouteOptions({nav::Waypoint(roads_.at.at(from), std::nullopt, "user"), nav::Waypoint(roads_.at.at(to))}));
+    auto task = provider.routingProvider().calculateRoutes(nav::RouteOptions(
+        {nav::Waypoint(roads_.at.at(from), std::nullopt, "user"), nav::Waypoint(roads_.at.at(to))}));
     queue().runUntilIdle();
     EXPECT_TRUE(task->isFinished());
     return std::get<nav::RouteSet>(*task->result());
@@ -69,14 +67,15 @@ TEST_F(NavigationProviderTest, LocationStreamMatchesToRoadsAndDeliversOnTheMainQ
   std::vector<nav::MapMatchingState> states;
   std::vector<location::Coordinate> mapped;
   nav::CancellableSet cancellables;
-  cancellables.insert(provider->navigation().locationMatching().sink([&](const auto& s) { states.push_back(s); }));
+  cancellables.insert(
+      provider->navigation().locationMatching().sink([&](const auto& s) { states.push_back(s); }));
   cancellables.insert(provider->navigation()
                           .locationMatching()
                           .map([](const nav::MapMatchingState& s) { return s.location.coordinate; })
                           .receiveOnMain()
                           .sink([&](const location::Coordinate& c) { mapped.push_back(c); }));
 
-  provider->pushLocation(fixAt(roads_.offset('A', -8, 100)));  // 8 m south of Rue Grimaldi
+  provider->pushLocation(fixAt(roads_.offset('A', -8, 100)));   // 8 m south of Rue Grimaldi
   provider->pushLocation(fixAt(roads_.offset('B', -60, 150)));  // in the middle of the block
   ASSERT_EQ(states.size(), 2u);
   EXPECT_TRUE(states[0].isOnRoad);
@@ -103,9 +102,11 @@ TEST_F(NavigationProviderTest, LocationStreamMatchesToRoadsAndDeliversOnTheMainQ
 TEST_F(NavigationProviderTest, RouteRequestsAnswerOnTheMainQueueInArrivalOrder) {
   auto provider = makeProvider();
   auto& routing = provider->routingProvider();
+  const auto requests = testsupport::RouteRequestRecorder::attachTo(routing);
   std::vector<std::string> answers;
   const auto ask = [&](location::Coordinate to) {
-    auto task = routing.calculateRoutes(nav::RouteOptions({nav::Waypoint(roads_.at.at('A')), nav::Waypoint(to)}));
+    auto task =
+        routing.calculateRoutes(nav::RouteOptions({nav::Waypoint(roads_.at.at('A')), nav::Waypoint(to)}));
     task->onResult([&answers](const nav::RoutingResult& result) {
       answers.push_back(std::holds_alternative<nav::RouteSet>(result)
                             ? std::get<nav::RouteSet>(result).mainRoute()->id
@@ -124,7 +125,7 @@ TEST_F(NavigationProviderTest, RouteRequestsAnswerOnTheMainQueueInArrivalOrder) 
   EXPECT_EQ(answers[0], std::get<nav::RouteSet>(*first->result()).mainRoute()->id);
   EXPECT_EQ(answers[1], "No road near the destination");
   EXPECT_FALSE(third->result().has_value());
-  EXPECT_EQ(routing.requests().size(), 3u);
+  EXPECT_EQ(requests->requests().size(), 3u);
 
   // A completion added after the answer still runs on the main queue.
   bool late = false;
@@ -148,7 +149,8 @@ TEST_F(NavigationProviderTest, SimulatedDriveArrivesWithProgressVoiceAndEvents) 
   EXPECT_EQ(route->legs[0].steps[1].instruction, "Turn right onto Quai Antoine 1er");
 
   std::vector<nav::RouteProgress> progress;
-  auto subscription = provider->navigation().routeProgress().sink([&](const auto& s) { progress.push_back(s.routeProgress); });
+  auto subscription = provider->navigation().routeProgress().sink(
+      [&](const auto& s) { progress.push_back(s.routeProgress); });
   provider->tripSession().startActiveGuidance(routes);
   EXPECT_EQ(provider->tripSession().state(), nav::SessionState::activeGuidance);
   ASSERT_EQ(progress.size(), 1u);
@@ -170,8 +172,10 @@ TEST_F(NavigationProviderTest, SimulatedDriveArrivesWithProgressVoiceAndEvents) 
 
   const auto& spoken = provider->routeVoiceController().announcements();
   ASSERT_GE(spoken.size(), 3u);
-  EXPECT_EQ(spoken.front(), "Head east on Rue Grimaldi, then in 720 meters, turn right onto Quai Antoine 1er");
-  EXPECT_NE(std::find(spoken.begin(), spoken.end(), "In 300 meters, turn right onto Quai Antoine 1er"), spoken.end());
+  EXPECT_EQ(spoken.front(),
+            "Head east on Rue Grimaldi, then in 720 meters, turn right onto Quai Antoine 1er");
+  EXPECT_NE(std::find(spoken.begin(), spoken.end(), "In 300 meters, turn right onto Quai Antoine 1er"),
+            spoken.end());
   EXPECT_NE(std::find(spoken.begin(), spoken.end(), "Turn right onto Quai Antoine 1er"), spoken.end());
   EXPECT_EQ(spoken.back(), "You have arrived at your destination");
   EXPECT_EQ(std::count(spoken.begin(), spoken.end(), "You have arrived at your destination"), 1);
@@ -189,7 +193,7 @@ TEST_F(NavigationProviderTest, LeavingTheRouteReroutesOnceAndKeepsTheOldRouteMea
   auto watch = session.routesChanged().sink([&](const nav::RouteSet&) { ++changes; });
   session.startActiveGuidance(routes);
   EXPECT_EQ(changes, 1);
-  const std::size_t requestsBefore = provider->routingProvider().requests().size();
+  const auto requests = testsupport::RouteRequestRecorder::attachTo(provider->routingProvider());
 
   // The driver goes down Avenue de la Costa and along Boulevard Albert 1er instead.
   provider->pushLocation(fixAt(roads_.offset('A', -5, 0), 180));
@@ -199,7 +203,7 @@ TEST_F(NavigationProviderTest, LeavingTheRouteReroutesOnceAndKeepsTheOldRouteMea
   provider->pushLocation(fixAt(roads_.offset('D', 0, 90), 90));  // third fix off the route
   EXPECT_TRUE(session.isRerouting());
   provider->pushLocation(fixAt(roads_.offset('D', 0, 120), 90));
-  EXPECT_EQ(provider->routingProvider().requests().size(), requestsBefore + 1);
+  EXPECT_EQ(requests->requests().size(), 1u);
   EXPECT_EQ(session.routes()->mainRoute(), routes.mainRoute());  // still the old route
 
   queue().runUntilIdle();
@@ -209,17 +213,19 @@ TEST_F(NavigationProviderTest, LeavingTheRouteReroutesOnceAndKeepsTheOldRouteMea
   EXPECT_NE(rerouted.id, routes.mainRoute()->id);
   EXPECT_EQ(rerouted.legs[0].steps.front().roadName, "Boulevard Albert 1er");
   EXPECT_NEAR(rerouted.distance, 720 - 90, 2);
-  const auto& request = provider->routingProvider().requests().back()->options();
+  const auto& request = requests->requests().back();
   EXPECT_EQ(request.waypoints.front().name, "user");
   EXPECT_EQ(request.waypoints.back().coordinate, roads_.at.at('F'));
 
   // Back on the (new) route: no further re-route.
   provider->pushLocation(fixAt(roads_.offset('D', 0, 150), 90));
   queue().runUntilIdle();
-  EXPECT_EQ(provider->routingProvider().requests().size(), requestsBefore + 1);
+  EXPECT_EQ(requests->requests().size(), 1u);
   EXPECT_NEAR(session.routeProgress()->distanceTraveled, 60, 2);
   const auto& events = provider->eventsManager().events();
-  EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const auto& e) { return e.name == "navigation.reroute"; }), 1);
+  EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                          [](const auto& e) { return e.name == "navigation.reroute"; }),
+            1);
 }
 
 TEST_F(NavigationProviderTest, TripSessionsWriteHistoryFilesIntoTheConfiguredDirectory) {
@@ -272,13 +278,16 @@ TEST_F(NavigationProviderTest, TripSessionsWriteHistoryFilesIntoTheConfiguredDir
 TEST_F(NavigationProviderTest, ReplaysAGpxTrackThroughTheProvider) {
   auto provider = makeProvider();
   const auto a = roads_.offset('A', -4, 20), b = roads_.offset('A', -4, 120);
-  const std::string gpx = "<gpx version=\"1.1\"><trk><trkseg>\n<trkpt lat=\"" + std::to_string(a.latitude) + "\" lon=\"" +
-                          std::to_string(a.longitude) + "\"><time>2024-05-01T10:00:00Z</time></trkpt>\n<trkpt lat=\"" +
+  const std::string gpx = "<gpx version=\"1.1\"><trk><trkseg>\n<trkpt lat=\"" + std::to_string(a.latitude) +
+                          "\" lon=\"" + std::to_string(a.longitude) +
+                          "\"><time>2024-05-01T10:00:00Z</time></trkpt>\n<trkpt lat=\"" +
                           std::to_string(b.latitude) + "\" lon=\"" + std::to_string(b.longitude) +
                           "\"><time>2024-05-01T10:00:12Z</time></trkpt>\n</trkseg></trk></gpx>";
   std::vector<nav::MapMatchingState> states;
-  auto subscription = provider->navigation().locationMatching().sink([&](const auto& s) { states.push_back(s); });
-  provider->setLocationSource(std::make_shared<location::GpxReplaySource>(location::GpxTrack::parse(gpx, "drive.gpx")));
+  auto subscription =
+      provider->navigation().locationMatching().sink([&](const auto& s) { states.push_back(s); });
+  provider->setLocationSource(
+      std::make_shared<location::GpxReplaySource>(location::GpxTrack::parse(gpx, "drive.gpx")));
   queue().advance(11);
   ASSERT_EQ(states.size(), 1u);
   queue().advance(1);

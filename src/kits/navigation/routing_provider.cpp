@@ -47,7 +47,7 @@ Router& RoutingProvider::router() {
 
 std::shared_ptr<RouteFetchTask> RoutingProvider::calculateRoutes(const RouteOptions& options) {
   auto task = std::make_shared<RouteFetchTask>(options);
-  requests_.push_back(task);
+  observers_.notify([&task](Observer& observer) { observer.requestStarted(*task); });
   if (execution_ == Execution::inlineThenPost) {
     auto result = std::make_shared<RoutingResult>(router().calculate(options));
     foundation::MainQueue::main().async([task, result] { task->deliver(std::move(*result)); });

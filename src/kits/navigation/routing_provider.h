@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kits/navigation/router.h"
+#include "platform/foundation/weak_observers.h"
 
 namespace nav {
 
@@ -49,6 +50,14 @@ class RoutingProvider {
   // (deterministic, the default). Worker: computed on a background thread.
   enum class Execution { inlineThenPost, workerThread };
 
+  // Told of every request as it is made.
+  class Observer {
+   public:
+    virtual ~Observer() = default;
+    // Runs on the caller's thread before the route is computed.
+    virtual void requestStarted(const RouteFetchTask& /*task*/) {}
+  };
+
   using GraphSource = std::function<std::shared_ptr<const RoadGraph>()>;
   explicit RoutingProvider(GraphSource graph);
   ~RoutingProvider();
@@ -59,8 +68,8 @@ class RoutingProvider {
 
   void setExecution(Execution execution) { execution_ = execution; }
   Execution execution() const { return execution_; }
-  // Every request made so far, oldest first.
-  const std::vector<std::shared_ptr<RouteFetchTask>>& requests() const { return requests_; }
+  // Held weakly: the provider never keeps an observer alive. Same thread as calculateRoutes.
+  void addObserver(std::weak_ptr<Observer> observer) { observers_.add(std::move(observer)); }
 
  private:
   Router& router();
@@ -70,7 +79,7 @@ class RoutingProvider {
   std::once_flag routerOnce_;
   std::unique_ptr<Router> router_;
   Execution execution_ = Execution::inlineThenPost;
-  std::vector<std::shared_ptr<RouteFetchTask>> requests_;
+  foundation::WeakObservers<Observer> observers_;
 
   std::mutex mutex_;
   std::condition_variable wake_;

@@ -91,18 +91,18 @@ void moveAside(const std::filesystem::path& file, const std::string& reason) {
   for (int n = 1; std::filesystem::exists(target, ec); ++n) target = base + "-" + std::to_string(n);
   std::filesystem::rename(file, target, ec);
   if (ec) {
-    log("UserDefaults: " + file.string() + " is unreadable (" + reason +
-        ") and could not be moved aside (" + ec.message() + "); starting empty");
+    log("UserDefaults: " + file.string() + " is unreadable (" + reason + ") and could not be moved aside (" +
+        ec.message() + "); starting empty");
   } else {
-    log("UserDefaults: " + file.string() + " is unreadable (" + reason + "); moved to " +
-        target.string() + ", starting empty");
+    log("UserDefaults: " + file.string() + " is unreadable (" + reason + "); moved to " + target.string() +
+        ", starting empty");
   }
 }
 
 std::atomic<std::uint64_t> nextSerial{1};
 std::mutex standardMutex;
-UserDefaults::ScopedStandard* activeScope = nullptr;          // guarded by standardMutex
-std::vector<std::unique_ptr<UserDefaults>> homeStores;       // guarded by standardMutex
+UserDefaults::ScopedStandard* activeScope = nullptr;    // guarded by standardMutex
+std::vector<std::unique_ptr<UserDefaults>> homeStores;  // guarded by standardMutex
 
 }  // namespace
 
@@ -157,8 +157,7 @@ void UserDefaults::load() {
 void UserDefaults::persistLocked() {
   json document = json::object();
   for (const auto& [key, value] : values_) document[key] = encode(value);
-  const std::string text =
-      document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+  const std::string text = document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
   std::string error;
   if (!writeFileAtomically(file_, text, &error)) log("UserDefaults: could not save: " + error);
 }
@@ -226,22 +225,23 @@ bool UserDefaults::contains(std::string_view key) const {
 void UserDefaults::setObject(std::string_view key, DefaultsValue value) {
   std::lock_guard lock(mutex_);
   values_.insert_or_assign(std::string(key), std::move(value));
-  writeHistory_.emplace_back(key);
   persistLocked();
+  observers_.notify([key](Observer& observer) { observer.keyWritten(key); });
 }
 
 void UserDefaults::remove(std::string_view key) {
   std::lock_guard lock(mutex_);
   auto it = values_.find(key);
-  writeHistory_.emplace_back(key);
-  if (it == values_.end()) return;
-  values_.erase(it);
-  persistLocked();
+  if (it != values_.end()) {
+    values_.erase(it);
+    persistLocked();
+  }
+  observers_.notify([key](Observer& observer) { observer.keyWritten(key); });
 }
 
-std::vector<std::string> UserDefaults::writeHistory() const {
+void UserDefaults::addObserver(std::weak_ptr<Observer> observer) {
   std::lock_guard lock(mutex_);
-  return writeHistory_;
+  observers_.add(std::move(observer));
 }
 
 UserDefaults::ScopedStandard::ScopedStandard(const std::filesystem::path& folder)

@@ -11,6 +11,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/foundation/weak_observers.h"
+
 namespace foundation {
 
 using Data = std::vector<std::uint8_t>;
@@ -39,9 +41,9 @@ class UserDefaults {
 
   // Typed reads: absent (or of another kind) gives nullopt / false / 0.
   std::optional<std::string> string(std::string_view key) const;
-  bool boolValue(std::string_view key) const;          // numbers read as "non-zero"
-  std::int64_t integer(std::string_view key) const;    // doubles are truncated
-  double doubleValue(std::string_view key) const;      // integers are widened
+  bool boolValue(std::string_view key) const;        // numbers read as "non-zero"
+  std::int64_t integer(std::string_view key) const;  // doubles are truncated
+  double doubleValue(std::string_view key) const;    // integers are widened
   std::optional<Data> data(std::string_view key) const;
   std::optional<DefaultsValue> object(std::string_view key) const;
   bool contains(std::string_view key) const;
@@ -60,9 +62,16 @@ class UserDefaults {
   void set(std::string_view key, Data bytes) { setObject(key, std::move(bytes)); }
   void remove(std::string_view key);
 
-  // Keys in the order they were set or removed since this store was opened (tests check the
-  // order of related writes).
-  std::vector<std::string> writeHistory() const;
+  // Told of every write as it happens.
+  class Observer {
+   public:
+    virtual ~Observer() = default;
+    // `key` was set or removed (also when it was absent). Runs on the writing thread with the
+    // store locked, in the order of the writes: it must not call back into the store.
+    virtual void keyWritten(std::string_view /*key*/) {}
+  };
+  // Held weakly: the store never keeps an observer alive.
+  void addObserver(std::weak_ptr<Observer> observer);
 
   // While alive, standard() is a fresh store on `folder`/defaults.json (tests). Nests.
   class ScopedStandard {
@@ -86,7 +95,7 @@ class UserDefaults {
   std::uint64_t serial_;
   mutable std::mutex mutex_;
   std::map<std::string, DefaultsValue, std::less<>> values_;
-  std::vector<std::string> writeHistory_;
+  WeakObservers<Observer> observers_;
 };
 
 }  // namespace foundation

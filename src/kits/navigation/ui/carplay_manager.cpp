@@ -15,31 +15,31 @@ CarPlayManager::CarPlayManager(std::shared_ptr<NavigationProvider> provider, Sty
 
 void CarPlayManager::setStyles(Styles styles) {
   styles_ = std::move(styles);
-  requests_.push_back({Request::Kind::setStyles, std::nullopt, std::nullopt, false});
+  observers_.notify([this](Observer& observer) { observer.stylesChanged(styles_); });
 }
 
 void CarPlayManager::previewRoutes(const RouteSet& routes, std::function<void()> completion) {
-  requests_.push_back({Request::Kind::previewRoutes, routes, std::nullopt, false});
+  observers_.notify([&routes](Observer& observer) { observer.previewRoutesRequested(routes); });
   // A preview never interrupts guidance on the car screen.
   if (activity_ != CarPlayActivity::navigating) activity_ = CarPlayActivity::previewing;
   if (completion) foundation::MainQueue::main().async(std::move(completion));
 }
 
 void CarPlayManager::cancelRoutesPreview(std::function<void()> completion) {
-  requests_.push_back({Request::Kind::cancelRoutesPreview, std::nullopt, std::nullopt, false});
+  observers_.notify([](Observer& observer) { observer.cancelRoutesPreviewRequested(); });
   if (activity_ == CarPlayActivity::previewing) activity_ = CarPlayActivity::browsing;
   if (completion) foundation::MainQueue::main().async(std::move(completion));
 }
 
 void CarPlayManager::beginNavigationWithCarPlay(location::Coordinate coordinate) {
-  requests_.push_back({Request::Kind::beginNavigation, std::nullopt, coordinate, false});
+  observers_.notify([coordinate](Observer& observer) { observer.beginNavigationRequested(coordinate); });
   activity_ = CarPlayActivity::navigating;
   if (!navigationScreen_)
     navigationScreen_ = std::make_shared<CarPlayNavigationViewController>(weak_from_this());
 }
 
 void CarPlayManager::endNavigation(bool byCanceling) {
-  requests_.push_back({Request::Kind::exitNavigation, std::nullopt, std::nullopt, byCanceling});
+  observers_.notify([byCanceling](Observer& observer) { observer.exitNavigationRequested(byCanceling); });
   navigationScreen_.reset();
   activity_ = CarPlayActivity::browsing;
 }

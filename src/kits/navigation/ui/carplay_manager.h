@@ -7,6 +7,7 @@
 
 #include "kits/navigation/route.h"
 #include "kits/navigation/ui/navigation_style.h"
+#include "platform/foundation/weak_observers.h"
 #include "platform/location/coordinate.h"
 
 namespace nav {
@@ -37,18 +38,20 @@ class CarPlayNavigationViewController {
 };
 
 // Drives the car screen: previews the phone's routes, starts and ends guidance there, and dresses
-// its screens in the given styles. Every request is kept in order so that callers can be checked.
+// its screens in the given styles.
 class CarPlayManager : public std::enable_shared_from_this<CarPlayManager> {
  public:
   using Styles = std::vector<std::shared_ptr<NavigationStyle>>;
 
-  // One request, as the manager received it.
-  struct Request {
-    enum class Kind { previewRoutes, cancelRoutesPreview, beginNavigation, exitNavigation, setStyles };
-    Kind kind;
-    std::optional<RouteSet> routes;                  // previewRoutes
-    std::optional<location::Coordinate> coordinate;  // beginNavigation
-    bool byCanceling = false;                        // exitNavigation
+  // Told of every request as the manager receives it, before it acts on it.
+  class Observer {
+   public:
+    virtual ~Observer() = default;
+    virtual void previewRoutesRequested(const RouteSet& /*routes*/) {}
+    virtual void cancelRoutesPreviewRequested() {}
+    virtual void beginNavigationRequested(location::Coordinate /*coordinate*/) {}
+    virtual void exitNavigationRequested(bool /*byCanceling*/) {}
+    virtual void stylesChanged(const Styles& /*styles*/) {}
   };
 
   CarPlayManager(std::shared_ptr<NavigationProvider> provider, Styles styles);
@@ -74,7 +77,8 @@ class CarPlayManager : public std::enable_shared_from_this<CarPlayManager> {
     return navigationScreen_;
   }
 
-  const std::vector<Request>& requests() const { return requests_; }
+  // Held weakly: the manager never keeps an observer alive. Main thread, like the requests.
+  void addObserver(std::weak_ptr<Observer> observer) { observers_.add(std::move(observer)); }
 
  private:
   friend class CarPlayNavigationViewController;
@@ -84,7 +88,7 @@ class CarPlayManager : public std::enable_shared_from_this<CarPlayManager> {
   Styles styles_;
   std::optional<CarPlayActivity> activity_;
   std::shared_ptr<CarPlayNavigationViewController> navigationScreen_;
-  std::vector<Request> requests_;
+  foundation::WeakObservers<Observer> observers_;
 };
 
 }  // namespace nav
