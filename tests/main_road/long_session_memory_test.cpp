@@ -34,7 +34,7 @@ class LongSessionTest : public MainRoadTest {
       ++actions;
     }
     EXPECT_TRUE(screen().navigationRoutes());
-    ui::simulateTap(*screen().cancelButton);
+    ui::simulateTap(*AdvancedViewControllerTestApi(screen()).cancelButton());
     queue().runUntilIdle();
     return actions + 1;
   }

@@ -31,7 +31,7 @@ struct Scene {
     root->view()->addSubview(panel);
     panel->addSubview(front);
   }
-  std::shared_ptr<Window> window = std::make_shared<Window>(Screen::phone());
+  std::shared_ptr<Window> window = std::make_shared<Window>(DisplayEnvironment::phone());
   std::shared_ptr<ViewController> root = std::make_shared<ViewController>();
   std::shared_ptr<View> back = named("button", Rect::make(100, 300, 80, 40));
   std::shared_ptr<View> panel = named("panel", Rect::make(100, 300, 80, 40));
