@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/App/app_delegate.h"
+#include "app/App/settings_keys.h"
 #include "app/App/vendrosk_app.h"
 #include "app/MapScreen/advanced_view_controller.h"
 #include "app/Styles/style_catalogue.h"
@@ -40,7 +41,7 @@ class AppScreenTest : public ::testing::Test {
 
   // Launches the app as a user would find it: onboarding done or not, a style chosen or not.
   VendroskApp& launch(bool onboardingDone = true) {
-    if (onboardingDone) env.defaults().set("hasCompletedOnboarding", true);
+    if (onboardingDone) env.defaults().set(settings_key::kHasCompletedOnboarding, true);
     app = std::make_unique<VendroskApp>();
     app->launch();
     queue().runUntilIdle();
@@ -49,7 +50,7 @@ class AppScreenTest : public ::testing::Test {
 
   // Launches, waits out the splash and returns the map screen, laid out.
   AdvancedViewController& launchToMap(const std::string& styleURL = {}) {
-    if (!styleURL.empty()) env.defaults().set(kSelectedMapStyleKey, styleURL);
+    if (!styleURL.empty()) env.defaults().set(settings_key::kSelectedMapStyle, styleURL);
     launch(true);
     advance(VendroskApp::kSplashSeconds);
     queue().runUntilIdle();
