@@ -5,6 +5,7 @@
 
 namespace location {
 
+// Conversions between the degrees the app speaks and the radians of the maths library.
 constexpr double radians(double degrees) {
   return degrees * (std::numbers::pi / 180.0);
 }

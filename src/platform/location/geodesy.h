@@ -26,7 +26,6 @@ Coordinate interpolate(const Coordinate& a, const Coordinate& b, double fraction
 struct PlanePoint {
   double x = 0;
   double y = 0;
-  friend bool operator==(const PlanePoint&, const PlanePoint&) = default;
 };
 
 // The earth taken as flat around an origin, in metres east and north of it: exact enough at street
