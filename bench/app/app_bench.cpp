@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 
+#include "app/App/settings_keys.h"
 #include "app/App/vendrosk_app.h"
 #include "app/MapScreen/advanced_view_controller_test_api.h"
 #include "app/Styles/style_catalogue.h"
@@ -59,7 +60,7 @@ void BM_LaunchToFirstMapFrameWithRegionLoaded(benchmark::State& state) {
   foundation::paths::ScopedOverrides paths{{.home = folder / "home", .temporary = folder / "tmp"}};
   foundation::UserDefaults::ScopedStandard defaults{folder / "home"};
   analytics::ScopedRecorder analytics;
-  defaults.defaults().set("hasCompletedOnboarding", true);
+  defaults.defaults().set(vendrosk::settings_key::kHasCompletedOnboarding, true);
   auto& queue = foundation::MainQueue::main();
   for (auto _ : state) {
     queue.clear();
@@ -88,7 +89,7 @@ struct MapScreenFixture {
     auto& queue = foundation::MainQueue::main();
     queue.clear();
     queue.useVirtualClock(0);
-    defaults.defaults().set("hasCompletedOnboarding", true);
+    defaults.defaults().set(vendrosk::settings_key::kHasCompletedOnboarding, true);
     app = std::make_unique<vendrosk::VendroskApp>();
     app->launch();
     queue.advance(vendrosk::VendroskApp::kSplashSeconds);

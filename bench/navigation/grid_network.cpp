@@ -1,22 +1,20 @@
 #include "grid_network.h"
 
-#include <cmath>
-#include <numbers>
 #include <vector>
+
+#include "platform/location/geodesy.h"
 
 namespace navbench {
 
 std::shared_ptr<const nav::RoadGraph> makeGridNetwork(int side) {
   constexpr double kSpacing = 100;
-  constexpr double kMetresPerDegree = 6371008.8 * std::numbers::pi / 180.0;
-  constexpr double kLatitude = 43.0;
-  const double lonStep = kSpacing / (kMetresPerDegree * std::cos(kLatitude * std::numbers::pi / 180.0));
+  const location::LocalPlane plane({43.0, 7.0});
   nav::RoadGraphBuilder builder;
   std::vector<std::uint32_t> ids(static_cast<std::size_t>(side) * side);
   for (int r = 0; r < side; ++r) {
     for (int c = 0; c < side; ++c) {
       ids[static_cast<std::size_t>(r) * side + c] =
-          builder.addNode({kLatitude + r * kSpacing / kMetresPerDegree, 7.0 + c * lonStep});
+          builder.addNode(plane.coordinate({c * kSpacing, r * kSpacing}));
     }
   }
   const auto attributes = [](int line) {

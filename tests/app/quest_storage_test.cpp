@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "app/App/settings_keys.h"
 #include "app_environment.h"
 #include "platform/foundation/main_queue.h"
 
@@ -29,7 +30,9 @@ class QuestStorageTest : public ::testing::Test {
   QuestMarker quest(std::string name, double latitude, double longitude) {
     return QuestMarker::create(std::move(name), latitude, longitude, "Western");
   }
-  std::string stored() const { return text(foundation::UserDefaults::standard().data(QuestStorage::key)); }
+  std::string stored() const {
+    return text(foundation::UserDefaults::standard().data(settings_key::kSavedQuestMarkers));
+  }
 
   testing::AppEnvironment env;
   foundation::ScopedUUIDGenerator ids{foundation::ScopedUUIDGenerator::sequential()};
@@ -43,7 +46,7 @@ TEST_F(QuestStorageTest, StartsEmptyAndTheFirstAddStoresAOneElementArrayInTheCom
   EXPECT_EQ(stored(),
             R"([{"id":"00000000-0000-0000-0000-000000000001","name":"Casino \"Royale\" / Café",)"
             R"("latitude":43.7396,"longitude":7.4278,"createdAt":800000000.5,"themeName":"Western"}])");
-  EXPECT_EQ(env.defaultsWrites->keys(), std::vector<std::string>{"savedQuestMarkers"});
+  EXPECT_EQ(env.defaultsWrites->keys(), std::vector<std::string>{std::string(settings_key::kSavedQuestMarkers)});
 }
 
 TEST_F(QuestStorageTest, QuestsReadBackExactlyInTheirOrder) {
@@ -62,7 +65,7 @@ TEST_F(QuestStorageTest, QuestsReadBackExactlyInTheirOrder) {
 }
 
 TEST_F(QuestStorageTest, TheReaderAcceptsAnyMemberOrderExtraMembersEscapesIntegersAndLowerCaseIds) {
-  env.defaults().set(QuestStorage::key,
+  env.defaults().set(settings_key::kSavedQuestMarkers,
                      bytes(R"([{"themeName":"Treasure","extra":[1,{"x":null}],)"
                            R"("createdAt":5,"longitude":7,"latitude":43.5,)"
                            R"("name":"Caf\u00e9 \/ Bar","id":"e621e1f8-c36c-495a-93fc-0c247a3e6e5f"}])"));
@@ -111,16 +114,16 @@ TEST_F(QuestStorageTest, AnyMalformedStoredValueGivesAnEmptyListAndIsLeftUntouch
   };
   for (const auto& [label, value] : cases) {
     SCOPED_TRACE(label);
-    env.defaults().set(QuestStorage::key, bytes(value));
+    env.defaults().set(settings_key::kSavedQuestMarkers, bytes(value));
     QuestStorage storage(env.defaults());
     EXPECT_TRUE(storage.markers().empty());
     EXPECT_EQ(stored(), value);
   }
   // A value of another kind under the key reads as no value.
-  env.defaults().set(QuestStorage::key, "[" + good + "]");
+  env.defaults().set(settings_key::kSavedQuestMarkers, "[" + good + "]");
   EXPECT_TRUE(QuestStorage(env.defaults()).markers().empty());
   // The first change replaces a bad value with the list in memory.
-  env.defaults().set(QuestStorage::key, bytes("not json"));
+  env.defaults().set(settings_key::kSavedQuestMarkers, bytes("not json"));
   QuestStorage storage(env.defaults());
   ASSERT_TRUE(storage.add(quest("New", 1, 1)));
   EXPECT_EQ(QuestStorage(env.defaults()).markers(), storage.markers());
@@ -169,7 +172,7 @@ TEST_F(QuestStorageTest, RemoveDropsEveryQuestWithTheIdentityKeepsTheOrderAndAlw
   EXPECT_EQ(QuestStorage(env.defaults()).markers(), storage.markers());
 
   // An unknown identity changes nothing in memory but the stored value is written again.
-  env.defaults().set(QuestStorage::key, bytes("stale"));
+  env.defaults().set(settings_key::kSavedQuestMarkers, bytes("stale"));
   storage.remove(*UUID::parse("E621E1F8-C36C-495A-93FC-0C247A3E6E5F"));
   EXPECT_EQ(storage.markers(), (std::vector<QuestMarker>{b, c}));
   EXPECT_EQ(QuestStorage(env.defaults()).markers(), storage.markers());

@@ -5,6 +5,7 @@
 #include <set>
 #include <thread>
 
+#include "app/App/settings_keys.h"
 #include "app_environment.h"
 
 namespace vendrosk {
@@ -133,7 +134,7 @@ TEST_F(StyleCatalogueTest, SelectedThemeFollowsTheUserDefaultAtEveryCallWithWest
   EXPECT_EQ(western.routeDashPattern, (std::vector<double>{1, 0.8, 2, 0.5, 1.5, 0.7}));
   EXPECT_EQ(selectedStyleURL(), "mapbox://styles/morvena/cmoz0wn5h002e01s77lge5s51");
 
-  env.defaults().set(kSelectedMapStyleKey, allStyles()[3].url);
+  env.defaults().set(settings_key::kSelectedMapStyle, allStyles()[3].url);
   const StyleTheme nightCity = selectedStyleTheme();
   EXPECT_EQ(nightCity, allStyles()[3].theme);
   EXPECT_EQ(nightCity.uiCornerStyle, ThemeCornerStyle::square);
@@ -142,11 +143,11 @@ TEST_F(StyleCatalogueTest, SelectedThemeFollowsTheUserDefaultAtEveryCallWithWest
   const char* notInCatalogue[] = {"", "mapbox://styles/morvena/unknown",
                                   "MAPBOX://STYLES/MORVENA/CMOZ0WAN1000W01SH4Q313BUC", " mapbox://styles/morvena/cmoz0wan1000w01sh4q313buc"};
   for (const char* url : notInCatalogue) {
-    env.defaults().set(kSelectedMapStyleKey, url);
+    env.defaults().set(settings_key::kSelectedMapStyle, url);
     EXPECT_EQ(selectedStyleTheme(), western) << '"' << url << '"';
     EXPECT_EQ(selectedStyleURL(), url);  // the stored value itself is left alone
   }
-  env.defaults().set(kSelectedMapStyleKey, 3);  // not text at all
+  env.defaults().set(settings_key::kSelectedMapStyle, 3);  // not text at all
   EXPECT_EQ(selectedStyleTheme(), western);
 }
 

@@ -25,10 +25,10 @@ TEST_F(AppScreenTest, FirstLaunchShowsOnboardingThenTheSplashThenTheMap) {
   // The style is stored before completion, and the switch fades over 0.4 s.
   const auto writes = env.defaultsWrites->keys();
   ASSERT_EQ(writes.size(), 2u);
-  EXPECT_EQ(writes[0], "selectedMapStyle");
-  EXPECT_EQ(writes[1], "hasCompletedOnboarding");
-  EXPECT_EQ(env.defaults().string(kSelectedMapStyleKey), allStyles().front().url);
-  EXPECT_TRUE(env.defaults().boolValue("hasCompletedOnboarding"));
+  EXPECT_EQ(writes[0], settings_key::kSelectedMapStyle);
+  EXPECT_EQ(writes[1], settings_key::kHasCompletedOnboarding);
+  EXPECT_EQ(env.defaults().string(settings_key::kSelectedMapStyle), allStyles().front().url);
+  EXPECT_TRUE(env.defaults().boolValue(settings_key::kHasCompletedOnboarding));
   EXPECT_TRUE(vendrosk.justFinishedOnboarding.get());
   ASSERT_EQ(vendrosk.branch(), Branch::splash);
   auto splash = vendrosk.splashView();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/App/app_delegate.h"
+#include "app/App/settings_keys.h"
 #include "app/App/vendrosk_app.h"
 #include "app/MapScreen/advanced_view_controller.h"
 #include "app/MapScreen/advanced_view_controller_test_api.h"
@@ -44,7 +45,7 @@ class AppScreenTest : public ::testing::Test {
 
   // Launches the app as a user would find it: onboarding done or not, a style chosen or not.
   VendroskApp& launch(bool onboardingDone = true) {
-    if (onboardingDone) env.defaults().set("hasCompletedOnboarding", true);
+    if (onboardingDone) env.defaults().set(settings_key::kHasCompletedOnboarding, true);
     app = std::make_unique<VendroskApp>();
     app->launch();
     // Attached before anything can be asked, so they see every request of this app.
@@ -57,7 +58,7 @@ class AppScreenTest : public ::testing::Test {
 
   // Launches, waits out the splash and returns the map screen, laid out.
   AdvancedViewController& launchToMap(const std::string& styleURL = {}) {
-    if (!styleURL.empty()) env.defaults().set(kSelectedMapStyleKey, styleURL);
+    if (!styleURL.empty()) env.defaults().set(settings_key::kSelectedMapStyle, styleURL);
     launch(true);
     advance(VendroskApp::kSplashSeconds);
     queue().runUntilIdle();

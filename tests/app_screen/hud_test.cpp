@@ -50,13 +50,6 @@ TEST(GameHUDViewTest, LinesForATableOfFixes) {
   }
 }
 
-TEST(GameHUDViewTest, CompassPointsAroundTheCircle) {
-  const std::pair<double, const char*> cases[] = {{0, "N"},      {22.49, "N"},   {22.5, "NE"},  {67.5, "E"},
-                                                  {112.5, "SE"}, {157.5, "S"},   {202.5, "SW"}, {247.5, "W"},
-                                                  {292.5, "NW"}, {337.49, "NW"}, {337.5, "N"},  {720, "N"}};
-  for (const auto& [course, name] : cases) EXPECT_EQ(GameHUDView::compassPoint(course), name) << course;
-}
-
 TEST_F(AppScreenTest, TheHudShowsPlaceholdersThenEachFixAndTakesTheThemesCorners) {
   auto& screen = launchToMap();
   AdvancedViewControllerTestApi inside(screen);

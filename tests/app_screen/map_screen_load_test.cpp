@@ -10,7 +10,7 @@ const std::string kNightCity = "mapbox://styles/morvena/cmoz0wan1000w01sh4q313bu
 TEST_F(AppScreenTest, FirstOpeningUsesTheDefaultStyleLogsItAndWritesNothing) {
   auto& screen = launchToMap();
   EXPECT_EQ(screen.currentStyleURL(), allStyles().front().url);
-  EXPECT_FALSE(env.defaults().contains(kSelectedMapStyleKey));
+  EXPECT_FALSE(env.defaults().contains(settings_key::kSelectedMapStyle));
   const auto events = env.analytics.events();
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events.front().name, "app_opened");
@@ -30,7 +30,7 @@ TEST_F(AppScreenTest, AStoredStyleIsKeptAndOneOutsideTheCatalogueIsRepaired) {
     env.analytics.clear();
     auto& screen = launchToMap(c.stored);
     EXPECT_EQ(screen.currentStyleURL(), c.expected);
-    EXPECT_EQ(env.defaults().string(kSelectedMapStyleKey), c.expected);
+    EXPECT_EQ(env.defaults().string(settings_key::kSelectedMapStyle), c.expected);
     ASSERT_FALSE(env.analytics.events().empty());
     EXPECT_EQ(env.analytics.events().front().parameters, (analytics::Parameters{{"map_style", c.expected}}));
     app.reset();

@@ -132,7 +132,7 @@ TEST_F(AppScreenTest, TheTourPlaysHeadlessAndItsFramesShowTheThemedControls) {
 }
 
 TEST_F(AppScreenTest, AScriptThatTapsAMissingViewStopsAtItsLine) {
-  env.defaults().set("hasCompletedOnboarding", true);
+  env.defaults().set(settings_key::kHasCompletedOnboarding, true);
   runner::Options options;
   options.headless = true;
   options.script = env.root / "bad.txt";
@@ -189,7 +189,7 @@ TEST_F(AppScreenTest, TapViewDuringGuidanceReachesTheNavigationViewsEndButton) {
 
 TEST_F(AppScreenTest, TypingGoesToTheFocusedFieldOnly) {
   runner::Options options;
-  env.defaults().set("hasCompletedOnboarding", true);
+  env.defaults().set(settings_key::kHasCompletedOnboarding, true);
   runner::AppSession session(options);
   EXPECT_FALSE(session.type("Casino"));
   auto field = std::make_shared<ui::TextField>();
@@ -211,7 +211,7 @@ namespace vendrosk::testing {
 namespace {
 
 TEST_F(AppScreenTest, TheSessionsLocationComesFromTheFixedPlaceOrARecordedTrack) {
-  env.defaults().set("hasCompletedOnboarding", true);
+  env.defaults().set(settings_key::kHasCompletedOnboarding, true);
   struct Case {
     std::optional<std::filesystem::path> gpx;
     const char* speedAfterTenSeconds;

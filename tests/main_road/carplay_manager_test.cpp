@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/App/app_delegate.h"
+#include "app/App/settings_keys.h"
 #include "app/Styles/style_catalogue.h"
 #include "app/Styles/themed_styles.h"
 #include "app/app_environment.h"
@@ -22,7 +23,7 @@ class CarPlayManagerTest : public ::testing::Test {
 };
 
 TEST_F(CarPlayManagerTest, AppDelegateMakesOneManagerWithAThemedDayThenNightStyle) {
-  env.defaults().set(kSelectedMapStyleKey, allStyles()[3].url);
+  env.defaults().set(settings_key::kSelectedMapStyle, allStyles()[3].url);
   auto delegate = std::make_shared<AppDelegate>();
   const auto first = delegate->carPlayManager();
   ASSERT_NE(first, nullptr);

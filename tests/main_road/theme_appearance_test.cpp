@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/App/settings_keys.h"
 #include "app/Styles/style_catalogue.h"
 #include "app/app_environment.h"
 #include "kits/navigation/ui/appearance_roles.h"
@@ -41,7 +42,7 @@ class ThemeAppearanceTest : public ::testing::Test {
     EXPECT_TRUE(v.has_value()) << r << " / " << s;
     return v.value_or(T{});
   }
-  void select(int entry) { env.defaults().set(kSelectedMapStyleKey, allStyles()[entry].url); }
+  void select(int entry) { env.defaults().set(settings_key::kSelectedMapStyle, allStyles()[entry].url); }
 
   testing::AppEnvironment env;
 };

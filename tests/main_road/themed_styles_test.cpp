@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/App/settings_keys.h"
 #include "app/Styles/style_catalogue.h"
 #include "app/app_environment.h"
 #include "kits/navigation/ui/appearance_roles.h"
@@ -45,7 +46,7 @@ TEST_F(ThemedStylesTest, PairReadsTheChosenDesignAndDiffersOnlyInKind) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored.value_or("<absent>"));
-    if (c.stored) env.defaults().set(kSelectedMapStyleKey, *c.stored);
+    if (c.stored) env.defaults().set(settings_key::kSelectedMapStyle, *c.stored);
     ThemedDayStyle day;
     ThemedNightStyle night;
     EXPECT_EQ(day.styleType(), nav::StyleType::day);
@@ -64,7 +65,7 @@ TEST_F(ThemedStylesTest, PairReadsTheChosenDesignAndDiffersOnlyInKind) {
 }
 
 TEST_F(ThemedStylesTest, ApplyTakesTheThemeOfTheMomentButKeepsTheDesign) {
-  env.defaults().set(kSelectedMapStyleKey, allStyles()[3].url);  // Night City
+  env.defaults().set(settings_key::kSelectedMapStyle, allStyles()[3].url);  // Night City
   ThemedNightStyle night;
   night.apply();
   EXPECT_EQ(night.tintColor(), ui::Color::rgba(1, 0.92, 0.10, 1));
@@ -72,7 +73,7 @@ TEST_F(ThemedStylesTest, ApplyTakesTheThemeOfTheMomentButKeepsTheDesign) {
   // The theme's panel wins over the kit's own look written by the base apply.
   EXPECT_EQ(topBanner(), allStyles()[3].theme.uiBackgroundColor.withAlpha(1));
 
-  env.defaults().set(kSelectedMapStyleKey, allStyles()[0].url);  // Western
+  env.defaults().set(settings_key::kSelectedMapStyle, allStyles()[0].url);  // Western
   night.apply();
   EXPECT_EQ(night.tintColor(), allStyles()[0].theme.uiAccentColor);
   EXPECT_EQ(night.fontFamily(), "AmericanTypewriter-Bold");
@@ -81,7 +82,7 @@ TEST_F(ThemedStylesTest, ApplyTakesTheThemeOfTheMomentButKeepsTheDesign) {
   EXPECT_EQ(night.previewMapStyleURL(), allStyles()[3].url);
 
   // A value outside the catalogue themes with entry 0 while the design still follows the value.
-  env.defaults().set(kSelectedMapStyleKey, "mapbox://styles/morvena/elsewhere");
+  env.defaults().set(settings_key::kSelectedMapStyle, "mapbox://styles/morvena/elsewhere");
   ThemedDayStyle day;
   day.apply();
   EXPECT_EQ(day.mapStyleURL(), "mapbox://styles/morvena/elsewhere");

@@ -1,4 +1,5 @@
 #include "map_test_support.h"
+#include "platform/graphics/system_colors.h"
 
 using maptest::MapTest;
 
@@ -152,15 +153,14 @@ TEST_F(LayersTest, AnnotationsAreReplacedWholesale) {
 }
 
 TEST_F(LayersTest, PuckAppearsWithTheFirstFix) {
-  const ui::Color blue = ui::Color::rgba(0, 0.478, 1);
   view->location().setPuckType(mapkit::Puck2DConfiguration::makeDefault());
   EXPECT_FALSE(view->location().latestLocation());
-  EXPECT_FALSE(near(render(*view).pixel(195, 422), blue)) << "no puck before the first fix";
+  EXPECT_FALSE(near(render(*view).pixel(195, 422), ui::kSystemBlue)) << "no puck before the first fix";
 
   view->location().updateLocation(location::Location(maptest::kCasinoSquare));
   ASSERT_TRUE(view->location().latestLocation());
   EXPECT_EQ(view->location().latestLocation()->coordinate, maptest::kCasinoSquare);
-  EXPECT_TRUE(near(render(*view).pixel(195, 422), blue)) << "the default puck is a blue dot";
+  EXPECT_TRUE(near(render(*view).pixel(195, 422), ui::kSystemBlue)) << "the default puck is a blue dot";
 
   mapkit::Puck2DConfiguration themed;
   themed.topImage = solidImage(kGreen, 10);

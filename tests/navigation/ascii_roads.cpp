@@ -2,12 +2,12 @@
 
 #include <cctype>
 #include <cmath>
-#include <numbers>
+
+#include "platform/location/geodesy.h"
 
 namespace navtest {
 namespace {
 
-constexpr double kMetresPerDegree = 6371008.8 * std::numbers::pi / 180.0;
 constexpr location::Coordinate kOrigin{43.7300, 7.4200};
 
 bool isNode(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
@@ -15,9 +15,7 @@ bool isNode(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
 }  // namespace
 
 location::Coordinate AsciiRoads::offset(char node, double northMetres, double eastMetres) const {
-  const auto c = at.at(node);
-  return {c.latitude + northMetres / kMetresPerDegree,
-          c.longitude + eastMetres / (kMetresPerDegree * std::cos(c.latitude * std::numbers::pi / 180.0))};
+  return location::LocalPlane(at.at(node)).coordinate({eastMetres, northMetres});
 }
 
 AsciiRoads drawRoads(const std::vector<std::string>& picture, const std::map<std::string, std::string>& names,
@@ -30,13 +28,12 @@ AsciiRoads drawRoads(const std::vector<std::string>& picture, const std::map<std
     const std::string& line = picture[static_cast<std::size_t>(row)];
     return col >= 0 && col < static_cast<int>(line.size()) ? line[static_cast<std::size_t>(col)] : ' ';
   };
-  const double lonScale = kMetresPerDegree * std::cos(kOrigin.latitude * std::numbers::pi / 180.0);
+  const location::LocalPlane plane(kOrigin);
   for (int row = 0; row < static_cast<int>(picture.size()); ++row) {
     for (int col = 0; col < static_cast<int>(picture[static_cast<std::size_t>(row)].size()); ++col) {
       const char c = cell(row, col);
       if (!isNode(c)) continue;
-      const location::Coordinate at{kOrigin.latitude - row * kCellMetres / kMetresPerDegree,
-                                    kOrigin.longitude + col * kCellMetres / lonScale};
+      const location::Coordinate at = plane.coordinate({col * kCellMetres, -row * kCellMetres});
       roads.at[c] = at;
       ids[c] = builder.addNode(at);
     }
@@ -57,9 +54,9 @@ AsciiRoads drawRoads(const std::vector<std::string>& picture, const std::map<std
   const Direction directions[] = {{0, 1, "-<>", '>', '<'}, {1, 0, "|v^", 'v', '^'}, {1, 1, "\\", 0, 0}, {1, -1, "/", 0, 0}};
   for (const auto& [node, id] : ids) {
     (void)id;
-    const auto at = roads.at.at(node);
-    const int row = static_cast<int>(std::lround((kOrigin.latitude - at.latitude) * kMetresPerDegree / kCellMetres));
-    const int col = static_cast<int>(std::lround((at.longitude - kOrigin.longitude) * lonScale / kCellMetres));
+    const location::PlanePoint at = plane.point(roads.at.at(node));
+    const int row = static_cast<int>(std::lround(-at.y / kCellMetres));
+    const int col = static_cast<int>(std::lround(at.x / kCellMetres));
     for (const Direction& d : directions) {
       geo::OneWay oneWay = geo::OneWay::no;
       int r = row + d.dRow, c = col + d.dCol;

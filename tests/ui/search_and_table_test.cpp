@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics/system_colors.h"
 #include "platform/ui/event_dispatch.h"
 #include "platform/ui/first_responder.h"
 #include "platform/ui/search_bar.h"

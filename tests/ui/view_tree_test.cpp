@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/graphics/system_colors.h"
 #include "platform/ui/button.h"
 #include "platform/ui/event_dispatch.h"
 #include "platform/ui/image_view.h"

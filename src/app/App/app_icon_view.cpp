@@ -1,16 +1,10 @@
 #include "app/App/app_icon_view.h"
 
+#include "platform/graphics/system_colors.h"
 #include "platform/render/image.h"
 #include "platform/ui/declarative/shapes.h"
 
 namespace vendrosk {
-
-namespace {
-// The platform's system colours behind the fallback symbol.
-constexpr ui::Color kSystemBlue = ui::Color::rgba(0.0, 0.478, 1.0);
-constexpr ui::Color kSystemPurple = ui::Color::rgba(0.686, 0.322, 0.871);
-constexpr ui::Color kSystemPink = ui::Color::rgba(1.0, 0.176, 0.333);
-}  // namespace
 
 AppIconView::AppIconView() {
   auto image = ui::Image::named("image3");
@@ -22,7 +16,7 @@ AppIconView::AppIconView() {
     return;
   }
   gradient_ = std::make_shared<ui::declarative::LinearGradientView>(
-      std::vector<ui::Color>{kSystemBlue, kSystemPurple, kSystemPink},
+      std::vector<ui::Color>{ui::kSystemBlue, ui::kSystemPurple, ui::kSystemPink},
       ui::declarative::UnitPoint::topLeading(), ui::declarative::UnitPoint::bottomTrailing());
   symbol_ = std::make_shared<ui::ImageView>(ui::Image::symbol("map.fill", 60, ui::FontWeight::regular));
   symbol_->setContentMode(ui::ContentMode::center);

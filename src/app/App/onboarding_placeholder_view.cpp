@@ -1,5 +1,6 @@
 #include "app/App/onboarding_placeholder_view.h"
 
+#include "app/App/settings_keys.h"
 #include "app/Styles/style_catalogue.h"
 #include "platform/foundation/bundle.h"
 #include "platform/foundation/localized_string.h"
@@ -41,8 +42,8 @@ OnboardingPlaceholderView::OnboardingPlaceholderView(ui::declarative::Binding<bo
 
 void OnboardingPlaceholderView::completeOnboarding() {
   auto& defaults = foundation::UserDefaults::standard();
-  defaults.set(kSelectedMapStyleKey, allStyles().front().url);
-  defaults.set("hasCompletedOnboarding", true);
+  defaults.set(settings_key::kSelectedMapStyle, allStyles().front().url);
+  defaults.set(settings_key::kHasCompletedOnboarding, true);
   auto complete = isOnboardingComplete_;
   auto justFinished = justFinishedOnboarding_;
   ui::declarative::withAnimation(ui::declarative::easeInOut(0.4), [&] {

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "app/App/onboarding_placeholder_view.h"
+#include "app/App/settings_keys.h"
 #include "app/MapScreen/advanced_view_controller_representable.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/ui/application.h"
@@ -15,7 +16,8 @@ constexpr ui::declarative::Placement kInSafeArea{false, ui::declarative::ColorSc
 }  // namespace
 
 VendroskApp::VendroskApp()
-    : isOnboardingComplete(foundation::UserDefaults::standard().boolValue("hasCompletedOnboarding")),
+    : isOnboardingComplete(
+          foundation::UserDefaults::standard().boolValue(settings_key::kHasCompletedOnboarding)),
       adaptor_(std::make_shared<ui::declarative::ApplicationDelegateAdaptor<AppDelegate>>()) {
   // Every state change re-evaluates the window's content.
   std::weak_ptr<bool> alive = alive_;

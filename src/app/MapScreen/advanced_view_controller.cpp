@@ -1,6 +1,7 @@
 #include "app/MapScreen/advanced_view_controller.h"
 
 #include "app/App/app_delegate.h"
+#include "app/App/settings_keys.h"
 #include "app/Styles/style_catalogue.h"
 #include "kits/analytics/analytics.h"
 #include "kits/navigation/localization.h"
@@ -55,7 +56,7 @@ void AdvancedViewController::viewDidLoad() {
   // A stored style the catalogue no longer has is repaired to the default one.
   if (!styleWithURL(currentStyleURL_) && !allStyles().empty()) {
     currentStyleURL_ = allStyles().front().url;
-    foundation::UserDefaults::standard().set(kSelectedMapStyleKey, currentStyleURL_);
+    foundation::UserDefaults::standard().set(settings_key::kSelectedMapStyle, currentStyleURL_);
   }
 
   analytics::Analytics::logEvent("app_opened", analytics::Parameters{{"map_style", currentStyleURL_}});

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/MapScreen/theme_font.h"
+#include "platform/location/angles.h"
 #include "platform/ui/layout_constraint.h"
 
 namespace vendrosk {
@@ -79,15 +80,9 @@ void GameHUDView::update(const std::optional<location::Location>& location) {
   const double speed = knownOrZero(location->speed);
   speedLabel->setText(format("%.0f KM/H", speed * 3.6));
   const double course = knownOrZero(location->course);
-  bearingLabel->setText(compassPoint(course) + " \xC2\xB7 " +
+  bearingLabel->setText(std::string(location::abbreviation(location::compassPoint(course))) + " \xC2\xB7 " +
                         std::to_string(static_cast<long long>(std::trunc(course))) + "\xC2\xB0");
   coordLabel->setText(format("%.4f, %.4f", location->coordinate.latitude, location->coordinate.longitude));
-}
-
-std::string GameHUDView::compassPoint(double course) {
-  static const char* const kNames[] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
-  const auto index = static_cast<long long>(std::fmod(course + 22.5, 360) / 45);
-  return kNames[index & 7];
 }
 
 }  // namespace vendrosk

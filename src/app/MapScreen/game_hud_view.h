@@ -29,8 +29,6 @@ class GameHUDView : public ThemedPanel<ui::View> {
   void apply(const StyleTheme& theme) override;
   // Shows the fix; without a valid one (none, or negative accuracy) the placeholders.
   void update(const std::optional<location::Location>& location);
-  // One of the eight compass names for a course in degrees.
-  static std::string compassPoint(double course);
 
   void setUpConstraints() override;
 

@@ -4,6 +4,8 @@
 #include <memory>
 #include <mutex>
 
+#include "app/App/settings_keys.h"
+
 namespace vendrosk {
 
 QuestStorage& QuestStorage::shared() {
@@ -25,7 +27,7 @@ QuestStorage::QuestStorage(foundation::UserDefaults& defaults)
 
 void QuestStorage::load() {
   markers_.clear();
-  auto stored = defaults_->data(key);
+  auto stored = defaults_->data(settings_key::kSavedQuestMarkers);
   if (!stored) return;
   if (auto decoded = decodeQuestMarkers(*stored)) markers_ = std::move(*decoded);
 }
@@ -44,7 +46,7 @@ bool QuestStorage::add(const QuestMarker& marker) {
 void QuestStorage::save() {
   auto encoded = encodeQuestMarkers(markers_);
   if (!encoded) return;
-  defaults_->set(key, foundation::Data(encoded->begin(), encoded->end()));
+  defaults_->set(settings_key::kSavedQuestMarkers, foundation::Data(encoded->begin(), encoded->end()));
 }
 
 void QuestStorage::remove(const foundation::UUID& id) {

@@ -13,7 +13,6 @@ namespace vendrosk {
 // the user defaults after every change. Used on the main thread.
 class QuestStorage {
  public:
-  static constexpr std::string_view key = "savedQuestMarkers";
   // Two quests closer than this in both latitude and longitude are the same place.
   static constexpr double kDuplicateDistanceDegrees = 0.0001;
 

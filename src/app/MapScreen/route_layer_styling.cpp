@@ -2,13 +2,13 @@
 
 #include "app/Styles/style_catalogue.h"
 #include "kits/navigation/ui/navigation_map_view.h"
+#include "platform/graphics/system_colors.h"
 #include "platform/render/image.h"
 
 namespace vendrosk {
 namespace {
 
-// The platform's system blue, gray and white, used when the style has no theme.
-constexpr ui::Color kSystemBlue = ui::Color::rgba(0.0, 122.0 / 255.0, 1.0);
+// The gray of the lines when the style has no theme (the main one is system blue).
 constexpr ui::Color kGray = ui::Color::rgba(0.5, 0.5, 0.5);
 constexpr const char* kFallbackWaypointImage = "general_waypoint";
 constexpr double kFallbackWaypointIconSize = 0.6;
@@ -32,7 +32,7 @@ mapkit::LineLayer themedRouteLineLayer(std::string_view styleURL, const std::str
     layer.lineOpacity = theme->routeOpacity;
     if (theme->routeDashPattern) layer.lineDasharray = *theme->routeDashPattern;
   } else {
-    layer.lineColor = isMain ? kSystemBlue : kGray.withAlpha(0.7);
+    layer.lineColor = isMain ? ui::kSystemBlue : kGray.withAlpha(0.7);
     layer.lineWidth = 6;
     layer.lineOpacity = 1.0;
   }

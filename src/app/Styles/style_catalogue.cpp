@@ -1,5 +1,6 @@
 #include "app/Styles/style_catalogue.h"
 
+#include "app/App/settings_keys.h"
 #include "platform/foundation/user_defaults.h"
 
 namespace vendrosk {
@@ -227,7 +228,9 @@ const MapStyle* styleWithURL(std::string_view url) {
 }
 
 std::string selectedStyleURL() {
-  return foundation::UserDefaults::standard().string(kSelectedMapStyleKey).value_or(allStyles()[0].url);
+  return foundation::UserDefaults::standard()
+      .string(settings_key::kSelectedMapStyle)
+      .value_or(allStyles()[0].url);
 }
 
 StyleTheme selectedStyleTheme() {

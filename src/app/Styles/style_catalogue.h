@@ -8,9 +8,6 @@
 
 namespace vendrosk {
 
-// The user default holding the chosen style's URL.
-inline constexpr std::string_view kSelectedMapStyleKey = "selectedMapStyle";
-
 // The nine map styles, built once on first use (from any thread) and never changed.
 // Entry 0 is the default style everywhere.
 const std::vector<MapStyle>& allStyles();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/location/angles.h"
 #include "platform/location/coordinate.h"
 
 namespace geo {
@@ -55,19 +56,22 @@ inline constexpr double kMaxMercatorLatitude = 85.051128779806604;
 
 inline WorldPoint toWorld(location::Coordinate c) {
   const double lat = std::clamp(c.latitude, -kMaxMercatorLatitude, kMaxMercatorLatitude);
-  const double sinLat = std::sin(lat * std::numbers::pi / 180.0);
+  const double sinLat = std::sin(location::radians(lat));
   return {(c.longitude + 180.0) / 360.0,
           0.5 - std::log((1 + sinLat) / (1 - sinLat)) / (4 * std::numbers::pi)};
 }
 
 inline location::Coordinate toCoordinate(WorldPoint p) {
   const double n = std::numbers::pi * (1 - 2 * p.y);
-  return {std::atan(std::sinh(n)) * 180.0 / std::numbers::pi, p.x * 360.0 - 180.0};
+  return {location::degrees(std::atan(std::sinh(n))), p.x * 360.0 - 180.0};
 }
+
+// Web Mercator maps the earth as a sphere of the equatorial radius, not the mean one of distances.
+inline constexpr double kMercatorEarthRadiusMeters = 6378137.0;
 
 // Metres on the ground per world unit at a latitude (world circumference scaled by cos(lat)).
 inline double metresPerWorldUnit(double latitude) {
-  return 40075016.685578488 * std::cos(latitude * std::numbers::pi / 180.0);
+  return 2 * std::numbers::pi * kMercatorEarthRadiusMeters * std::cos(location::radians(latitude));
 }
 
 }  // namespace geo

@@ -1,9 +1,9 @@
 #include "kits/map/gestures.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "kits/map/map.h"
+#include "platform/location/angles.h"
 #include "platform/ui/view.h"
 
 namespace mapkit {
@@ -239,15 +239,14 @@ class MapGestureRecognizer final : public ui::GestureRecognizer {
   }
 
   static double angleOf(const FingerPair& f) {
-    return std::atan2(f.second.y - f.first.y, f.second.x - f.first.x) * 180.0 / std::numbers::pi;
+    return location::degrees(std::atan2(f.second.y - f.first.y, f.second.x - f.first.x));
   }
-  static double turnBetween(double from, double to) { return std::fmod(to - from + 540.0, 360.0) - 180.0; }
 
   void classifyTwoFingers() {
     const auto& options = manager_.options();
     const FingerPair now = fingers();
     const double spreadChange = distance(now.first, now.second) - distance(twoStart_.first, twoStart_.second);
-    const double twist = turnBetween(angleOf(twoStart_), angleOf(now));
+    const double twist = location::signedTurnDegrees(angleOf(twoStart_), angleOf(now));
     const double dy1 = now.first.y - twoStart_.first.y, dy2 = now.second.y - twoStart_.second.y;
     const double dx1 = now.first.x - twoStart_.first.x, dx2 = now.second.x - twoStart_.second.x;
     GestureType type;
@@ -279,7 +278,7 @@ class MapGestureRecognizer final : public ui::GestureRecognizer {
       return;
     }
     if (phase_ == Phase::rotating) {
-      c.bearing = startCamera_.bearing - turnBetween(angleOf(twoStart_), angleOf(now));
+      c.bearing = startCamera_.bearing - location::signedTurnDegrees(angleOf(twoStart_), angleOf(now));
       map().setCamera(cameraOptions(keepingAnchor(startTransform, mid(twoStart_), c)));
       return;
     }

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "kits/map/style_url.h"
+#include "platform/location/angles.h"
 
 namespace mapkit {
 
@@ -22,11 +23,11 @@ struct Map::Ease {
     const double k = ui::curveProgress(curve, t);
     // The centre moves in a straight line on the flat map; bearing takes the short way round.
     const geo::WorldPoint a = geo::toWorld(from.center), b = geo::toWorld(to.center);
-    double turn = std::fmod(to.bearing - from.bearing + 540.0, 360.0) - 180.0;
+    const double turn = location::signedTurnDegrees(from.bearing, to.bearing);
     CameraState c;
     c.center = geo::toCoordinate({a.x + (b.x - a.x) * k, a.y + (b.y - a.y) * k});
     c.zoom = from.zoom + (to.zoom - from.zoom) * k;
-    c.bearing = std::fmod(from.bearing + turn * k + 360.0, 360.0);
+    c.bearing = location::normalizedBearing(from.bearing + turn * k);
     c.pitch = from.pitch + (to.pitch - from.pitch) * k;
     return t >= 1 ? to : c;
   }

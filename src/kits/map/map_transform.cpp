@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
+
+#include "platform/location/angles.h"
+#include "platform/location/geodesy.h"
 
 namespace mapkit {
 namespace {
-constexpr double kDegrees = std::numbers::pi / 180.0;
 // The viewer stands this many view heights above the centre (a vertical field of view of ~37°).
 constexpr double kEyeDistanceInHeights = 1.5;
 }  // namespace
@@ -15,10 +16,10 @@ MapTransform::MapTransform(const CameraState& camera, ui::Size viewSize)
     : camera_(normalized(camera)), size_(viewSize) {
   centerWorld_ = geo::toWorld(camera_.center);
   worldScale_ = kTileSize * std::exp2(camera_.zoom);
-  cosB_ = std::cos(camera_.bearing * kDegrees);
-  sinB_ = std::sin(camera_.bearing * kDegrees);
-  cosP_ = std::cos(camera_.pitch * kDegrees);
-  sinP_ = std::sin(camera_.pitch * kDegrees);
+  cosB_ = std::cos(location::radians(camera_.bearing));
+  sinB_ = std::sin(location::radians(camera_.bearing));
+  cosP_ = std::cos(location::radians(camera_.pitch));
+  sinP_ = std::sin(location::radians(camera_.pitch));
   eye_ = std::max(1.0, kEyeDistanceInHeights * viewSize.height);
   pitched_ = camera_.pitch > 1e-9;
 }
@@ -57,20 +58,18 @@ double MapTransform::scaleAt(ui::Point p) const {
 CameraState normalized(const CameraState& camera) {
   CameraState c = camera;
   c.zoom = std::clamp(std::isfinite(c.zoom) ? c.zoom : 0.0, kMinZoom, kMaxZoom);
-  c.bearing = std::isfinite(c.bearing) ? std::fmod(std::fmod(c.bearing, 360.0) + 360.0, 360.0) : 0.0;
+  c.bearing = location::normalizedBearing(c.bearing);
   c.pitch = std::clamp(std::isfinite(c.pitch) ? c.pitch : 0.0, 0.0, kMaxPitch);
   c.center.latitude = std::clamp(std::isfinite(c.center.latitude) ? c.center.latitude : 0.0,
                                  -geo::kMaxMercatorLatitude, geo::kMaxMercatorLatitude);
-  double lon = std::isfinite(c.center.longitude) ? c.center.longitude : 0.0;
-  if (lon < -180 || lon >= 180) lon = std::fmod(std::fmod(lon + 180.0, 360.0) + 360.0, 360.0) - 180.0;
-  c.center.longitude = lon;
+  c.center.longitude = location::normalizedLongitude(c.center.longitude);
   return c;
 }
 
 CameraState cameraFitting(const std::vector<location::Coordinate>& coordinates, ui::Size viewSize,
                           const ui::EdgeInsets& padding, double bearing, const CameraState& current, double maxZoom) {
   if (coordinates.empty()) return current;
-  const double cosB = std::cos(bearing * kDegrees), sinB = std::sin(bearing * kDegrees);
+  const double cosB = std::cos(location::radians(bearing)), sinB = std::sin(location::radians(bearing));
   // Extents in the screen-aligned frame (world units rotated so the bearing points up).
   double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
   for (const auto& c : coordinates) {

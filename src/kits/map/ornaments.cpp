@@ -1,8 +1,8 @@
 #include "kits/map/ornaments.h"
 
 #include <cmath>
-#include <numbers>
 
+#include "platform/location/angles.h"
 #include "platform/render/graphics_context.h"
 
 namespace mapkit {
@@ -32,7 +32,7 @@ void CompassView::drawContent(ui::GraphicsContext& context, const ui::Rect& boun
   context.save();
   context.translate(c.x, c.y);
   // The needle points to north, which sits `bearing` degrees anticlockwise from the top.
-  context.concat(ui::AffineTransform::rotation(-bearing_ * std::numbers::pi / 180.0));
+  context.concat(ui::AffineTransform::rotation(-location::radians(bearing_)));
   ui::Path north, south;
   north.moveTo({0, -r * 0.75}).lineTo({r * 0.22, 0}).lineTo({-r * 0.22, 0}).close();
   south.moveTo({0, r * 0.75}).lineTo({r * 0.22, 0}).lineTo({-r * 0.22, 0}).close();

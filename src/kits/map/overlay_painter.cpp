@@ -9,6 +9,8 @@
 
 #include "kits/map/map_renderer.h"
 #include "platform/foundation/main_queue.h"
+#include "platform/graphics/system_colors.h"
+#include "platform/location/angles.h"
 
 namespace mapkit {
 namespace {
@@ -172,7 +174,8 @@ struct OverlayPainter {
     const ui::Size s{image.size().width * scale, image.size().height * scale};
     context.save();
     context.translate(at.x, at.y);
-    if (rotationDegrees != 0) context.concat(ui::AffineTransform::rotation(rotationDegrees * std::numbers::pi / 180));
+    if (rotationDegrees != 0)
+      context.concat(ui::AffineTransform::rotation(location::radians(rotationDegrees)));
     context.drawImage(image, ui::Rect::make(-s.width / 2, -s.height / 2, s.width, s.height));
     context.restore();
   }
@@ -206,7 +209,7 @@ struct OverlayPainter {
       drawCentered(*puck->topImage, at, puck->scale);
     } else {
       circle(at, 11 * puck->scale, ui::Color::white());
-      circle(at, 8 * puck->scale, ui::Color::rgba(0.0, 0.478, 1.0, 1.0));
+      circle(at, 8 * puck->scale, ui::kSystemBlue);
     }
     if (layered) context.endTransparencyLayer();
   }

@@ -4,15 +4,16 @@
 #include <optional>
 #include <vector>
 
+#include "platform/graphics/color.h"
+#include "platform/graphics/system_colors.h"
 #include "platform/location/location.h"
 #include "platform/render/image.h"
-#include "platform/graphics/color.h"
 
 namespace mapkit {
 
 // A ring that grows from the puck and fades, repeating every `period` seconds on the main queue's clock.
 struct PuckPulsing {
-  ui::Color color = ui::Color::rgba(0.0, 0.478, 1.0, 1.0);
+  ui::Color color = ui::kSystemBlue;
   double radius = 30;  // points at the end of a pulse
   double period = 3;
   friend bool operator==(const PuckPulsing&, const PuckPulsing&) = default;

@@ -9,6 +9,8 @@
 #include <queue>
 #include <thread>
 
+#include "platform/location/geodesy.h"
+
 namespace nav {
 namespace {
 
@@ -57,15 +59,12 @@ std::vector<NodeId> rimJunctions(const RoadGraph& graph, std::size_t count) {
     ++members;
   }
   if (members == 0) return {};
-  latitude /= members;
-  longitude /= members;
-  const double stretch = std::cos(latitude * std::numbers::pi / 180);
+  const location::LocalPlane plane({latitude / members, longitude / members});
   std::vector<NodeId> rim(count, kNoId);
   std::vector<double> reach(count, -1);
   for (NodeId node = 0; node < graph.nodeCount(); ++node) {
     if (!inMain[node]) continue;
-    const double north = graph.coordinate(node).latitude - latitude;
-    const double east = (graph.coordinate(node).longitude - longitude) * stretch;
+    const auto [east, north] = plane.point(graph.coordinate(node));
     const double angle = std::atan2(north, east) + std::numbers::pi;
     const auto sector = std::min(count - 1, static_cast<std::size_t>(angle / (2 * std::numbers::pi) * count));
     const double distance = north * north + east * east;

@@ -10,12 +10,6 @@ namespace {
 
 constexpr ArcId kEndMark = 0x80000000u;
 
-// Signed turn angle in degrees: positive to the right.
-double turnAngle(const Arc& in, const Arc& out) {
-  double a = std::fmod(static_cast<double>(out.startBearing) - in.endBearing + 540.0, 360.0) - 180.0;
-  return a;
-}
-
 struct Entry {
   double key;
   ArcId arc;
@@ -26,7 +20,7 @@ using Heap = std::priority_queue<Entry, std::vector<Entry>, std::greater<>>;
 }  // namespace
 
 double turnCost(const Arc& in, const Arc& out) {
-  const double angle = turnAngle(in, out);
+  const double angle = turnDegrees(in, out);
   const double size = std::abs(angle);
   if (size < 25) return 0;
   const bool right = angle > 0;
@@ -45,9 +39,7 @@ double pathCost(const RoadGraph& graph, const GraphPath& path) {
   double cost = 0;
   for (std::size_t i = 0; i < path.arcs.size(); ++i) {
     const Arc& a = graph.arc(path.arcs[i]);
-    const double from = i == 0 ? path.startFraction : 0.0;
-    const double to = i + 1 == path.arcs.size() ? path.endFraction : 1.0;
-    cost += (to - from) * a.time;
+    cost += (path.toFraction(i) - path.fromFraction(i)) * a.time;
     if (i > 0) cost += turnCost(graph.arc(path.arcs[i - 1]), a);
   }
   return cost;

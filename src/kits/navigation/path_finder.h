@@ -23,6 +23,10 @@ struct GraphPath {
   double startFraction = 0;
   double endFraction = 1;
   double cost = 0;  // seconds, turn costs included
+
+  // The stretch of arc `i` the path drives, as fractions of its length: all of it but at the ends.
+  double fromFraction(std::size_t i) const { return i == 0 ? startFraction : 0.0; }
+  double toFraction(std::size_t i) const { return i + 1 == arcs.size() ? endFraction : 1.0; }
 };
 
 // Fastest paths by a bidirectional search over arcs (so turns can carry costs and U-turns can be

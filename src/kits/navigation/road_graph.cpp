@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <unordered_map>
 
 #include "kits/geo/mercator.h"
+#include "platform/location/angles.h"
 #include "platform/location/geodesy.h"
 
 namespace nav {
@@ -28,23 +28,11 @@ double classSpeedKmh(geo::RoadClass roadClass) {
   }
 }
 
-// Local flat metres around a reference point: exact enough for snapping at street scale.
-struct LocalFrame {
-  double metresPerDegreeLat = location::kEarthRadiusMeters * std::numbers::pi / 180.0;
-  double metresPerDegreeLon;
-  Coordinate origin;
-  explicit LocalFrame(Coordinate o)
-      : metresPerDegreeLon(metresPerDegreeLat * std::cos(o.latitude * std::numbers::pi / 180.0)), origin(o) {}
-  double x(const Coordinate& c) const { return (c.longitude - origin.longitude) * metresPerDegreeLon; }
-  double y(const Coordinate& c) const { return (c.latitude - origin.latitude) * metresPerDegreeLat; }
-};
-
-double angleBetween(double a, double b) {
-  const double d = std::fmod(std::abs(a - b), 360.0);
-  return d > 180 ? 360 - d : d;
-}
-
 }  // namespace
+
+double turnDegrees(const Arc& in, const Arc& out) {
+  return location::signedTurnDegrees(in.endBearing, out.startBearing);
+}
 
 double typicalSpeedKmh(const RoadAttributes& road) {
   double speed = road.maxSpeedKmh && *road.maxSpeedKmh > 0 ? *road.maxSpeedKmh * 0.8 : classSpeedKmh(road.roadClass);
@@ -115,7 +103,7 @@ std::optional<ArcPosition> RoadGraph::snap(const Coordinate& point, double radiu
   const geo::WorldPoint centre = geo::toWorld(point);
   const double r = radiusMeters / geo::metresPerWorldUnit(point.latitude);
   const geo::WorldBox box{centre.x - r, centre.y - r, centre.x + r, centre.y + r};
-  const LocalFrame frame(point);
+  const location::LocalPlane plane(point);
   double best = radiusMeters;
   std::optional<Piece> bestPiece;
   double bestT = 0;
@@ -131,10 +119,7 @@ std::optional<ArcPosition> RoadGraph::snap(const Coordinate& point, double radiu
       return shapePoints_[k];
     };
     const Coordinate p0 = vertex(piece.index), p1 = vertex(piece.index + 1);
-    const double x0 = frame.x(p0), y0 = frame.y(p0), dx = frame.x(p1) - x0, dy = frame.y(p1) - y0;
-    const double len2 = dx * dx + dy * dy;
-    const double t = len2 > 0 ? std::clamp(-(x0 * dx + y0 * dy) / len2, 0.0, 1.0) : 0.0;
-    const double d = std::hypot(x0 + t * dx, y0 + t * dy);
+    const auto [t, d] = location::projectOntoSegment({}, plane.point(p0), plane.point(p1));
     if (d <= best) {
       best = d;
       bestPiece = piece;
@@ -153,8 +138,9 @@ std::optional<ArcPosition> RoadGraph::snap(const Coordinate& point, double radiu
   ArcPosition position{bestPiece->arc, length > 0 ? std::clamp(along / length, 0.0, 1.0) : 0.0,
                        location::interpolate(a, b, bestT), best};
   auto other = reversed(position);
-  if (other && (!suits(position.arc) || (course && suits(other->arc) &&
-                                         angleBetween(location::bearingDegrees(a, b), *course) > 90))) {
+  if (other && (!suits(position.arc) ||
+                (course && suits(other->arc) &&
+                 std::abs(location::signedTurnDegrees(location::bearingDegrees(a, b), *course)) > 90))) {
     return other;
   }
   return position;
@@ -345,8 +331,8 @@ std::shared_ptr<const RoadGraph> RoadGraphBuilder::build() const {
       Arc backward = forward;
       std::swap(backward.from, backward.to);
       backward.shapeReversed = true;
-      backward.startBearing = std::fmod(forward.endBearing + 180.0f, 360.0f);
-      backward.endBearing = std::fmod(forward.startBearing + 180.0f, 360.0f);
+      backward.startBearing = static_cast<float>(location::normalizedBearing(forward.endBearing + 180.0));
+      backward.endBearing = static_cast<float>(location::normalizedBearing(forward.startBearing + 180.0));
 
       const bool drivesForward = road.attributes.oneWay != geo::OneWay::backward;
       const bool drivesBackward = road.attributes.oneWay != geo::OneWay::forward;

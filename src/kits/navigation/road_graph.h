@@ -45,6 +45,10 @@ struct Arc {
   bool shapeReversed = false;
 };
 
+// Degrees turned driving from `in` into `out` at their shared junction, in [-180, 180): positive
+// to the right.
+double turnDegrees(const Arc& in, const Arc& out);
+
 // What a snapped point is for: matching a fix (any road) or a route's start or end (only roads
 // from which the main network can be reached, or which can be reached from it).
 enum class SnapUse { matching, departure, arrival };

@@ -6,6 +6,7 @@
 
 #include "kits/navigation/localization.h"
 #include "kits/navigation/router.h"
+#include "platform/location/angles.h"
 #include "platform/location/geodesy.h"
 
 namespace nav {
@@ -14,8 +15,7 @@ namespace {
 using location::Coordinate;
 
 std::string compassName(double bearing) {
-  static const char* names[] = {"north", "northeast", "east", "southeast", "south", "southwest", "west", "northwest"};
-  const std::string name = names[static_cast<int>(std::floor(std::fmod(bearing + 22.5, 360.0) / 45.0)) % 8];
+  const std::string name(location::name(location::compassPoint(bearing)));
   return localizedText("nav_compass_" + name, name);
 }
 
@@ -69,10 +69,6 @@ std::string instructionFor(const RouteStep& step, double bearing, const std::opt
   }
 }
 
-double signedAngle(const Arc& in, const Arc& out) {
-  return std::fmod(static_cast<double>(out.startBearing) - in.endBearing + 540.0, 360.0) - 180.0;
-}
-
 // Whether the driver had another way to go where `in` meets the next arc.
 bool hasChoice(const RoadGraph& graph, ArcId in) {
   int ways = 0;
@@ -115,8 +111,8 @@ std::shared_ptr<const Route> buildRoute(const RoadGraph& graph, const std::vecto
     std::vector<double> arcOffsets;
     for (std::size_t i = 0; i < path.arcs.size(); ++i) {
       const Arc& arc = graph.arc(path.arcs[i]);
-      const double from = i == 0 ? path.startFraction : 0.0;
-      const double to = i + 1 == path.arcs.size() ? path.endFraction : 1.0;
+      const double from = path.fromFraction(i);
+      const double to = path.toFraction(i);
       const double secondsPerMetre = arc.length > 0 ? arc.time / arc.length : 0;
       const double turn = i > 0 ? turnCost(graph.arc(path.arcs[i - 1]), arc) : 0;
       const auto piece = graph.geometry(path.arcs[i], from, to);
@@ -136,7 +132,7 @@ std::shared_ptr<const Route> buildRoute(const RoadGraph& graph, const std::vecto
     for (std::size_t i = 1; i < path.arcs.size(); ++i) {
       const Arc& in = graph.arc(path.arcs[i - 1]);
       const Arc& out = graph.arc(path.arcs[i]);
-      const double angle = signedAngle(in, out);
+      const double angle = turnDegrees(in, out);
       const bool renamed = in.name != out.name;
       const bool turned = std::abs(angle) >= 40 && hasChoice(graph, path.arcs[i - 1]);
       if (!renamed && !turned) continue;

@@ -2,26 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "platform/location/geodesy.h"
 
 namespace nav {
-namespace {
-
-// Projection of a point onto a segment in local metres: fraction along it and distance from it.
-std::pair<double, double> project(const location::Coordinate& p, const location::Coordinate& a,
-                                  const location::Coordinate& b) {
-  const double metresPerDegree = location::kEarthRadiusMeters * std::numbers::pi / 180.0;
-  const double lonScale = metresPerDegree * std::cos(p.latitude * std::numbers::pi / 180.0);
-  const double ax = (a.longitude - p.longitude) * lonScale, ay = (a.latitude - p.latitude) * metresPerDegree;
-  const double dx = (b.longitude - a.longitude) * lonScale, dy = (b.latitude - a.latitude) * metresPerDegree;
-  const double len2 = dx * dx + dy * dy;
-  const double t = len2 > 0 ? std::clamp(-(ax * dx + ay * dy) / len2, 0.0, 1.0) : 0.0;
-  return {t, std::hypot(ax + t * dx, ay + t * dy)};
-}
-
-}  // namespace
 
 const RouteStep* RouteProgress::upcomingStep() const {
   const auto& steps = currentLeg().steps;
@@ -46,7 +30,7 @@ RouteProgress RouteProgressTracker::update(const location::Location& fix) {
   std::size_t bestSegment = segment_;
   location::Coordinate bestPoint = g.front();
   for (std::size_t i = first; i + 1 < g.size(); ++i) {
-    const auto [t, distance] = project(fix.coordinate, g[i], g[i + 1]);
+    const auto [t, distance] = location::projectOntoSegment(fix.coordinate, g[i], g[i + 1]);
     if (distance + 0.5 < bestDistance) {
       bestDistance = distance;
       bestSegment = i;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/graphics/system_colors.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 
@@ -75,9 +76,9 @@ void AlertController::loadView() {
   for (std::size_t i = 0; i < actions_.size(); ++i) {
     auto button = std::make_shared<Button>();
     button->setTitle(actions_[i].title);
-    button->titleLabel()->setFont(Font::system(
-        17, actions_[i].style == AlertActionStyle::cancel ? FontWeight::semibold : FontWeight::regular));
-    if (actions_[i].style == AlertActionStyle::destructive) button->setTitleColor(Color::rgba(1, 0.23, 0.19));
+    button->titleLabel()->setFont(Font::system(17, actions_[i].style == AlertActionStyle::cancel ? FontWeight::semibold
+                                                                                                 : FontWeight::regular));
+    if (actions_[i].style == AlertActionStyle::destructive) button->setTitleColor(kSystemRed);
     double w = sideBySide ? kCardWidth / 2 : kCardWidth;
     double x = sideBySide ? w * static_cast<double>(i) : 0;
     double y = textH + (sideBySide ? 0 : kButtonHeight * static_cast<double>(i));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "platform/graphics/system_colors.h"
 #include "platform/ui/animation_engine.h"
 #include "platform/ui/first_responder.h"
 #include "platform/ui/gesture_recognizer.h"

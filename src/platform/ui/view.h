@@ -26,9 +26,6 @@ struct PropertyAnimation;
 // Value used by intrinsicContentSize() for an axis the view has no natural length on.
 inline constexpr double kNoIntrinsicMetric = -1;
 
-// The tint every view uses when neither it nor any ancestor sets one.
-inline constexpr Color kSystemBlue = Color::rgba(0.0, 0.478, 1.0, 1.0);
-
 // A rectangle of the screen in a retained tree. Views are always owned through std::shared_ptr
 // (create them with std::make_shared); a superview owns its subviews, the back link is plain.
 //

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "kits/navigation/ui/kit_colors.h"
+
 namespace nav {
 
 namespace {
@@ -17,9 +19,7 @@ constexpr Color kDeepSlate = Color::rgba(0.11, 0.13, 0.17);
 constexpr Color kInk = Color::rgba(0.1, 0.1, 0.12);
 constexpr Color kGrey = Color::rgba(0.45, 0.47, 0.5);
 constexpr Color kHairline = Color::rgba(0.85, 0.86, 0.88);
-constexpr Color kBlue = Color::rgba(0.22, 0.47, 0.96);
 constexpr Color kGreen = Color::rgba(0.1, 0.6, 0.3);
-constexpr Color kRed = Color::rgba(0.85, 0.15, 0.15);
 constexpr Color kWhite = Color::white();
 
 std::vector<KitAppearanceSetting> makeSettings() {
@@ -46,7 +46,7 @@ std::vector<KitAppearanceSetting> makeSettings() {
       {role::kLaneArrow, none, slot::kSecondaryColor, kWhite.withAlpha(0.4)},
       {role::kSpeedLimitSign, none, slot::kSignBackgroundColor, kWhite},
       {role::kSpeedLimitSign, none, slot::kTextColor, kInk},
-      {role::kSpeedLimitSign, none, slot::kRegulatoryBorderColor, kRed},
+      {role::kSpeedLimitSign, none, slot::kRegulatoryBorderColor, kKitRed},
       {role::kPrimaryInstructionText, topBanner, slot::kTextColor, kWhite},
       {role::kPrimaryInstructionText, topBanner, slot::kFont, Font::system(28, FontWeight::semibold)},
       {role::kSecondaryInstructionText, topBanner, slot::kTextColor, kWhite.withAlpha(0.7)},
@@ -75,27 +75,27 @@ std::vector<KitAppearanceSetting> makeSettings() {
       {role::kDestinationLabel, none, slot::kTextColor, kInk},
       {role::kDestinationLabel, none, slot::kFont, Font::system(25, FontWeight::semibold)},
       {role::kFloatingMapButton, none, slot::kBackgroundColor, kWhite},
-      {role::kFloatingMapButton, none, slot::kTintColor, kBlue},
+      {role::kFloatingMapButton, none, slot::kTintColor, kKitBlue},
       {role::kFloatingMapButton, none, slot::kBorderColor, kHairline},
       {role::kFloatingMapButton, none, slot::kBorderWidth, 1.0},
       {role::kResumeButton, none, slot::kBackgroundColor, kWhite},
-      {role::kResumeButton, none, slot::kTintColor, kBlue},
+      {role::kResumeButton, none, slot::kTintColor, kKitBlue},
       {role::kResumeButton, none, slot::kBorderColor, kHairline},
       {role::kBackButton, none, slot::kBackgroundColor, kWhite},
       {role::kBackButton, none, slot::kBorderColor, kHairline},
-      {role::kBackButton, none, slot::kTintColor, kBlue},
-      {role::kCancelButton, none, slot::kTintColor, kRed},
-      {role::kPreviewButton, none, slot::kTintColor, kBlue},
-      {role::kStartButton, none, slot::kTintColor, kBlue},
+      {role::kBackButton, none, slot::kTintColor, kKitBlue},
+      {role::kCancelButton, none, slot::kTintColor, kKitRed},
+      {role::kPreviewButton, none, slot::kTintColor, kKitBlue},
+      {role::kStartButton, none, slot::kTintColor, kKitBlue},
       {role::kNavigationRootView, none, slot::kBackgroundColor, Color::black()},
       {role::kSeparatorLine, none, slot::kBackgroundColor, kHairline},
       {role::kStatusBanner, none, slot::kBackgroundColor, kDeepSlate},
       {role::kExitNumberBadge, none, slot::kForegroundColor, kInk},
       {role::kExitNumberBadge, none, slot::kBorderColor, kInk},
-      {role::kExitNumberBadge, none, slot::kHighlightColor, kBlue},
+      {role::kExitNumberBadge, none, slot::kHighlightColor, kKitBlue},
       {role::kGenericRoadShield, none, slot::kForegroundColor, kInk},
       {role::kGenericRoadShield, none, slot::kBorderColor, kInk},
-      {role::kGenericRoadShield, none, slot::kHighlightColor, kBlue},
+      {role::kGenericRoadShield, none, slot::kHighlightColor, kKitBlue},
       {role::kStepListBackground, none, slot::kBackgroundColor, kWhite},
       {role::kStepList, none, slot::kBackgroundColor, kWhite},
       {role::kStepListCell, none, slot::kBackgroundColor, kWhite},
@@ -105,20 +105,20 @@ std::vector<KitAppearanceSetting> makeSettings() {
       {role::kEndOfRoutePanel, none, slot::kBackgroundColor, kWhite},
       {role::kEndOfRouteCommentField, none, slot::kBackgroundColor, kHairline},
       {role::kEndOfRouteCommentField, none, slot::kTextColor, kInk},
-      {role::kEndOfRouteCommentField, none, slot::kTintColor, kBlue},
+      {role::kEndOfRouteCommentField, none, slot::kTintColor, kKitBlue},
       {role::kEndOfRouteTitle, none, slot::kTextColor, kInk},
       {role::kEndOfRouteCaption, none, slot::kTextColor, kGrey},
-      {role::kEndOfRouteButton, none, slot::kTextColor, kBlue},
+      {role::kEndOfRouteButton, none, slot::kTextColor, kKitBlue},
       {role::kLaneGuidanceStrip, none, slot::kBackgroundColor, kDeepSlate},
       {role::kInstructionCardBody, role::kInstructionCard, slot::kBackgroundColor, kSlate},
-      {role::kInstructionCardBody, role::kInstructionCard, slot::kHighlightedBackgroundColor, kBlue},
+      {role::kInstructionCardBody, role::kInstructionCard, slot::kHighlightedBackgroundColor, kKitBlue},
       {role::kInstructionCardBody, role::kInstructionCard, slot::kSeparatorColor, kHairline},
       {role::kPrimaryInstructionText, role::kInstructionCard, slot::kTextColor, kWhite},
       {role::kSecondaryInstructionText, role::kInstructionCard, slot::kTextColor, kWhite.withAlpha(0.7)},
       {role::kLabel, role::kFeedbackSheet, slot::kBackgroundColor, kWhite},
       {role::kLabel, role::kFeedbackSheet, slot::kTextColor, kInk},
       {role::kDismissButton, none, slot::kBackgroundColor, kWhite},
-      {role::kDismissButton, none, slot::kTextColor, kBlue},
+      {role::kDismissButton, none, slot::kTextColor, kKitBlue},
       {role::kCarPlayCompass, none, slot::kBackgroundColor, kDeepSlate},
       {role::kCarPlayCompass, none, slot::kBorderColor, kWhite},
   };

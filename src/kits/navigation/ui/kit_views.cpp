@@ -5,6 +5,8 @@
 #include <numbers>
 
 #include "kits/navigation/ui/formatting.h"
+#include "kits/navigation/ui/kit_colors.h"
+#include "platform/location/angles.h"
 #include "platform/render/graphics_context.h"
 #include "platform/render/path.h"
 #include "platform/render/text.h"
@@ -53,7 +55,7 @@ void drawTurnArrow(ui::GraphicsContext& context, const ui::Rect& bounds, Maneuve
     road.moveTo(junction).lineTo({junction.x, bounds.minY() + size * 0.1});
     context.stroke(road, *behind, ui::StrokeStyle{.width = width * 0.6, .cap = ui::LineCap::round});
   }
-  const double angle = turnAngle(direction) * std::numbers::pi / 180;
+  const double angle = location::radians(turnAngle(direction));
   const double reach = direction == ManeuverDirection::uTurn ? size * 0.2 : size * 0.32;
   ui::Path path;
   path.moveTo(base).lineTo(junction);
@@ -168,7 +170,7 @@ SpeedLimitView::SpeedLimitView(KitAppearance appearance)
     : KitStyled(appearance),
       background_(appearance.color(slot::kSignBackgroundColor).value_or(ui::Color::white())),
       text_(appearance.color(slot::kTextColor).value_or(ui::Color::black())),
-      border_(appearance.color(slot::kRegulatoryBorderColor).value_or(ui::Color::rgba(0.85, 0.15, 0.15))) {
+      border_(appearance.color(slot::kRegulatoryBorderColor).value_or(kKitRed)) {
   setDebugName(std::string(appearance.role()));
 }
 
@@ -225,7 +227,7 @@ RoadShieldView::RoadShieldView(KitAppearance appearance, std::string text)
     : KitStyled(appearance),
       foreground_(appearance.color(slot::kForegroundColor).value_or(ui::Color::black())),
       border_(appearance.color(slot::kBorderColor).value_or(ui::Color::black())),
-      highlight_(appearance.color(slot::kHighlightColor).value_or(ui::Color::rgba(0.22, 0.47, 0.96))),
+      highlight_(appearance.color(slot::kHighlightColor).value_or(kKitBlue)),
       text_(std::move(text)) {
   setDebugName(std::string(appearance.role()));
 }

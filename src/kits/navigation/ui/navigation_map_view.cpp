@@ -441,9 +441,12 @@ std::optional<std::size_t> NavigationMapView::alternativeAt(ui::Point point) con
   std::optional<std::size_t> nearest;
   double best = kRouteTapTolerance;
   for (std::size_t i = 0; i < routes_->alternatives().size(); ++i) {
-    std::vector<ui::Point> line;
-    for (const auto& c : routes_->alternatives()[i].route->geometry) line.push_back(map.point(c));
-    const double distance = distanceToPolyline(point, line);
+    std::vector<location::PlanePoint> line;
+    for (const auto& c : routes_->alternatives()[i].route->geometry) {
+      const ui::Point p = map.point(c);
+      line.push_back({p.x, p.y});
+    }
+    const double distance = location::distanceToPolyline({point.x, point.y}, line);
     if (distance <= best) {
       best = distance;
       nearest = i;

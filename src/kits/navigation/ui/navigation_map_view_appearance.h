@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kits/navigation/ui/kit_colors.h"
 #include "platform/graphics/color.h"
 #include "platform/ui/device.h"
 
@@ -14,12 +15,12 @@ struct NavigationMapViewAppearance {
   ui::Color alternativeRouteColor = ui::Color::rgba(0.54, 0.65, 0.82);
   ui::Color alternativeRouteCasingColor = ui::Color::rgba(0.36, 0.45, 0.62);
   ui::Color routeAnnotationColor = ui::Color::white();
-  ui::Color selectedRouteAnnotationColor = ui::Color::rgba(0.22, 0.47, 0.96);
+  ui::Color selectedRouteAnnotationColor = kKitBlue;
   ui::Color routeAnnotationTextColor = ui::Color::rgba(0.1, 0.1, 0.1);
   ui::Color selectedRouteAnnotationTextColor = ui::Color::white();
   ui::Color routeAnnotationCaptionColor = ui::Color::rgba(0.4, 0.4, 0.4);
   ui::Color selectedRouteAnnotationCaptionColor = ui::Color::rgba(0.85, 0.9, 1.0);
-  ui::Color waypointColor = ui::Color::rgba(0.22, 0.47, 0.96);
+  ui::Color waypointColor = kKitBlue;
   ui::Color waypointStrokeColor = ui::Color::white();
 
   // The kit's colours with the settings of `idiom` applied.
@@ -27,6 +28,6 @@ struct NavigationMapViewAppearance {
 };
 
 // The main route's line colour (the kit gives no setting for it; delegates restyle it).
-inline constexpr ui::Color kMainRouteLineColor = ui::Color::rgba(0.22, 0.47, 0.96);
+inline constexpr ui::Color kMainRouteLineColor = kKitBlue;
 
 }  // namespace nav

@@ -1,19 +1,16 @@
 #include "kits/navigation/ui/navigation_style.h"
 
 #include "kits/navigation/ui/kit_appearance.h"
+#include "kits/navigation/ui/kit_colors.h"
 
 namespace nav {
-
-namespace {
-constexpr ui::Color kKitTint = ui::Color::rgba(0.22, 0.47, 0.96);
-}
 
 NavigationStyle::NavigationStyle(StyleType type, std::string mapStyleURL, StatusBarStyle statusBar)
     : mapStyleURL_(mapStyleURL),
       previewMapStyleURL_(std::move(mapStyleURL)),
       styleType_(type),
       statusBarStyle_(statusBar),
-      tintColor_(kKitTint) {}
+      tintColor_(kKitBlue) {}
 
 DayStyle::DayStyle() : DayStyle(StyleType::day, kDefaultDayMapStyleURL, StatusBarStyle::darkContent) {}
 

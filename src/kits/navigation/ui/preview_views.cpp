@@ -1,10 +1,9 @@
 #include "kits/navigation/ui/preview_views.h"
 
-#include <cmath>
-
 #include "kits/navigation/localization.h"
 #include "kits/navigation/ui/formatting.h"
 #include "platform/foundation/date.h"
+#include "platform/location/angles.h"
 
 namespace nav {
 
@@ -107,9 +106,7 @@ CarPlayCompassView::CarPlayCompassView(ui::UserInterfaceIdiom idiom)
 }
 
 void CarPlayCompassView::setBearing(double degrees) {
-  static const char* const kPoints[] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
-  const double normalised = std::fmod(std::fmod(degrees, 360) + 360, 360);
-  heading_->setText(kPoints[static_cast<int>(std::lround(normalised / 45)) % 8]);
+  heading_->setText(std::string(location::abbreviation(location::compassPoint(degrees))));
 }
 
 void CarPlayCompassView::layoutSubviews() {

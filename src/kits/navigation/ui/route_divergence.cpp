@@ -1,58 +1,28 @@
 #include "kits/navigation/ui/route_divergence.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
-#include <numbers>
 
 #include "platform/location/geodesy.h"
 
 namespace nav {
 
-namespace {
-
-// Metres east and north of a reference latitude's meridian (flat at street scale).
-ui::Point planar(const location::Coordinate& c, double cosLatitude) {
-  constexpr double kMetresPerDegree = location::kEarthRadiusMeters * std::numbers::pi / 180;
-  return {c.longitude * kMetresPerDegree * cosLatitude, c.latitude * kMetresPerDegree};
-}
-
-double segmentDistance(ui::Point p, ui::Point a, ui::Point b) {
-  const double dx = b.x - a.x;
-  const double dy = b.y - a.y;
-  const double lengthSquared = dx * dx + dy * dy;
-  double t = lengthSquared > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / lengthSquared : 0;
-  t = std::clamp(t, 0.0, 1.0);
-  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
-}
-
-}  // namespace
-
-double distanceToPolyline(ui::Point p, const std::vector<ui::Point>& points) {
-  if (points.empty()) return std::numeric_limits<double>::infinity();
-  if (points.size() == 1) return std::hypot(p.x - points[0].x, p.y - points[0].y);
-  double best = std::numeric_limits<double>::infinity();
-  for (std::size_t i = 1; i < points.size(); ++i) best = std::min(best, segmentDistance(p, points[i - 1], points[i]));
-  return best;
-}
-
 std::vector<RouteStretch> stretchesApart(const Route& route, const std::vector<const Route*>& others,
                                          double toleranceMeters) {
   std::vector<RouteStretch> runs;
   if (route.geometry.empty()) return runs;
-  const double cosLatitude = std::cos(route.geometry.front().latitude * std::numbers::pi / 180);
-  std::vector<std::vector<ui::Point>> otherLines;
+  const location::LocalPlane plane(route.geometry.front());
+  std::vector<std::vector<location::PlanePoint>> otherLines;
   for (const Route* other : others) {
-    std::vector<ui::Point> line;
-    for (const auto& c : other->geometry) line.push_back(planar(c, cosLatitude));
+    std::vector<location::PlanePoint> line;
+    for (const auto& c : other->geometry) line.push_back(plane.point(c));
     otherLines.push_back(std::move(line));
   }
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::size_t runStart = kNone;
   for (std::size_t i = 0; i < route.geometry.size(); ++i) {
-    const ui::Point p = planar(route.geometry[i], cosLatitude);
+    const location::PlanePoint p = plane.point(route.geometry[i]);
     const bool apart = std::all_of(otherLines.begin(), otherLines.end(), [&](const auto& line) {
-      return distanceToPolyline(p, line) > toleranceMeters;
+      return location::distanceToPolyline(p, line) > toleranceMeters;
     });
     if (apart && runStart == kNone) runStart = i;
     if (!apart && runStart != kNone) {

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "kits/navigation/route.h"
-#include "platform/graphics/geometry.h"
 
 namespace nav {
 
@@ -22,8 +21,5 @@ std::vector<RouteStretch> stretchesApart(const Route& route, const std::vector<c
 std::optional<location::Coordinate> middleOfLongestStretch(const Route& route, const std::vector<RouteStretch>& runs);
 // Where the route leaves the others: the vertex before its first run apart.
 std::optional<location::Coordinate> branchPoint(const Route& route, const std::vector<RouteStretch>& runs);
-
-// Distance from `p` to the polyline through `points`, in the points' units.
-double distanceToPolyline(ui::Point p, const std::vector<ui::Point>& points);
 
 }  // namespace nav
