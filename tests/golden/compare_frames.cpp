@@ -30,20 +30,24 @@ int channelDifference(std::uint32_t a, std::uint32_t b) {
   return most;
 }
 
-// Empty when the frame matches; otherwise why not.
-std::string compare(const ui::PixelBuffer& golden, const ui::PixelBuffer& frame) {
+// Empty when the frame matches; otherwise why not, with the differing pixels painted red over a
+// faded copy of the frame in `diff`.
+std::string compare(const ui::PixelBuffer& golden, const ui::PixelBuffer& frame, ui::PixelBuffer& diff) {
   if (golden.width() != frame.width() || golden.height() != frame.height())
     return "size " + std::to_string(frame.width()) + "x" + std::to_string(frame.height()) + ", golden " +
            std::to_string(golden.width()) + "x" + std::to_string(golden.height());
   long differing = 0;
   int worst = 0;
+  diff.reset(frame.width(), frame.height());
   for (int y = 0; y < frame.height(); ++y) {
     auto* g = reinterpret_cast<const std::uint32_t*>(golden.data() + y * golden.stride());
     auto* f = reinterpret_cast<const std::uint32_t*>(frame.data() + y * frame.stride());
+    auto* out = reinterpret_cast<std::uint32_t*>(diff.data() + y * diff.stride());
     for (int x = 0; x < frame.width(); ++x) {
       int d = channelDifference(g[x], f[x]);
       worst = std::max(worst, d);
       if (d > kChannelTolerance) ++differing;
+      out[x] = d > kChannelTolerance ? 0xffff0000u : 0xff000000u | ((f[x] >> 2) & 0x003f3f3fu);
     }
   }
   const long allowed = static_cast<long>(kDifferingPixelShare * frame.width() * frame.height());
@@ -72,10 +76,12 @@ int main(int argc, char** argv) {
     }
     auto frame = ui::PixelBuffer::fromPngFile(framePath.string());
     auto golden = ui::PixelBuffer::fromPngFile(goldenPath.string());
+    ui::PixelBuffer diff;
     std::string problem = frame.empty()    ? "the run wrote no readable frame"
                           : golden.empty() ? "no golden image (VENDROSK_UPDATE_GOLDENS=1 writes it)"
-                                           : compare(golden, frame);
+                                           : compare(golden, frame, diff);
     if (!problem.empty()) {
+      if (!diff.empty()) diff.writePng((frames / (std::string(argv[i]) + "-diff.png")).string());
       std::cout << name << ": " << problem << "\n";
       ++failures;
     }
