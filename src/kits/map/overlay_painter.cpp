@@ -11,38 +11,22 @@
 namespace mapkit {
 namespace {
 
+// Where each anchor lies on an icon, as fractions of its width and height.
+struct AnchorPlace {
+  IconAnchor anchor;
+  double x, y;
+};
+constexpr AnchorPlace kAnchorPlaces[] = {
+    {IconAnchor::center, 0.5, 0.5}, {IconAnchor::left, 0, 0.5},     {IconAnchor::right, 1, 0.5},
+    {IconAnchor::top, 0.5, 0},      {IconAnchor::bottom, 0.5, 1},   {IconAnchor::topLeft, 0, 0},
+    {IconAnchor::topRight, 1, 0},   {IconAnchor::bottomLeft, 0, 1}, {IconAnchor::bottomRight, 1, 1},
+};
+
 // Top-left corner of an icon of `size` whose anchor sits on `at`.
 ui::Point iconOrigin(ui::Point at, ui::Size size, IconAnchor anchor) {
-  double fx = 0.5, fy = 0.5;
-  switch (anchor) {
-    case IconAnchor::center:
-      break;
-    case IconAnchor::left:
-      fx = 0;
-      break;
-    case IconAnchor::right:
-      fx = 1;
-      break;
-    case IconAnchor::top:
-      fy = 0;
-      break;
-    case IconAnchor::bottom:
-      fy = 1;
-      break;
-    case IconAnchor::topLeft:
-      fx = 0, fy = 0;
-      break;
-    case IconAnchor::topRight:
-      fx = 1, fy = 0;
-      break;
-    case IconAnchor::bottomLeft:
-      fx = 0, fy = 1;
-      break;
-    case IconAnchor::bottomRight:
-      fx = 1, fy = 1;
-      break;
-  }
-  return {at.x - size.width * fx, at.y - size.height * fy};
+  const auto* place = std::find_if(std::begin(kAnchorPlaces), std::end(kAnchorPlaces),
+                                   [anchor](const AnchorPlace& p) { return p.anchor == anchor; });
+  return {at.x - size.width * place->x, at.y - size.height * place->y};
 }
 
 struct OverlayPainter {

@@ -12,13 +12,6 @@ namespace {
 
 namespace role = ui::appearance_role;
 
-template <typename T, typename... Args>
-std::shared_ptr<T> addTo(ui::View& parent, Args&&... args) {
-  auto view = std::make_shared<T>(std::forward<Args>(args)...);
-  parent.addSubview(view);
-  return view;
-}
-
 }  // namespace
 
 RoutePreviewPanelView::RoutePreviewPanelView(ui::UserInterfaceIdiom idiom) {
