@@ -25,8 +25,8 @@ class Path {
   static Path circle(Point center, double radius);
 
   // Moves, lines and closes are inline: map layers build outlines of many thousand points.
-  Path& moveTo(Point p) { return add(Verb::move, {p.x, p.y}); }
-  Path& lineTo(Point p) { return add(Verb::line, {p.x, p.y}); }
+  Path& moveTo(Point p) { return addPoint(Verb::move, p); }
+  Path& lineTo(Point p) { return addPoint(Verb::line, p); }
   Path& curveTo(Point c1, Point c2, Point end);
   // Circular arc around `center` from angle a0 to a1 (radians, clockwise on screen as y grows down).
   Path& arc(Point center, double radius, double a0, double a1);
@@ -57,6 +57,12 @@ class Path {
   }
 
  private:
+  Path& addPoint(Verb verb, Point p) {
+    verbs_.push_back(verb);
+    values_.push_back(p.x);
+    values_.push_back(p.y);
+    return *this;
+  }
   Path& add(Verb verb, std::initializer_list<double> values) {
     verbs_.push_back(verb);
     values_.insert(values_.end(), values);
