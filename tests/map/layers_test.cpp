@@ -110,6 +110,32 @@ TEST_F(LayersTest, SymbolLayerFilterAndPlacement) {
   EXPECT_FALSE(style().addImage("empty", nullptr));
 }
 
+TEST_F(LayersTest, EachIconAnchorSitsOnTheFeaturePoint) {
+  ASSERT_TRUE(style().addImage("pin", solidImage(kRed, 10)));
+  ASSERT_TRUE(style().addSource("pins", {{point(200, 400)}}));
+  mapkit::SymbolLayer symbols{"pins", "pins"};
+  symbols.iconImage = "pin";
+  ASSERT_TRUE(style().addLayer(symbols));
+  using enum mapkit::IconAnchor;
+  // Where the 10-point icon's top-left corner lands for each anchor.
+  const struct {
+    mapkit::IconAnchor anchor;
+    int left, top;
+  } cases[] = {{center, 195, 395},   {left, 200, 395},       {right, 190, 395},
+               {top, 195, 400},      {bottom, 195, 390},     {topLeft, 200, 400},
+               {topRight, 190, 400}, {bottomLeft, 200, 390}, {bottomRight, 190, 390}};
+  for (const auto& c : cases) {
+    symbols.iconAnchor = c.anchor;
+    ASSERT_TRUE(style().updateLayer(symbols));
+    const auto pixels = render(*view);
+    const auto red = [&](int x, int y) { return near(pixels.pixel(x, y), kRed); };
+    SCOPED_TRACE(static_cast<int>(c.anchor));
+    EXPECT_TRUE(red(c.left + 1, c.top + 1) && red(c.left + 8, c.top + 8));
+    EXPECT_FALSE(red(c.left - 2, c.top + 5) || red(c.left + 12, c.top + 5));
+    EXPECT_FALSE(red(c.left + 5, c.top - 2) || red(c.left + 5, c.top + 12));
+  }
+}
+
 TEST_F(LayersTest, CircleLayerDrawsPointFeatures) {
   ASSERT_TRUE(style().addSource("stops", {{point(150, 500)}}));
   mapkit::CircleLayer circles{"stops", "stops"};

@@ -58,6 +58,82 @@ TEST(GraphicsContext, ClipAndTransformApply) {
   EXPECT_EQ(c.at(70, 30).alpha, 0);
 }
 
+TEST(GraphicsContext, EvenOddMakesInnerRingsHolesInFillsAndClips) {
+  // Two rings drawn the same way round: non-zero fills the inner one, even-odd leaves it open.
+  ui::Path rings = ui::Path::rect(Rect::make(10, 10, 80, 80));
+  rings.append(ui::Path::rect(Rect::make(30, 30, 40, 40)));
+  Canvas evenOdd;
+  evenOdd.gc.fill(rings, kRed, ui::FillRule::evenOdd);
+  EXPECT_TRUE(near(evenOdd.at(20, 50), kRed));
+  EXPECT_EQ(evenOdd.at(50, 50).alpha, 0);
+  // The rule belongs to that one fill.
+  evenOdd.gc.fill(rings, kBlue);
+  EXPECT_TRUE(near(evenOdd.at(50, 50), kBlue));
+
+  Canvas clipped;
+  clipped.gc.save();
+  clipped.gc.clip(rings, ui::FillRule::evenOdd);
+  clipped.gc.paint(kBlue);
+  clipped.gc.restore();
+  EXPECT_TRUE(near(clipped.at(20, 50), kBlue));
+  EXPECT_EQ(clipped.at(50, 50).alpha, 0);
+  EXPECT_EQ(clipped.at(5, 5).alpha, 0);
+  clipped.gc.paint(kRed);
+  EXPECT_TRUE(near(clipped.at(50, 50), kRed)) << "restore lifts the clip";
+}
+
+TEST(GraphicsContext, DashPatternsWithoutLengthDrawNothingAndLeaveTheContextWorking) {
+  Canvas c;
+  ui::Path line;
+  line.moveTo({0, 50}).lineTo({100, 50});
+  c.gc.stroke(line, kRed, {.width = 4, .dash = {10, 10}});
+  EXPECT_TRUE(near(c.at(5, 50), kRed));
+  EXPECT_EQ(c.at(15, 50).alpha, 0) << "a gap";
+
+  Canvas nothing;
+  nothing.gc.stroke(line, kRed, {.width = 4, .dash = {0, 0}});
+  nothing.gc.stroke(line, kRed, {.width = 4, .dash = {-3, -1}});
+  EXPECT_EQ(render_test::opaqueCount(nothing.pixels), 0);
+  nothing.gc.stroke(line, kBlue, {.width = 4});
+  EXPECT_TRUE(near(nothing.at(15, 50), kBlue)) << "later drawing still works";
+}
+
+TEST(GraphicsContext, UnsmoothedEdgesAreAllOrNothingUntilRestored) {
+  auto partialPixels = [](const ui::PixelBuffer& pixels) {
+    return countPixels(pixels, 0, 0, pixels.width(), pixels.height(),
+                       [](const Color& c) { return c.alpha > 0 && c.alpha < 1; });
+  };
+  const ui::Path circle = ui::Path::circle({50, 50}, 30.3);
+  Canvas c;
+  c.gc.save();
+  c.gc.setAntialias(ui::Antialias::none);
+  c.gc.fill(circle, kRed);
+  EXPECT_EQ(partialPixels(c.pixels), 0);
+  EXPECT_GT(render_test::opaqueCount(c.pixels), 10000);
+  c.gc.restore();
+  c.pixels.clear();
+  c.gc.fill(circle, kRed);
+  EXPECT_GT(partialPixels(c.pixels), 100);
+}
+
+TEST(GraphicsContext, PixelsRenderedEarlierLandOneToOneAtTheirScale) {
+  ui::PixelBuffer picture(20, 20);
+  ui::GraphicsContext(picture, 2).fillRect(Rect::make(0, 0, 5, 10), kRed);  // the left half
+  Canvas c;
+  EXPECT_DOUBLE_EQ(c.gc.pixelsPerPoint(), 2);
+  c.gc.drawPixels(picture, {10, 10}, 2);
+  EXPECT_EQ(c.pixels.pixel(20, 20), kRed);
+  EXPECT_EQ(c.pixels.pixel(29, 39), kRed);
+  EXPECT_EQ(c.pixels.pixel(30, 20).alpha, 0);
+  EXPECT_EQ(c.pixels.pixel(19, 20).alpha, 0);
+
+  // At half the density the same picture covers twice the points.
+  c.pixels.clear();
+  c.gc.drawPixels(picture, {0, 0}, 1);
+  EXPECT_TRUE(near(c.at(9, 15), kRed));
+  EXPECT_EQ(c.at(11, 15).alpha, 0);
+}
+
 TEST(GraphicsContext, TransparencyLayerAppliesOpacityOnceToOverlappingShapes) {
   Canvas c;
   c.gc.beginTransparencyLayer(0.5);

@@ -1,17 +1,13 @@
 #include "kits/map/map_renderer.h"
 
-#include <cairo.h>
-
+#include <algorithm>
 #include <cmath>
 
 namespace mapkit {
 
 void MapRenderer::draw(ui::GraphicsContext& context, const ui::Rect& bounds, const Map& map,
                        const LocationComponent& location, const AnnotationOrchestrator& annotations) {
-  cairo_t* cr = context.cairo();
-  double sx = 1, sy = 0;
-  cairo_user_to_device_distance(cr, &sx, &sy);
-  const double scale = std::max(0.01, std::hypot(sx, sy));
+  const double scale = std::max(0.01, context.pixelsPerPoint());
   const MapTransform transform = map.transform();
   const BaseKey key{transform.camera(), bounds.size, scale, map.style().designRevision(), map.region().get()};
   const int width = static_cast<int>(std::ceil(bounds.width() * scale));
@@ -26,14 +22,7 @@ void MapRenderer::draw(ui::GraphicsContext& context, const ui::Rect& bounds, con
     ++baseRenders_;
   }
 
-  cairo_save(cr);
-  cairo_translate(cr, bounds.minX(), bounds.minY());
-  cairo_scale(cr, 1 / scale, 1 / scale);
-  cairo_set_source_surface(cr, base_.surface(), 0, 0);
-  cairo_rectangle(cr, 0, 0, width, height);
-  cairo_fill(cr);
-  cairo_restore(cr);
-
+  context.drawPixels(base_, bounds.origin, scale);
   context.save();
   context.translate(bounds.minX(), bounds.minY());
   context.clip(ui::Rect{{0, 0}, bounds.size});

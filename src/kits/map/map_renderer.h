@@ -10,18 +10,14 @@
 #include "platform/render/graphics_context.h"
 #include "platform/render/pixel_buffer.h"
 
-#include <cairo.h>
-
 namespace mapkit {
-
-inline void setSourceColor(cairo_t* cr, const ui::Color& c) { cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha); }
 
 // Paints a map frame: the style's design into a cached picture that is reused while camera,
 // size, scale and design stay the same, then the runtime layers, annotations and puck on top.
 class MapRenderer {
  public:
-  void draw(ui::GraphicsContext& context, const ui::Rect& bounds, const Map& map, const LocationComponent& location,
-            const AnnotationOrchestrator& annotations);
+  void draw(ui::GraphicsContext& context, const ui::Rect& bounds, const Map& map,
+            const LocationComponent& location, const AnnotationOrchestrator& annotations);
   std::uint64_t baseRenderCount() const { return baseRenders_; }
 
  private:

@@ -1,11 +1,8 @@
 // Draws what callers put over the design: runtime layers over feature sources, point
 // annotations and the location puck.
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "kits/map/map_renderer.h"
 #include "platform/foundation/main_queue.h"
@@ -15,55 +12,39 @@
 namespace mapkit {
 namespace {
 
-cairo_line_cap_t capOf(ui::LineCap cap) {
-  switch (cap) {
-    case ui::LineCap::round: return CAIRO_LINE_CAP_ROUND;
-    case ui::LineCap::square: return CAIRO_LINE_CAP_SQUARE;
-    case ui::LineCap::butt: break;
-  }
-  return CAIRO_LINE_CAP_BUTT;
-}
-
-cairo_line_join_t joinOf(ui::LineJoin join) {
-  switch (join) {
-    case ui::LineJoin::round: return CAIRO_LINE_JOIN_ROUND;
-    case ui::LineJoin::bevel: return CAIRO_LINE_JOIN_BEVEL;
-    case ui::LineJoin::miter: break;
-  }
-  return CAIRO_LINE_JOIN_MITER;
-}
+// Where each anchor lies on an icon, as fractions of its width and height.
+struct AnchorPlace {
+  IconAnchor anchor;
+  double x, y;
+};
+constexpr AnchorPlace kAnchorPlaces[] = {
+    {IconAnchor::center, 0.5, 0.5}, {IconAnchor::left, 0, 0.5},     {IconAnchor::right, 1, 0.5},
+    {IconAnchor::top, 0.5, 0},      {IconAnchor::bottom, 0.5, 1},   {IconAnchor::topLeft, 0, 0},
+    {IconAnchor::topRight, 1, 0},   {IconAnchor::bottomLeft, 0, 1}, {IconAnchor::bottomRight, 1, 1},
+};
 
 // Top-left corner of an icon of `size` whose anchor sits on `at`.
 ui::Point iconOrigin(ui::Point at, ui::Size size, IconAnchor anchor) {
-  double fx = 0.5, fy = 0.5;
-  switch (anchor) {
-    case IconAnchor::center: break;
-    case IconAnchor::left: fx = 0; break;
-    case IconAnchor::right: fx = 1; break;
-    case IconAnchor::top: fy = 0; break;
-    case IconAnchor::bottom: fy = 1; break;
-    case IconAnchor::topLeft: fx = 0, fy = 0; break;
-    case IconAnchor::topRight: fx = 1, fy = 0; break;
-    case IconAnchor::bottomLeft: fx = 0, fy = 1; break;
-    case IconAnchor::bottomRight: fx = 1, fy = 1; break;
-  }
-  return {at.x - size.width * fx, at.y - size.height * fy};
+  const auto* place = std::find_if(std::begin(kAnchorPlaces), std::end(kAnchorPlaces),
+                                   [anchor](const AnchorPlace& p) { return p.anchor == anchor; });
+  return {at.x - size.width * place->x, at.y - size.height * place->y};
 }
 
 struct OverlayPainter {
   ui::GraphicsContext& context;
-  cairo_t* cr;
   const MapTransform& t;
   const Style& style;
   std::vector<ui::Rect> placedIcons;
 
-  void addLine(const std::vector<location::Coordinate>& points, bool close) {
+  void addLine(ui::Path& path, const std::vector<location::Coordinate>& points, bool close) const {
     for (std::size_t i = 0; i < points.size(); ++i) {
       const ui::Point p = t.coordinateToScreen(points[i]);
-      if (i == 0) cairo_move_to(cr, p.x, p.y);
-      else cairo_line_to(cr, p.x, p.y);
+      if (i == 0)
+        path.moveTo(p);
+      else
+        path.lineTo(p);
     }
-    if (close && !points.empty()) cairo_close_path(cr);
+    if (close && !points.empty()) path.close();
   }
 
   template <typename Layer, typename Visit>
@@ -77,27 +58,21 @@ struct OverlayPainter {
   }
 
   void paint(const LineLayer& layer) {
-    cairo_new_path(cr);
+    ui::Path path;
     forFeatures(layer, [&](const Feature& f) {
-      if (auto* line = std::get_if<LineString>(&f.geometry)) addLine(*line, false);
+      if (auto* line = std::get_if<LineString>(&f.geometry)) addLine(path, *line, false);
       if (auto* polygon = std::get_if<PolygonRings>(&f.geometry))
-        for (const auto& ring : *polygon) addLine(ring, true);
+        for (const auto& ring : *polygon) addLine(path, ring, true);
     });
-    const double width = layer.lineWidth.value_or(1);
-    const ui::Color color = layer.lineColor.value_or(ui::Color::black());
-    cairo_set_line_width(cr, width);
-    cairo_set_line_cap(cr, capOf(layer.lineCap.value_or(ui::LineCap::butt)));
-    cairo_set_line_join(cr, joinOf(layer.lineJoin.value_or(ui::LineJoin::miter)));
-    std::vector<double> dashes;
+    ui::StrokeStyle stroke;
+    stroke.width = layer.lineWidth.value_or(1);
+    stroke.cap = layer.lineCap.value_or(ui::LineCap::butt);
+    stroke.join = layer.lineJoin.value_or(ui::LineJoin::miter);
+    // Dash lengths are in line widths; a pattern of nothing but gaps hides the line.
     if (layer.lineDasharray)
-      for (double d : *layer.lineDasharray) dashes.push_back(std::max(0.0, d) * width);
-    // A pattern of nothing but gaps would hide the line; cairo rejects it too.
-    const bool drawable = dashes.empty() || std::any_of(dashes.begin(), dashes.end(), [](double d) { return d > 0; });
-    cairo_set_dash(cr, dashes.data(), drawable ? static_cast<int>(dashes.size()) : 0, 0);
-    setSourceColor(cr, color.withAlpha(color.alpha * layer.lineOpacity.value_or(1)));
-    if (drawable) cairo_stroke(cr);
-    cairo_new_path(cr);
-    cairo_set_dash(cr, nullptr, 0, 0);
+      for (double d : *layer.lineDasharray) stroke.dash.push_back(d * stroke.width);
+    const ui::Color color = layer.lineColor.value_or(ui::Color::black());
+    context.stroke(path, color.withAlpha(color.alpha * layer.lineOpacity.value_or(1)), stroke);
   }
 
   void paint(const CircleLayer& layer) {
@@ -109,17 +84,10 @@ struct OverlayPainter {
     forFeatures(layer, [&](const Feature& f) {
       const auto* point = std::get_if<location::Coordinate>(&f.geometry);
       if (!point) return;
-      const ui::Point p = t.coordinateToScreen(*point);
-      cairo_new_path(cr);
-      cairo_arc(cr, p.x, p.y, radius, 0, 2 * std::numbers::pi);
-      setSourceColor(cr, color.withAlpha(color.alpha * opacity));
-      cairo_fill_preserve(cr);
-      if (strokeWidth > 0) {
-        cairo_set_line_width(cr, strokeWidth);
-        setSourceColor(cr, stroke.withAlpha(stroke.alpha * opacity));
-        cairo_stroke(cr);
-      }
-      cairo_new_path(cr);
+      const ui::Path circle = ui::Path::circle(t.coordinateToScreen(*point), radius);
+      context.fill(circle, color.withAlpha(color.alpha * opacity));
+      if (strokeWidth > 0)
+        context.stroke(circle, stroke.withAlpha(stroke.alpha * opacity), {.width = strokeWidth});
     });
   }
 
@@ -132,8 +100,8 @@ struct OverlayPainter {
     const ui::Size drawn{natural.width * size, natural.height * size};
     const ui::Rect box{iconOrigin(at, drawn, anchor), drawn};
     if (!ui::Rect{{0, 0}, t.viewSize()}.intersects(box)) return;
-    if (!allowOverlap &&
-        std::any_of(placedIcons.begin(), placedIcons.end(), [&](const ui::Rect& r) { return r.intersects(box); }))
+    if (!allowOverlap && std::any_of(placedIcons.begin(), placedIcons.end(),
+                                     [&](const ui::Rect& r) { return r.intersects(box); }))
       return;
     if (!ignorePlacement) placedIcons.push_back(box);
     if (image->sdf)
@@ -157,17 +125,10 @@ struct OverlayPainter {
   void paint(const PointAnnotationManager& manager) {
     for (const auto& annotation : manager.annotations()) {
       if (!annotation.iconImage) continue;
-      placeIcon(*annotation.iconImage, t.coordinateToScreen(annotation.coordinate), annotation.iconSize.value_or(1),
-                annotation.iconAnchor.value_or(IconAnchor::center), manager.iconAllowOverlap().value_or(false),
-                manager.iconIgnorePlacement().value_or(false));
+      placeIcon(*annotation.iconImage, t.coordinateToScreen(annotation.coordinate),
+                annotation.iconSize.value_or(1), annotation.iconAnchor.value_or(IconAnchor::center),
+                manager.iconAllowOverlap().value_or(false), manager.iconIgnorePlacement().value_or(false));
     }
-  }
-
-  void circle(ui::Point c, double radius, ui::Color color) {
-    cairo_new_path(cr);
-    cairo_arc(cr, c.x, c.y, radius, 0, 2 * std::numbers::pi);
-    setSourceColor(cr, color);
-    cairo_fill(cr);
   }
 
   void drawCentered(const ui::Image& image, ui::Point at, double scale, double rotationDegrees = 0) {
@@ -190,17 +151,16 @@ struct OverlayPainter {
     if (puck->showsAccuracyRing && fix->horizontalAccuracy > 0) {
       const double metresPerPoint = geo::metresPerWorldUnit(fix->coordinate.latitude) / t.worldScale();
       const double radius = fix->horizontalAccuracy / metresPerPoint;
-      circle(at, radius, puck->accuracyRingColor);
-      cairo_new_path(cr);
-      cairo_arc(cr, at.x, at.y, radius, 0, 2 * std::numbers::pi);
-      cairo_set_line_width(cr, 1);
-      setSourceColor(cr, puck->accuracyRingBorderColor);
-      cairo_stroke(cr);
+      const ui::Path ring = ui::Path::circle(at, radius);
+      context.fill(ring, puck->accuracyRingColor);
+      context.stroke(ring, puck->accuracyRingBorderColor);
     }
     if (puck->pulsing && puck->pulsing->period > 0) {
-      const double phase = std::fmod(foundation::MainQueue::main().now(), puck->pulsing->period) / puck->pulsing->period;
+      const double phase =
+          std::fmod(foundation::MainQueue::main().now(), puck->pulsing->period) / puck->pulsing->period;
       const ui::Color c = puck->pulsing->color;
-      circle(at, puck->pulsing->radius * phase, c.withAlpha(c.alpha * (1 - phase) * 0.6));
+      context.fill(ui::Path::circle(at, puck->pulsing->radius * phase),
+                   c.withAlpha(c.alpha * (1 - phase) * 0.6));
     }
     const double course = fix->hasCourse() ? fix->course - t.camera().bearing : 0;
     if (puck->shadowImage) drawCentered(*puck->shadowImage, at, puck->scale);
@@ -208,8 +168,8 @@ struct OverlayPainter {
     if (puck->topImage) {
       drawCentered(*puck->topImage, at, puck->scale);
     } else {
-      circle(at, 11 * puck->scale, ui::Color::white());
-      circle(at, 8 * puck->scale, ui::kSystemBlue);
+      context.fill(ui::Path::circle(at, 11 * puck->scale), ui::Color::white());
+      context.fill(ui::Path::circle(at, 8 * puck->scale), ui::kSystemBlue);
     }
     if (layered) context.endTransparencyLayer();
   }
@@ -219,12 +179,10 @@ struct OverlayPainter {
 
 void paintOverlays(ui::GraphicsContext& context, const MapTransform& transform, const Style& style,
                    const AnnotationOrchestrator& annotations, const LocationComponent& location) {
-  OverlayPainter painter{context, context.cairo(), transform, style, {}};
-  cairo_save(painter.cr);
+  OverlayPainter painter{context, transform, style, {}};
   for (const auto& layer : style.runtimeLayers()) std::visit([&](const auto& l) { painter.paint(l); }, layer);
   for (const auto& manager : annotations.managers()) painter.paint(*manager);
   painter.paint(location);
-  cairo_restore(painter.cr);
 }
 
 }  // namespace mapkit

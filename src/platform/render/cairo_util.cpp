@@ -11,9 +11,8 @@ void setColor(cairo_t* cr, const Color& c) {
 
 void setPath(cairo_t* cr, const Path& path) {
   cairo_new_path(cr);
-  for (const auto& op : path.ops()) {
-    const double* v = op.v;
-    switch (op.verb) {
+  path.forEach([cr](Path::Verb verb, const double* v) {
+    switch (verb) {
       case Path::Verb::move:
         cairo_move_to(cr, v[0], v[1]);
         break;
@@ -33,7 +32,7 @@ void setPath(cairo_t* cr, const Path& path) {
         cairo_close_path(cr);
         break;
     }
-  }
+  });
 }
 
 PixelRect deviceBounds(cairo_t* cr, double pad) {

@@ -41,12 +41,12 @@ void noteText(const std::string& text, const Font& font, const Color& color, con
   DrawCapture::record(std::move(command));
 }
 
-void noteImage(const Image& image, const Rect& rect, const Color& paint) {
+void noteImage(Size imageSize, const Rect& rect, const Color& paint) {
   DrawCommand command;
   command.kind = DrawCommand::Kind::image;
   command.bounds = rect;
   command.color = paint;
-  command.imageSize = image.size();
+  command.imageSize = imageSize;
   DrawCapture::record(std::move(command));
 }
 
@@ -61,6 +61,31 @@ double deviceScale(cairo_t* cr) {
   cairo_matrix_t m;
   cairo_get_matrix(cr, &m);
   return std::sqrt(std::abs(m.xx * m.yy - m.xy * m.yx));
+}
+
+cairo_fill_rule_t cairoFillRule(FillRule rule) {
+  return rule == FillRule::evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING;
+}
+
+cairo_antialias_t cairoAntialias(Antialias antialias) {
+  switch (antialias) {
+    case Antialias::automatic:
+      return CAIRO_ANTIALIAS_DEFAULT;
+    case Antialias::fast:
+      return CAIRO_ANTIALIAS_FAST;
+    case Antialias::none:
+      return CAIRO_ANTIALIAS_NONE;
+  }
+  return CAIRO_ANTIALIAS_DEFAULT;
+}
+
+// Fills the current path with the rule, leaving the context's own rule as it was.
+void fillWithRule(cairo_t* cr, FillRule rule) {
+  if (rule == FillRule::nonZero) return cairo_fill(cr);
+  const cairo_fill_rule_t previous = cairo_get_fill_rule(cr);
+  cairo_set_fill_rule(cr, cairoFillRule(rule));
+  cairo_fill(cr);
+  cairo_set_fill_rule(cr, previous);
 }
 
 cairo_line_cap_t cairoCap(LineCap cap) {
@@ -173,6 +198,14 @@ void GraphicsContext::concat(const AffineTransform& t) {
   cairo_transform(cr_, &m);
 }
 
+double GraphicsContext::pixelsPerPoint() const {
+  return deviceScale(cr_);
+}
+
+void GraphicsContext::setAntialias(Antialias antialias) {
+  cairo_set_antialias(cr_, cairoAntialias(antialias));
+}
+
 void GraphicsContext::clip(const Rect& r) {
   cairo_new_path(cr_);
   cairo_rectangle(cr_, r.minX(), r.minY(), r.width(), r.height());
@@ -185,9 +218,12 @@ Rect GraphicsContext::clipBounds() const {
   return Rect::make(x0, y0, x1 - x0, y1 - y0);
 }
 
-void GraphicsContext::clip(const Path& p) {
+void GraphicsContext::clip(const Path& p, FillRule rule) {
   setPath(cr_, p);
+  const cairo_fill_rule_t previous = cairo_get_fill_rule(cr_);
+  cairo_set_fill_rule(cr_, cairoFillRule(rule));
   cairo_clip(cr_);
+  cairo_set_fill_rule(cr_, previous);
 }
 
 void GraphicsContext::beginTransparencyLayer(double opacity) {
@@ -229,6 +265,12 @@ void GraphicsContext::endLayer() {
   cairo_pattern_destroy(group);
 }
 
+void GraphicsContext::paint(const Color& c) {
+  if (DrawCapture::active()) note(DrawCommand::Kind::fill, clipBounds(), c);
+  setColor(cr_, c);
+  cairo_paint(cr_);
+}
+
 void GraphicsContext::fillRect(const Rect& r, const Color& c) {
   note(DrawCommand::Kind::fill, r, c);
   cairo_new_path(cr_);
@@ -251,28 +293,30 @@ void GraphicsContext::strokeRoundedRect(const Rect& r, double radius, const Colo
   if (!inner.isEmpty()) ring.append(Path::roundedRect(inner, std::max(0.0, radius - h)));
   setPath(cr_, ring);
   setColor(cr_, c);
-  cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
-  cairo_fill(cr_);
-  cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+  fillWithRule(cr_, FillRule::evenOdd);
 }
 
-void GraphicsContext::fill(const Path& p, const Color& c) {
+void GraphicsContext::fill(const Path& p, const Color& c, FillRule rule) {
   if (DrawCapture::active()) note(DrawCommand::Kind::fill, p.bounds(), c);
   setPath(cr_, p);
   setColor(cr_, c);
-  cairo_fill(cr_);
+  fillWithRule(cr_, rule);
 }
 
 void GraphicsContext::stroke(const Path& p, const Color& c, const StrokeStyle& style) {
   if (DrawCapture::active()) note(DrawCommand::Kind::stroke, p.bounds(), c, style.width);
   if (style.width <= 0) return;
+  // cairo refuses negative lengths and patterns of nothing (and stops drawing altogether).
+  std::vector<double> dash = style.dash;
+  for (double& d : dash) d = std::max(0.0, d);
+  if (!dash.empty() && std::none_of(dash.begin(), dash.end(), [](double d) { return d > 0; })) return;
   setPath(cr_, p);
   setColor(cr_, c);
   cairo_set_line_width(cr_, style.width);
   cairo_set_line_cap(cr_, cairoCap(style.cap));
   cairo_set_line_join(cr_, cairoJoin(style.join));
   cairo_set_miter_limit(cr_, style.miterLimit);
-  cairo_set_dash(cr_, style.dash.data(), static_cast<int>(style.dash.size()), style.dashPhase);
+  cairo_set_dash(cr_, dash.data(), static_cast<int>(dash.size()), style.dashPhase);
   cairo_stroke(cr_);
   cairo_set_dash(cr_, nullptr, 0, 0);
 }
@@ -397,7 +441,7 @@ void GraphicsContext::drawText(const std::string& text, const Font& font, const 
 void GraphicsContext::drawImage(const Image& image, const Rect& rect, ContentMode mode,
                                 std::optional<Color> tint) {
   const bool tinted = tint && image.rendersAsTemplate();
-  if (DrawCapture::active()) noteImage(image, rect, tinted ? *tint : Color::clear());
+  if (DrawCapture::active()) noteImage(image.size(), rect, tinted ? *tint : Color::clear());
   if (!tinted) return paintImage(image, rect, mode, nullptr);
   cairo_pattern_t* paint = cairo_pattern_create_rgba(tint->red, tint->green, tint->blue, tint->alpha);
   paintImage(image, rect, mode, paint);
@@ -407,7 +451,8 @@ void GraphicsContext::drawImage(const Image& image, const Rect& rect, ContentMod
 void GraphicsContext::drawImage(const Image& image, const Rect& rect, ContentMode mode,
                                 const LinearGradient& gradient) {
   const bool filled = image.rendersAsTemplate() && !gradient.stops.empty();
-  if (DrawCapture::active()) noteImage(image, rect, filled ? gradient.stops.front().color : Color::clear());
+  if (DrawCapture::active())
+    noteImage(image.size(), rect, filled ? gradient.stops.front().color : Color::clear());
   if (!filled) return paintImage(image, rect, mode, nullptr);
   cairo_pattern_t* paint =
       cairo_pattern_create_linear(gradient.start.x, gradient.start.y, gradient.end.x, gradient.end.y);
@@ -465,6 +510,20 @@ void GraphicsContext::paintImage(const Image& image, const Rect& rect, ContentMo
 
 void GraphicsContext::drawImage(const Image& image, Point at) {
   drawImage(image, Rect{at, image.size()}, ContentMode::scaleToFill);
+}
+
+void GraphicsContext::drawPixels(const PixelBuffer& pixels, Point at, double pixelScale) {
+  if (pixels.empty() || pixelScale <= 0) return;
+  const Size size{pixels.width() / pixelScale, pixels.height() / pixelScale};
+  if (DrawCapture::active()) noteImage(size, Rect{at, size}, Color::clear());
+  cairo_save(cr_);
+  cairo_translate(cr_, at.x, at.y);
+  cairo_scale(cr_, 1 / pixelScale, 1 / pixelScale);
+  cairo_set_source_surface(cr_, pixels.surface(), 0, 0);
+  cairo_new_path(cr_);
+  cairo_rectangle(cr_, 0, 0, pixels.width(), pixels.height());
+  cairo_fill(cr_);
+  cairo_restore(cr_);
 }
 
 }  // namespace ui

@@ -5,22 +5,27 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics/color.h"
+#include "platform/graphics/geometry.h"
 #include "platform/render/content_mode.h"
 #include "platform/render/font.h"
 #include "platform/render/image.h"
 #include "platform/render/path.h"
+#include "platform/render/pixel_buffer.h"
 #include "platform/render/text.h"
-#include "platform/graphics/color.h"
-#include "platform/graphics/geometry.h"
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_pattern cairo_pattern_t;
 
 namespace ui {
 
+// How edges of fills and strokes are smoothed. `none` is cheapest and hardly shows on dense
+// screens; `fast` smooths with less precision than `automatic`.
+enum class Antialias { automatic, fast, none };
+
 // Drawing primitives on a cairo canvas, in points: either a borrowed cairo context or one of its
-// own on a pixel buffer. Every state change (transform, clip, layer) is undone by the matching
-// restore / end call; layers still open when it is destroyed are closed then.
+// own on a pixel buffer. Every state change (transform, clip, antialiasing, layer) is undone by
+// the matching restore / end call; layers still open when it is destroyed are closed then.
 class GraphicsContext {
  public:
   explicit GraphicsContext(cairo_t* cr);
@@ -30,16 +35,17 @@ class GraphicsContext {
   GraphicsContext(const GraphicsContext&) = delete;
   GraphicsContext& operator=(const GraphicsContext&) = delete;
 
-  cairo_t* cairo() const { return cr_; }
-
   // --- state ---
   void save();
   void restore();
   void translate(double dx, double dy);
   void scale(double sx, double sy);
   void concat(const AffineTransform& t);
+  // Device pixels per point of the current transform (its area scale).
+  double pixelsPerPoint() const;
+  void setAntialias(Antialias antialias);
   void clip(const Rect& r);
-  void clip(const Path& p);
+  void clip(const Path& p, FillRule rule = FillRule::nonZero);
   // The bounding box of the current clip in the current user space.
   Rect clipBounds() const;
   // Everything drawn until the matching endTransparencyLayer is composited once with this opacity.
@@ -52,10 +58,13 @@ class GraphicsContext {
   void endShadowLayer();
 
   // --- shapes ---
+  // Covers everything inside the current clip.
+  void paint(const Color& c);
   void fillRect(const Rect& r, const Color& c);
   void fillRoundedRect(const Rect& r, double radius, const Color& c);
   void strokeRoundedRect(const Rect& r, double radius, const Color& c, double lineWidth);
-  void fill(const Path& p, const Color& c);
+  void fill(const Path& p, const Color& c, FillRule rule = FillRule::nonZero);
+  // Negative dash lengths count as zero; a dash pattern without any length draws nothing.
   void stroke(const Path& p, const Color& c, const StrokeStyle& style = {});
   // Gradient from `start` to `end` (points in the current user space) inside the path.
   void fillLinearGradient(const Path& p, const std::vector<GradientStop>& stops, Point start, Point end);
@@ -83,6 +92,10 @@ class GraphicsContext {
   void drawImage(const Image& image, const Rect& rect, ContentMode mode, const LinearGradient& gradient);
   // At natural size with its top-left corner at `at`.
   void drawImage(const Image& image, Point at);
+  // A picture rendered earlier (a cached layer), `pixelScale` of its pixels per point, with its
+  // top-left corner at `at`. Where its pixels meet the device's one to one they are copied as
+  // they are.
+  void drawPixels(const PixelBuffer& pixels, Point at, double pixelScale);
 
  private:
   cairo_t* cr_ = nullptr;

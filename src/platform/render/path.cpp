@@ -48,62 +48,57 @@ Path Path::ellipse(const Rect& r) {
   return p;
 }
 
-Path& Path::moveTo(Point p) {
-  ops_.push_back({Verb::move, {p.x, p.y}});
-  return *this;
-}
-
-Path& Path::lineTo(Point p) {
-  ops_.push_back({Verb::line, {p.x, p.y}});
-  return *this;
+Path Path::circle(Point center, double radius) {
+  Path p;
+  p.arc(center, radius, 0, 2 * M_PI);
+  return p;
 }
 
 Path& Path::curveTo(Point c1, Point c2, Point end) {
-  ops_.push_back({Verb::curve, {c1.x, c1.y, c2.x, c2.y, end.x, end.y}});
-  return *this;
+  return add(Verb::curve, {c1.x, c1.y, c2.x, c2.y, end.x, end.y});
 }
 
 Path& Path::arc(Point center, double radius, double a0, double a1) {
-  ops_.push_back({Verb::arc, {center.x, center.y, radius, a0, a1}});
-  return *this;
-}
-
-Path& Path::close() {
-  ops_.push_back({Verb::close, {}});
-  return *this;
+  return add(Verb::arc, {center.x, center.y, radius, a0, a1});
 }
 
 Path& Path::append(const Path& other) {
-  ops_.insert(ops_.end(), other.ops_.begin(), other.ops_.end());
+  verbs_.insert(verbs_.end(), other.verbs_.begin(), other.verbs_.end());
+  values_.insert(values_.end(), other.values_.begin(), other.values_.end());
   return *this;
+}
+
+void Path::clear() {
+  verbs_.clear();
+  values_.clear();
 }
 
 Rect Path::bounds() const {
   double x0 = std::numeric_limits<double>::max(), y0 = x0;
   double x1 = std::numeric_limits<double>::lowest(), y1 = x1;
-  auto add = [&](double x, double y) {
+  auto include = [&](double x, double y) {
     x0 = std::min(x0, x);
     y0 = std::min(y0, y);
     x1 = std::max(x1, x);
     y1 = std::max(y1, y);
   };
-  for (const auto& op : ops_) {
-    switch (op.verb) {
+  forEach([&](Verb verb, const double* v) {
+    switch (verb) {
       case Verb::move:
       case Verb::line:
-        add(op.v[0], op.v[1]);
+        include(v[0], v[1]);
         break;
       case Verb::curve:
-        for (int i = 0; i < 6; i += 2) add(op.v[i], op.v[i + 1]);
+        for (int i = 0; i < 6; i += 2) include(v[i], v[i + 1]);
         break;
       case Verb::arc:
-        add(op.v[0] - op.v[2], op.v[1] - op.v[2]);
-        add(op.v[0] + op.v[2], op.v[1] + op.v[2]);
+        include(v[0] - v[2], v[1] - v[2]);
+        include(v[0] + v[2], v[1] + v[2]);
         break;
       case Verb::close:
         break;
     }
-  }
+  });
   if (x1 < x0) return {};
   return Rect::make(x0, y0, x1 - x0, y1 - y0);
 }

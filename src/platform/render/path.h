@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <initializer_list>
 #include <vector>
 
 #include "platform/graphics/color.h"
@@ -7,7 +9,11 @@
 
 namespace ui {
 
-// A vector outline in points, built from moves, lines, curves and arcs; filled with the non-zero rule.
+// Which parts of a self-overlapping outline count as inside when it is filled or clipped to.
+// evenOdd makes inner rings holes whatever their direction (map polygons with courtyards).
+enum class FillRule { nonZero, evenOdd };
+
+// A vector outline in points, built from moves, lines, curves and arcs.
 class Path {
  public:
   static Path rect(const Rect& r);
@@ -15,28 +21,56 @@ class Path {
   static Path roundedRect(const Rect& r, double radius);
   static Path capsule(const Rect& r);
   static Path ellipse(const Rect& r);
+  // One open arc all the way round (not closed: a stroke of it has caps where it starts and ends).
+  static Path circle(Point center, double radius);
 
-  Path& moveTo(Point p);
-  Path& lineTo(Point p);
+  // Moves, lines and closes are inline: map layers build outlines of many thousand points.
+  Path& moveTo(Point p) { return addPoint(Verb::move, p); }
+  Path& lineTo(Point p) { return addPoint(Verb::line, p); }
   Path& curveTo(Point c1, Point c2, Point end);
   // Circular arc around `center` from angle a0 to a1 (radians, clockwise on screen as y grows down).
   Path& arc(Point center, double radius, double a0, double a1);
-  Path& close();
+  Path& close() { return add(Verb::close, {}); }
   Path& append(const Path& other);
+  // Empties the path but keeps its storage, for building many large outlines one after another.
+  void clear();
 
-  bool empty() const { return ops_.empty(); }
+  bool empty() const { return verbs_.empty(); }
   // Bounding box of the points (control points included).
   Rect bounds() const;
 
-  enum class Verb { move, line, curve, arc, close };
-  struct Op {
-    Verb verb;
-    double v[6];
-  };
-  const std::vector<Op>& ops() const { return ops_; }
+  // The values each verb takes: move and line x y; curve c1 c2 end (x y each); arc centre x y,
+  // radius, start and end angle; close none.
+  enum class Verb : unsigned char { move, line, curve, arc, close };
+  static constexpr std::size_t valueCount(Verb verb) {
+    constexpr std::size_t counts[] = {2, 2, 6, 5, 0};
+    return counts[static_cast<std::size_t>(verb)];
+  }
+  // Calls visit(verb, values) for each element in order; `values` points at valueCount(verb) doubles.
+  template <typename Visit>
+  void forEach(Visit&& visit) const {
+    const double* values = values_.data();
+    for (Verb verb : verbs_) {
+      visit(verb, values);
+      values += valueCount(verb);
+    }
+  }
 
  private:
-  std::vector<Op> ops_;
+  Path& addPoint(Verb verb, Point p) {
+    verbs_.push_back(verb);
+    values_.push_back(p.x);
+    values_.push_back(p.y);
+    return *this;
+  }
+  Path& add(Verb verb, std::initializer_list<double> values) {
+    verbs_.push_back(verb);
+    values_.insert(values_.end(), values);
+    return *this;
+  }
+  // Kept apart (not one record per element) so a line costs 17 bytes, not the size of a curve.
+  std::vector<Verb> verbs_;
+  std::vector<double> values_;
 };
 
 enum class LineCap { butt, round, square };

@@ -68,14 +68,12 @@ cairo_surface_t* ShadowMaskCache::mask(cairo_t* cr, const Path& path, double sig
                                        int& originY) {
   cairo_matrix_t matrix;
   cairo_get_matrix(cr, &matrix);
-  // Field by field: the bytes of an Op include padding.
   std::string key;
-  key.reserve(path.ops().size() * 56 + 64);
   key.push_back('p');
-  for (const auto& op : path.ops()) {
-    key.push_back(static_cast<char>(op.verb));
-    for (double v : op.v) appendValue(key, v);
-  }
+  path.forEach([&key](Path::Verb verb, const double* values) {
+    key.push_back(static_cast<char>(verb));
+    for (std::size_t i = 0; i < Path::valueCount(verb); ++i) appendValue(key, values[i]);
+  });
   for (double v : {matrix.xx, matrix.yx, matrix.xy, matrix.yy, matrix.x0, matrix.y0, sigma})
     appendValue(key, v);
   return find(

@@ -17,6 +17,14 @@ namespace nav {
 // The navigation views. Each is created for a role (and the roles of the kit views it sits in)
 // and takes its colours, borders and fonts from the appearance settings when it is created.
 
+// Makes a view, adds it to `parent`'s subviews and returns it (for building view trees).
+template <typename T, typename... Args>
+std::shared_ptr<T> addTo(ui::View& parent, Args&&... args) {
+  auto view = std::make_shared<T>(std::forward<Args>(args)...);
+  parent.addSubview(view);
+  return view;
+}
+
 // What every kit view keeps: the role and containers it was dressed for.
 class KitStyled {
  public:

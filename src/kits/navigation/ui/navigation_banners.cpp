@@ -19,13 +19,6 @@ constexpr double kNextBannerHeight = 44;
 constexpr double kStatusHeight = 34;
 constexpr double kTripBannerHeight = 84;
 
-template <typename T, typename... Args>
-std::shared_ptr<T> addTo(ui::View& parent, Args&&... args) {
-  auto view = std::make_shared<T>(std::forward<Args>(args)...);
-  parent.addSubview(view);
-  return view;
-}
-
 // Which side of the road a manoeuvre leaves by: -1 left, 0 ahead, 1 right.
 int sideOf(ManeuverDirection direction) {
   switch (direction) {

@@ -333,6 +333,20 @@ void NavigationMapView::rebuildAnnotations() {
     const Route& main = *routes_->mainRoute();
     std::vector<const Route*> alternatives;
     for (const auto& alternative : routes_->alternatives()) alternatives.push_back(alternative.route.get());
+    // Each alternative's time against the main route's, at the point of it `place` picks.
+    const auto addAlternativeCallouts = [&](const auto& place, RouteAnnotation::Placement placement) {
+      for (std::size_t i = 0; i < routes_->alternatives().size(); ++i) {
+        const auto& alternative = routes_->alternatives()[i];
+        const auto point = place(*alternative.route, stretchesApart(*alternative.route, {&main}));
+        if (!point) continue;
+        annotations_.push_back(
+            RouteAnnotation{.coordinate = *point,
+                            .text = formatDurationDelta(alternative.expectedTravelTimeDelta),
+                            .caption = formatDurationDeltaCaption(alternative.expectedTravelTimeDelta),
+                            .placement = placement,
+                            .alternativeIndex = i});
+      }
+    };
 
     if (annotationKinds_.count(RouteAnnotationKind::relativeDurationsOnAlternative)) {
       const auto mainRuns = stretchesApart(main, alternatives);
@@ -341,30 +355,10 @@ void NavigationMapView::rebuildAnnotations() {
                                              .text = formatDuration(main.expectedTravelTime),
                                              .caption = formatDistance(main.distance),
                                              .selected = true});
-      for (std::size_t i = 0; i < routes_->alternatives().size(); ++i) {
-        const auto& alternative = routes_->alternatives()[i];
-        const auto point = middleOfLongestStretch(*alternative.route, stretchesApart(*alternative.route, {&main}));
-        if (!point) continue;
-        annotations_.push_back(
-            RouteAnnotation{.coordinate = *point,
-                            .text = formatDurationDelta(alternative.expectedTravelTimeDelta),
-                            .caption = formatDurationDeltaCaption(alternative.expectedTravelTimeDelta),
-                            .alternativeIndex = i});
-      }
+      addAlternativeCallouts(middleOfLongestStretch, RouteAnnotation::Placement::divergentStretch);
     }
-    if (branchCallouts_ && guiding_) {
-      for (std::size_t i = 0; i < routes_->alternatives().size(); ++i) {
-        const auto& alternative = routes_->alternatives()[i];
-        const auto point = branchPoint(*alternative.route, stretchesApart(*alternative.route, {&main}));
-        if (!point) continue;
-        annotations_.push_back(
-            RouteAnnotation{.coordinate = *point,
-                            .text = formatDurationDelta(alternative.expectedTravelTimeDelta),
-                            .caption = formatDurationDeltaCaption(alternative.expectedTravelTimeDelta),
-                            .placement = RouteAnnotation::Placement::branchPoint,
-                            .alternativeIndex = i});
-      }
-    }
+    if (branchCallouts_ && guiding_)
+      addAlternativeCallouts(branchPoint, RouteAnnotation::Placement::branchPoint);
   }
   callouts_->setNeedsDisplay();
 }

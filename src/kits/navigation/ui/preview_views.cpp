@@ -11,13 +11,6 @@ namespace {
 
 namespace role = nav::appearance_role;
 
-template <typename T, typename... Args>
-std::shared_ptr<T> addTo(ui::View& parent, Args&&... args) {
-  auto view = std::make_shared<T>(std::forward<Args>(args)...);
-  parent.addSubview(view);
-  return view;
-}
-
 }  // namespace
 
 RoutePreviewPanelView::RoutePreviewPanelView(ui::UserInterfaceIdiom idiom) {
