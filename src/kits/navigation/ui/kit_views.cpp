@@ -121,12 +121,14 @@ KitButton::KitButton(KitAppearance appearance, std::string title) : KitStyled(st
   setContentEdgeInsets({8, 12, 8, 12});
 }
 
-ManeuverView::ManeuverView(KitAppearance appearance)
+KitArrowView::KitArrowView(KitAppearance appearance, double defaultSecondaryAlpha)
     : KitStyled(appearance),
       primary_(appearance.color(slot::kPrimaryColor).value_or(ui::Color::white())),
-      secondary_(appearance.color(slot::kSecondaryColor).value_or(ui::Color::white().withAlpha(0.5))) {
+      secondary_(appearance.color(slot::kSecondaryColor).value_or(ui::Color::white().withAlpha(defaultSecondaryAlpha))) {
   setDebugName(std::string(appearance.role()));
 }
+
+ManeuverView::ManeuverView(KitAppearance appearance) : KitArrowView(std::move(appearance), 0.5) {}
 
 void ManeuverView::setManeuver(ManeuverType type, ManeuverDirection direction) {
   type_ = type;
@@ -141,29 +143,23 @@ void ManeuverView::drawContent(ui::GraphicsContext& context, const ui::Rect& bou
     const ui::Point foot{bounds.midX() - size * 0.2, bounds.maxY() - size * 0.1};
     ui::Path pole;
     pole.moveTo(foot).lineTo({foot.x, bounds.minY() + size * 0.1});
-    context.stroke(pole, primary_, ui::StrokeStyle{.width = size * 0.08, .cap = ui::LineCap::round});
+    context.stroke(pole, primaryColor(), ui::StrokeStyle{.width = size * 0.08, .cap = ui::LineCap::round});
     ui::Path flag;
     flag.moveTo({foot.x, bounds.minY() + size * 0.1})
         .lineTo({foot.x + size * 0.5, bounds.minY() + size * 0.25})
         .lineTo({foot.x, bounds.minY() + size * 0.4})
         .close();
-    context.fill(flag, primary_);
+    context.fill(flag, primaryColor());
     return;
   }
-  drawTurnArrow(context, bounds, direction_, primary_, secondary_);
+  drawTurnArrow(context, bounds, direction_, primaryColor(), secondaryColor());
 }
 
 LaneView::LaneView(KitAppearance appearance, ManeuverDirection indication, bool usable)
-    : KitStyled(appearance),
-      primary_(appearance.color(slot::kPrimaryColor).value_or(ui::Color::white())),
-      secondary_(appearance.color(slot::kSecondaryColor).value_or(ui::Color::white().withAlpha(0.4))),
-      indication_(indication),
-      usable_(usable) {
-  setDebugName(std::string(appearance.role()));
-}
+    : KitArrowView(std::move(appearance), 0.4), indication_(indication), usable_(usable) {}
 
 void LaneView::drawContent(ui::GraphicsContext& context, const ui::Rect& bounds) const {
-  drawTurnArrow(context, bounds, indication_, usable_ ? primary_ : secondary_, std::nullopt);
+  drawTurnArrow(context, bounds, indication_, usable_ ? primaryColor() : secondaryColor(), std::nullopt);
 }
 
 SpeedLimitView::SpeedLimitView(KitAppearance appearance)

@@ -65,38 +65,45 @@ class KitButton : public ui::Button, public KitStyled {
   explicit KitButton(KitAppearance appearance, std::string title = {});
 };
 
+// An arrow drawn in the role's primary colour over its secondary colour (the secondary one is
+// white at `defaultSecondaryAlpha` where the role sets none).
+class KitArrowView : public ui::View, public KitStyled {
+ public:
+  ui::Color primaryColor() const { return primary_; }
+  ui::Color secondaryColor() const { return secondary_; }
+
+ protected:
+  KitArrowView(KitAppearance appearance, double defaultSecondaryAlpha);
+
+ private:
+  ui::Color primary_;
+  ui::Color secondary_;
+};
+
 // The arrow of a manoeuvre: the way to take in the primary colour, the road left behind in the
 // secondary colour.
-class ManeuverView : public ui::View, public KitStyled {
+class ManeuverView : public KitArrowView {
  public:
   explicit ManeuverView(KitAppearance appearance);
   void setManeuver(ManeuverType type, ManeuverDirection direction);
   ManeuverType maneuverType() const { return type_; }
   ManeuverDirection maneuverDirection() const { return direction_; }
-  ui::Color primaryColor() const { return primary_; }
-  ui::Color secondaryColor() const { return secondary_; }
   void drawContent(ui::GraphicsContext& context, const ui::Rect& bounds) const override;
 
  private:
-  ui::Color primary_;
-  ui::Color secondary_;
   ManeuverType type_ = ManeuverType::turn;
   ManeuverDirection direction_ = ManeuverDirection::straight;
 };
 
 // One lane at a junction: its arrow, in the primary colour when the lane leads the way to go.
-class LaneView : public ui::View, public KitStyled {
+class LaneView : public KitArrowView {
  public:
   LaneView(KitAppearance appearance, ManeuverDirection indication, bool usable);
   ManeuverDirection indication() const { return indication_; }
   bool isUsable() const { return usable_; }
-  ui::Color primaryColor() const { return primary_; }
-  ui::Color secondaryColor() const { return secondary_; }
   void drawContent(ui::GraphicsContext& context, const ui::Rect& bounds) const override;
 
  private:
-  ui::Color primary_;
-  ui::Color secondary_;
   ManeuverDirection indication_;
   bool usable_;
 };
