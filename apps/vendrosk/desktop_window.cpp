@@ -10,8 +10,8 @@
 
 #include "platform/foundation/main_queue.h"
 #include "platform/render/graphics_context.h"
-#include "platform/ui/renderer.h"
 #include "platform/storekit/review_controller.h"
+#include "platform/ui/renderer.h"
 #include "platform/ui/view.h"
 #include "runner/app_session.h"
 

@@ -11,7 +11,9 @@ namespace {
 const char* kWesternStyle = "mapbox://styles/morvena/cmoz0wn5h002e01s77lge5s51";
 const location::Coordinate kCentralMonaco{43.7384, 7.4246};
 
-std::string monacoPath() { return std::string(VENDROSK_SOURCE_DIR) + "/data/regions/monaco.osm.pbf"; }
+std::string monacoPath() {
+  return std::string(VENDROSK_SOURCE_DIR) + "/data/regions/monaco.osm.pbf";
+}
 
 // Resident memory of this process in MiB, from /proc.
 double residentMiB() {
@@ -33,7 +35,11 @@ void BM_RegionLoad(benchmark::State& state) {
   state.counters["rss_MiB"] = residentMiB();
   state.counters["rss_growth_MiB"] = residentMiB() - before;
 }
-BENCHMARK(BM_RegionLoad)->Unit(benchmark::kMillisecond)->Iterations(10)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_RegionLoad)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // A phone-sized map view (390 x 844 points) on central Monaco with a themed route, a few pins
 // and the puck, drawn at scale 2 into a reused buffer.
@@ -82,12 +88,18 @@ void BM_FullFrame(benchmark::State& state) {
   for (auto _ : state) {
     // A new camera every frame: the design is drawn afresh.
     nudge += 1e-6;
-    scene.view->map().setCamera({location::Coordinate{kCentralMonaco.latitude, kCentralMonaco.longitude + nudge}, {}, {}, {}});
+    scene.view->map().setCamera(
+        {location::Coordinate{kCentralMonaco.latitude, kCentralMonaco.longitude + nudge}, {}, {}, {}});
     scene.draw();
   }
   state.counters["base_renders"] = static_cast<double>(scene.view->baseMapRenderCount());
 }
-BENCHMARK(BM_FullFrame)->Arg(15)->Arg(17)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_FullFrame)
+    ->Arg(15)
+    ->Arg(17)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 void BM_OverlayFrame(benchmark::State& state) {
   Scene scene(16);
@@ -96,7 +108,8 @@ void BM_OverlayFrame(benchmark::State& state) {
   for (auto _ : state) {
     // Only the puck moves: the cached design is reused.
     ++step;
-    scene.view->location().updateLocation(location::Location(kCentralMonaco.latitude + step * 1e-6, kCentralMonaco.longitude));
+    scene.view->location().updateLocation(
+        location::Location(kCentralMonaco.latitude + step * 1e-6, kCentralMonaco.longitude));
     scene.draw();
   }
   state.counters["base_renders"] = static_cast<double>(scene.view->baseMapRenderCount());

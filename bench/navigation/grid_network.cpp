@@ -19,7 +19,7 @@ std::shared_ptr<const nav::RoadGraph> makeGridNetwork(int side) {
   }
   const auto attributes = [](int line) {
     nav::RoadAttributes road;
-    road.roadClass = line % 50 == 0 ? geo::RoadClass::primary
+    road.roadClass = line % 50 == 0   ? geo::RoadClass::primary
                      : line % 10 == 0 ? geo::RoadClass::secondary
                                       : geo::RoadClass::residential;
     if (line % 7 == 3) road.oneWay = (line / 7) % 2 ? geo::OneWay::forward : geo::OneWay::backward;
@@ -27,7 +27,8 @@ std::shared_ptr<const nav::RoadGraph> makeGridNetwork(int side) {
     return road;
   };
   for (int r = 0; r < side; ++r) {
-    std::vector<std::uint32_t> row(ids.begin() + static_cast<long>(r) * side, ids.begin() + static_cast<long>(r + 1) * side);
+    std::vector<std::uint32_t> row(ids.begin() + static_cast<long>(r) * side,
+                                   ids.begin() + static_cast<long>(r + 1) * side);
     builder.addRoad(std::move(row), attributes(r));
   }
   for (int c = 0; c < side; ++c) {

@@ -5,8 +5,8 @@
 #include <ctime>
 #include <random>
 
-#include "kits/geo/region.h"
 #include "grid_network.h"
+#include "kits/geo/region.h"
 #include "kits/navigation/landmarks.h"
 #include "kits/navigation/router.h"
 
@@ -50,8 +50,8 @@ double threadMicros() {
 }
 
 // Routes one pair per iteration and reports the median and 99th percentile, in wall and CPU time.
-void runPairs(benchmark::State& state, nav::Router& router, const std::vector<std::pair<Coordinate, Coordinate>>& pairs,
-              bool alternatives) {
+void runPairs(benchmark::State& state, nav::Router& router,
+              const std::vector<std::pair<Coordinate, Coordinate>>& pairs, bool alternatives) {
   std::vector<double> micros, cpuMicros;
   std::size_t next = 0, failures = 0;
   for (auto _ : state) {
@@ -62,7 +62,8 @@ void runPairs(benchmark::State& state, nav::Router& router, const std::vector<st
     const double cpuStart = threadMicros();
     auto result = router.calculate(options);
     cpuMicros.push_back(threadMicros() - cpuStart);
-    micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    micros.push_back(
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     failures += std::holds_alternative<nav::RoutingError>(result);
     benchmark::DoNotOptimize(result);
   }
@@ -114,7 +115,8 @@ void GridRoute(benchmark::State& state) {
     std::vector<std::pair<Coordinate, Coordinate>> result;
     std::mt19937 random(99);
     std::uniform_int_distribution<nav::NodeId> node(0, static_cast<nav::NodeId>(grid()->nodeCount() - 1));
-    for (int i = 0; i < 1000; ++i) result.push_back({grid()->coordinate(node(random)), grid()->coordinate(node(random))});
+    for (int i = 0; i < 1000; ++i)
+      result.push_back({grid()->coordinate(node(random)), grid()->coordinate(node(random))});
     return result;
   }();
   nav::Router router(grid());

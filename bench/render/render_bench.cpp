@@ -1,10 +1,10 @@
 #include <benchmark/benchmark.h>
 
-#include "platform/ui/renderer.h"
 #include "platform/render/text.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
+#include "platform/ui/renderer.h"
 #include "platform/ui/view.h"
 
 namespace {

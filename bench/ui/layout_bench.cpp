@@ -82,7 +82,8 @@ struct PhoneScreen {
     hudStack->setAxis(LayoutAxis::vertical);
     hudStack->setSpacing(2);
     hudStack->setAlignment(StackAlignment::leading);
-    for (auto* t : {"42 km/h", "NE 45°", "48.8566, 2.3522"}) hudStack->addArrangedSubview(std::make_shared<Label>(t));
+    for (auto* t : {"42 km/h", "NE 45°", "48.8566, 2.3522"})
+      hudStack->addArrangedSubview(std::make_shared<Label>(t));
     hud->addSubview(hudStack);
 
     auto badge = constrained();
@@ -93,41 +94,62 @@ struct PhoneScreen {
     badge->addSubview(badgeLabel);
 
     auto cursor = constrained<ImageView>();
-    for (auto& v : std::initializer_list<ViewPtr>{row, actions, search, pill, hud, badge, cursor}) root->addSubview(v);
+    for (auto& v : std::initializer_list<ViewPtr>{row, actions, search, pill, hud, badge, cursor})
+      root->addSubview(v);
 
     LayoutConstraint::activate({
-        map->leadingAnchor().equalTo(root->leadingAnchor()), map->trailingAnchor().equalTo(root->trailingAnchor()),
-        map->topAnchor().equalTo(root->topAnchor()), map->bottomAnchor().equalTo(root->bottomAnchor()),
-        row->bottomAnchor().equalTo(safe.bottomAnchor(), -24), row->leadingAnchor().equalTo(root->leadingAnchor(), 20),
-        row->trailingAnchor().equalTo(root->trailingAnchor(), -20), row->heightAnchor().equalToConstant(56),
+        map->leadingAnchor().equalTo(root->leadingAnchor()),
+        map->trailingAnchor().equalTo(root->trailingAnchor()),
+        map->topAnchor().equalTo(root->topAnchor()),
+        map->bottomAnchor().equalTo(root->bottomAnchor()),
+        row->bottomAnchor().equalTo(safe.bottomAnchor(), -24),
+        row->leadingAnchor().equalTo(root->leadingAnchor(), 20),
+        row->trailingAnchor().equalTo(root->trailingAnchor(), -20),
+        row->heightAnchor().equalToConstant(56),
         actions->trailingAnchor().equalTo(root->trailingAnchor(), -20),
         actions->bottomAnchor().equalTo(safe.bottomAnchor(), -100),
         search->leadingAnchor().equalTo(root->leadingAnchor(), 16),
         search->trailingAnchor().equalTo(root->trailingAnchor(), -16),
-        search->bottomAnchor().equalTo(safe.bottomAnchor(), -20), search->heightAnchor().equalToConstant(56),
-        bar->leadingAnchor().equalTo(search->leadingAnchor()), bar->trailingAnchor().equalTo(search->trailingAnchor()),
-        bar->topAnchor().equalTo(search->topAnchor()), bar->bottomAnchor().equalTo(search->bottomAnchor()),
-        pill->topAnchor().equalTo(safe.topAnchor(), 20), pill->trailingAnchor().equalTo(root->trailingAnchor(), -20),
-        pill->heightAnchor().equalToConstant(40), pill->widthAnchor().lessThanOrEqualToConstant(200),
-        thumb->leadingAnchor().equalTo(pill->leadingAnchor(), 6), thumb->centerYAnchor().equalTo(pill->centerYAnchor()),
-        thumb->widthAnchor().equalToConstant(26), thumb->heightAnchor().equalToConstant(26),
-        name->leadingAnchor().equalTo(thumb->trailingAnchor(), 8), name->centerYAnchor().equalTo(pill->centerYAnchor()),
+        search->bottomAnchor().equalTo(safe.bottomAnchor(), -20),
+        search->heightAnchor().equalToConstant(56),
+        bar->leadingAnchor().equalTo(search->leadingAnchor()),
+        bar->trailingAnchor().equalTo(search->trailingAnchor()),
+        bar->topAnchor().equalTo(search->topAnchor()),
+        bar->bottomAnchor().equalTo(search->bottomAnchor()),
+        pill->topAnchor().equalTo(safe.topAnchor(), 20),
+        pill->trailingAnchor().equalTo(root->trailingAnchor(), -20),
+        pill->heightAnchor().equalToConstant(40),
+        pill->widthAnchor().lessThanOrEqualToConstant(200),
+        thumb->leadingAnchor().equalTo(pill->leadingAnchor(), 6),
+        thumb->centerYAnchor().equalTo(pill->centerYAnchor()),
+        thumb->widthAnchor().equalToConstant(26),
+        thumb->heightAnchor().equalToConstant(26),
+        name->leadingAnchor().equalTo(thumb->trailingAnchor(), 8),
+        name->centerYAnchor().equalTo(pill->centerYAnchor()),
         chevron->leadingAnchor().equalTo(name->trailingAnchor(), 6),
         chevron->trailingAnchor().equalTo(pill->trailingAnchor(), -10),
-        chevron->centerYAnchor().equalTo(pill->centerYAnchor()), chevron->widthAnchor().equalToConstant(16),
+        chevron->centerYAnchor().equalTo(pill->centerYAnchor()),
+        chevron->widthAnchor().equalToConstant(16),
         chevron->heightAnchor().equalToConstant(16),
-        hud->topAnchor().equalTo(safe.topAnchor(), 20), hud->leadingAnchor().equalTo(root->leadingAnchor(), 16),
+        hud->topAnchor().equalTo(safe.topAnchor(), 20),
+        hud->leadingAnchor().equalTo(root->leadingAnchor(), 16),
         hud->widthAnchor().greaterThanOrEqualToConstant(140),
-        hudStack->topAnchor().equalTo(hud->topAnchor(), 8), hudStack->bottomAnchor().equalTo(hud->bottomAnchor(), -8),
+        hudStack->topAnchor().equalTo(hud->topAnchor(), 8),
+        hudStack->bottomAnchor().equalTo(hud->bottomAnchor(), -8),
         hudStack->leadingAnchor().equalTo(hud->leadingAnchor(), 12),
         hudStack->trailingAnchor().equalTo(hud->trailingAnchor(), -12),
-        icon->leadingAnchor().equalTo(badge->leadingAnchor(), 10), icon->centerYAnchor().equalTo(badge->centerYAnchor()),
-        icon->widthAnchor().equalToConstant(18), icon->heightAnchor().equalToConstant(14),
+        icon->leadingAnchor().equalTo(badge->leadingAnchor(), 10),
+        icon->centerYAnchor().equalTo(badge->centerYAnchor()),
+        icon->widthAnchor().equalToConstant(18),
+        icon->heightAnchor().equalToConstant(14),
         badgeLabel->leadingAnchor().equalTo(icon->trailingAnchor(), 6),
         badgeLabel->trailingAnchor().equalTo(badge->trailingAnchor(), -10),
-        badgeLabel->centerYAnchor().equalTo(badge->centerYAnchor()), badge->heightAnchor().equalToConstant(30),
-        cursor->centerXAnchor().equalTo(root->centerXAnchor()), cursor->centerYAnchor().equalTo(root->centerYAnchor()),
-        cursor->widthAnchor().equalToConstant(64), cursor->heightAnchor().equalToConstant(64),
+        badgeLabel->centerYAnchor().equalTo(badge->centerYAnchor()),
+        badge->heightAnchor().equalToConstant(30),
+        cursor->centerXAnchor().equalTo(root->centerXAnchor()),
+        cursor->centerYAnchor().equalTo(root->centerYAnchor()),
+        cursor->widthAnchor().equalToConstant(64),
+        cursor->heightAnchor().equalToConstant(64),
     });
     root->layoutIfNeeded();
   }

@@ -1,9 +1,9 @@
 #include "kits/analytics/analytics.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "platform/foundation/date.h"
 #include "platform/foundation/log.h"
@@ -36,8 +36,9 @@ TEST_F(AnalyticsTest, RecordsEventsInOrderKeepingNoParametersApartFromAnEmptyMap
   Analytics::logEvent("search_opened", Parameters{});
   foundation::MainQueue::main().advance(1.5);
   Analytics::logEvent("quest_saved", Parameters{{"duplicate", true}, {"theme", "Western"}});
-  Analytics::logEvent("route_requested",
-                      Parameters{{"destination_lat", 43.7384}, {"destination_lng", 7.4246}, {"map_style", "u"}});
+  Analytics::logEvent(
+      "route_requested",
+      Parameters{{"destination_lat", 43.7384}, {"destination_lng", 7.4246}, {"map_style", "u"}});
   Analytics::logEvent("quest_list_opened", Parameters{{"count", 3}});
 
   const auto events = recorder.events();
@@ -51,7 +52,7 @@ TEST_F(AnalyticsTest, RecordsEventsInOrderKeepingNoParametersApartFromAnEmptyMap
   EXPECT_EQ(events[3].parameters->at("destination_lat"), ParameterValue(43.7384));
   EXPECT_EQ(events[4].parameters->at("count"), ParameterValue(std::int64_t{3}));
   EXPECT_EQ(recorder.names(), (std::vector<std::string>{"quest_deleted", "search_opened", "quest_saved",
-                                                         "route_requested", "quest_list_opened"}));
+                                                        "route_requested", "quest_list_opened"}));
 }
 
 TEST_F(AnalyticsTest, ConfigureCountsEveryCallAndInstallsTheHomeFileOnce) {

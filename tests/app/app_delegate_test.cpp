@@ -41,13 +41,17 @@ TEST_F(AppDelegateTest, TheCarRoleGetsTheCarConfigurationAndOneLogLineEveryOther
   };
   const Case cases[] = {
       {std::string(scene_role::kCarTemplateApplication),
-       {"CarPlayConfiguration", std::string(scene_role::kCarTemplateApplication)}, true},
+       {"CarPlayConfiguration", std::string(scene_role::kCarTemplateApplication)},
+       true},
       {std::string(scene_role::kWindowApplication),
-       {"DefaultConfiguration", std::string(scene_role::kWindowApplication)}, false},
+       {"DefaultConfiguration", std::string(scene_role::kWindowApplication)},
+       false},
       {"UIWindowSceneSessionRoleExternalDisplayNonInteractive",
-       {"DefaultConfiguration", "UIWindowSceneSessionRoleExternalDisplayNonInteractive"}, false},
+       {"DefaultConfiguration", "UIWindowSceneSessionRoleExternalDisplayNonInteractive"},
+       false},
       {"cptemplateapplicationscenesessionroleapplication",  // equality is exact
-       {"DefaultConfiguration", "cptemplateapplicationscenesessionroleapplication"}, false},
+       {"DefaultConfiguration", "cptemplateapplicationscenesessionroleapplication"},
+       false},
       {"", {"DefaultConfiguration", ""}, false},
   };
   for (const Case& c : cases) {

@@ -46,7 +46,8 @@ TEST_F(QuestStorageTest, StartsEmptyAndTheFirstAddStoresAOneElementArrayInTheCom
   EXPECT_EQ(stored(),
             R"([{"id":"00000000-0000-0000-0000-000000000001","name":"Casino \"Royale\" / Café",)"
             R"("latitude":43.7396,"longitude":7.4278,"createdAt":800000000.5,"themeName":"Western"}])");
-  EXPECT_EQ(env.defaultsWrites->keys(), std::vector<std::string>{std::string(settings_key::kSavedQuestMarkers)});
+  EXPECT_EQ(env.defaultsWrites->keys(),
+            std::vector<std::string>{std::string(settings_key::kSavedQuestMarkers)});
 }
 
 TEST_F(QuestStorageTest, QuestsReadBackExactlyInTheirOrder) {

@@ -39,15 +39,16 @@ TEST(DateFormatterTest, FormatsTheTimeStampPatternInTheGivenZone) {
   };
   const Case cases[] = {
       {978307200, 0, "20010101-000000"},
-      {1781440496.9, 0, "20260614-123456"},       // fractions are cut, not rounded
+      {1781440496.9, 0, "20260614-123456"},  // fractions are cut, not rounded
       {1781440496, 2 * 3600, "20260614-143456"},
       {1781440496, -13 * 3600, "20260613-233456"},  // the day before
       {1709208000, 0, "20240229-120000"},           // leap day
       {946684799, 0, "19991231-235959"},            // before the reference date
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(DateFormatter("yyyyMMdd-HHmmss", TimeZone::fixed(c.offset)).string(Date::fromUnixSeconds(c.unix)),
-              c.expected);
+    EXPECT_EQ(
+        DateFormatter("yyyyMMdd-HHmmss", TimeZone::fixed(c.offset)).string(Date::fromUnixSeconds(c.unix)),
+        c.expected);
   }
 }
 

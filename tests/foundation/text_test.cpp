@@ -10,11 +10,11 @@ TEST(TextTest, CountsCharactersAsTheUserSeesThem) {
       {"", 0},
       {"ab", 2},
       {"abc", 3},
-      {"Caf\u00e9", 4},           // precomposed é
-      {"Cafe\u0301", 4},          // e + combining acute accent
-      {"\U0001F1EB\U0001F1F7", 1},  // a flag: two regional indicators
+      {"Caf\u00e9", 4},                                   // precomposed é
+      {"Cafe\u0301", 4},                                  // e + combining acute accent
+      {"\U0001F1EB\U0001F1F7", 1},                        // a flag: two regional indicators
       {"\U0001F468\u200D\U0001F469\u200D\U0001F467", 1},  // a family joined by zero-width joiners
-      {"\u2764\uFE0F!", 2},      // heart with a variation selector, then "!"
+      {"\u2764\uFE0F!", 2},                               // heart with a variation selector, then "!"
       {"日本", 2},
       {"\r\n", 1},
   };
@@ -23,8 +23,8 @@ TEST(TextTest, CountsCharactersAsTheUserSeesThem) {
 
 TEST(TextTest, FirstCharacterUpperCased) {
   const std::pair<const char*, const char*> cases[] = {
-      {"8-bit", "8"},       {"western", "W"},   {"Night City", "N"},        {"", ""},
-      {"\u00e9t\u00e9", "\u00c9"}, {"e\u0301x", "E\u0301"}, {"\u00dfx", "SS"}, {"\u03c9", "\u03a9"},
+      {"8-bit", "8"},          {"western", "W"},  {"Night City", "N"},  {"", ""}, {"\u00e9t\u00e9", "\u00c9"},
+      {"e\u0301x", "E\u0301"}, {"\u00dfx", "SS"}, {"\u03c9", "\u03a9"},
   };
   for (const auto& [text, first] : cases) EXPECT_EQ(firstCharacterUppercased(text), first) << text;
 }
@@ -48,8 +48,16 @@ TEST(TextTest, ComponentsAndIntegerValues) {
   EXPECT_EQ(components("none", ","), Pieces{"none"});
 
   const std::pair<const char*, std::int64_t> values[] = {
-      {"CA", 0}, {"06", 6}, {"12abc", 12}, {"  -7", -7}, {"+3", 3}, {"", 0},
-      {"-", 0}, {"99999999999999999999", INT64_MAX}, {"-99999999999999999999", INT64_MIN}, {"1 2", 1},
+      {"CA", 0},
+      {"06", 6},
+      {"12abc", 12},
+      {"  -7", -7},
+      {"+3", 3},
+      {"", 0},
+      {"-", 0},
+      {"99999999999999999999", INT64_MAX},
+      {"-99999999999999999999", INT64_MIN},
+      {"1 2", 1},
   };
   for (const auto& [text, value] : values) EXPECT_EQ(integerValue(text), value) << text;
 }

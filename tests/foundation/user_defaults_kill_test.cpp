@@ -15,7 +15,9 @@ namespace foundation {
 namespace {
 
 // A value big enough that encoding and writing it take a good share of each save.
-std::string payload(int generation) { return std::string(256 * 1024, static_cast<char>('a' + generation % 26)); }
+std::string payload(int generation) {
+  return std::string(256 * 1024, static_cast<char>('a' + generation % 26));
+}
 
 // Arms a timer that sends SIGKILL once the process has used `nanoseconds` of CPU time. CPU
 // time, not wall time, so that the kill lands inside the work of a save (encoding, writing)

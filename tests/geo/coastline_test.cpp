@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "kits/geo/coastline.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 // A box from (0,0) to (10,10); y grows south as in world space.
@@ -8,7 +8,8 @@ const geo::WorldBox kBox = geo::WorldBox::around({0, 0}, {10, 10});
 
 double area(const geo::Ring& ring) {
   double a = 0;
-  for (std::size_t i = 0; i + 1 < ring.size(); ++i) a += ring[i].x * ring[i + 1].y - ring[i + 1].x * ring[i].y;
+  for (std::size_t i = 0; i + 1 < ring.size(); ++i)
+    a += ring[i].x * ring[i + 1].y - ring[i + 1].x * ring[i].y;
   return std::abs(a) / 2;
 }
 }  // namespace

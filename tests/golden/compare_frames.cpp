@@ -87,6 +87,7 @@ int main(int argc, char** argv) {
     }
   }
   if (failures > 0)
-    std::cout << "frames kept in " << frames.string() << "; rerun with VENDROSK_UPDATE_GOLDENS=1 when the change is meant\n";
+    std::cout << "frames kept in " << frames.string()
+              << "; rerun with VENDROSK_UPDATE_GOLDENS=1 when the change is meant\n";
   return failures == 0 ? 0 : 1;
 }

@@ -53,7 +53,8 @@ TEST(GpxTrack, MalformedFilesNameTheFileAndLine) {
        "bad.gpx:3: track point without a valid lat and lon"},
       {"<gpx><trk><trkseg>\n<trkpt lat=\"43.7\" lon=\"7.4\">\n</trkpt></trkseg></trk></gpx>",
        "bad.gpx:2: track point without a time"},
-      {"<gpx><trk><trkseg>\n<trkpt lat=\"43.7\" lon=\"7.4\"><time>yesterday</time></trkpt></trkseg></trk></gpx>",
+      {"<gpx><trk><trkseg>\n<trkpt lat=\"43.7\" "
+       "lon=\"7.4\"><time>yesterday</time></trkpt></trkseg></trk></gpx>",
        "bad.gpx:2: unreadable time \"yesterday\""},
       {"<gpx><trk><trkseg>\n<trkpt lat=\"43.7\" lon=\"7.4\"><time>2024-05-01T10:00:10Z</time></trkpt>\n"
        "<trkpt lat=\"43.7\" lon=\"7.4\"><time>2024-05-01T10:00:00Z</time></trkpt></trkseg></trk></gpx>",

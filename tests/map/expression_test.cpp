@@ -1,6 +1,7 @@
+#include "kits/map/expression.h"
+
 #include <gtest/gtest.h>
 
-#include "kits/map/expression.h"
 #include "kits/map/style_sheet.h"
 
 using mapkit::Json;
@@ -49,7 +50,8 @@ TEST(ExpressionTest, FiltersAndValues) {
   EXPECT_FALSE(mapkit::passesFilter(Json::parse(R"(["get", "class"])"), {&feature, 0})) << "only true passes";
   EXPECT_FALSE(mapkit::isValidExpression(Json::parse(R"(["all", ["frobnicate"]])")));
   EXPECT_FALSE(mapkit::isValidExpression(Json::parse(R"(["step", ["zoom"], 1, "x", 2])")));
-  EXPECT_TRUE(mapkit::isValidExpression(Json::parse(R"(["interpolate", ["linear"], ["zoom"], 1, "#000000", 2, "#ffffff"])")));
+  EXPECT_TRUE(mapkit::isValidExpression(
+      Json::parse(R"(["interpolate", ["linear"], ["zoom"], 1, "#000000", 2, "#ffffff"])")));
 }
 
 TEST(ExpressionTest, ColoursAndInterpolatedColours) {
@@ -59,8 +61,8 @@ TEST(ExpressionTest, ColoursAndInterpolatedColours) {
   EXPECT_EQ(mapkit::parseStyleColor("rgba(255, 0, 0, 0.5)"), ui::Color::rgba(1, 0, 0, 0.5));
   EXPECT_FALSE(mapkit::parseStyleColor("#zzzzzz"));
   EXPECT_FALSE(mapkit::parseStyleColor("red"));
-  const Json mid = mapkit::evaluate(Json::parse(R"(["interpolate", ["linear"], ["zoom"], 0, "#000000", 10, "#ffffff"])"),
-                                    {nullptr, 5});
+  const Json mid = mapkit::evaluate(
+      Json::parse(R"(["interpolate", ["linear"], ["zoom"], 0, "#000000", 10, "#ffffff"])"), {nullptr, 5});
   const auto c = mapkit::parseStyleColor(mid);
   ASSERT_TRUE(c);
   EXPECT_NEAR(c->red, 0.5, 1e-6);

@@ -25,7 +25,8 @@ class LayersTest : public MapTest {
 
 TEST_F(LayersTest, RouteLinePropertiesReachThePixels) {
   // A horizontal route across the middle of the screen.
-  ASSERT_TRUE(style().addSource("route", {{mapkit::Feature{"r", mapkit::LineString{at(0, 422), at(390, 422)}}}}));
+  ASSERT_TRUE(
+      style().addSource("route", {{mapkit::Feature{"r", mapkit::LineString{at(0, 422), at(390, 422)}}}}));
   mapkit::LineLayer line{"route-line", "route"};
   line.lineColor = kMagenta;
   line.lineWidth = 10;
@@ -55,7 +56,8 @@ TEST_F(LayersTest, RouteLinePropertiesReachThePixels) {
 }
 
 TEST_F(LayersTest, LayerOrderDecidesWhatIsOnTop) {
-  ASSERT_TRUE(style().addSource("route", {{mapkit::Feature{"r", mapkit::LineString{at(0, 300), at(390, 300)}}}}));
+  ASSERT_TRUE(
+      style().addSource("route", {{mapkit::Feature{"r", mapkit::LineString{at(0, 300), at(390, 300)}}}}));
   mapkit::LineLayer casing{"casing", "route"}, top{"line", "route"};
   casing.lineColor = kGreen, casing.lineWidth = 20;
   top.lineColor = kMagenta, top.lineWidth = 6;
@@ -76,9 +78,9 @@ TEST_F(LayersTest, LayerOrderDecidesWhatIsOnTop) {
 TEST_F(LayersTest, SymbolLayerFilterAndPlacement) {
   ASSERT_TRUE(style().addImage("waypoint", solidImage(kRed)));
   ASSERT_TRUE(style().addImage("other", solidImage(kGreen)));
-  ASSERT_TRUE(style().addSource("waypoints", {{point(100, 200, {{"waypointCompleted", true}}),
-                                              point(200, 200, {{"waypointCompleted", false}}),
-                                              point(300, 200)}}));
+  ASSERT_TRUE(
+      style().addSource("waypoints", {{point(100, 200, {{"waypointCompleted", true}}),
+                                       point(200, 200, {{"waypointCompleted", false}}), point(300, 200)}}));
   mapkit::SymbolLayer symbols{"waypoints", "waypoints"};
   symbols.iconImage = "waypoint";
   symbols.iconAnchor = mapkit::IconAnchor::bottom;
@@ -208,7 +210,8 @@ TEST_F(LayersTest, CompassShowsOnlyWhenAllowed) {
     const ui::Rect frame = view->ornaments().compassView()->frame();
     int red = 0;
     for (int y = static_cast<int>(frame.minY()); y < frame.maxY(); ++y)
-      for (int x = static_cast<int>(frame.minX()); x < frame.maxX(); ++x) red += near(pixels.pixel(x, y), compassRed, 0.1);
+      for (int x = static_cast<int>(frame.minX()); x < frame.maxX(); ++x)
+        red += near(pixels.pixel(x, y), compassRed, 0.1);
     return red;
   };
   EXPECT_EQ(compassPixels(), 0) << "adaptive: hidden while north is up";
@@ -298,10 +301,16 @@ TEST_F(LayersTest, EveryOverlayEditAsksForARedraw) {
       {"image", [&] { (void)style().addImage("x", solidImage(kRed)); }},
       {"source", [&] { (void)style().addSource("s", {}); }},
       {"features", [&] { (void)style().setSourceFeatures("s", {point(10, 10)}); }},
-      {"layer", [&] { (void)style().addLayer(mapkit::CircleLayer{"c", "s"}); }},
+      {"layer",
+       [&] {
+         (void)style().addLayer(mapkit::CircleLayer{"c", "s"});
+       }},
       {"puck", [&] { view->location().setPuckType(mapkit::Puck2DConfiguration::makeDefault()); }},
       {"fix", [&] { view->location().updateLocation(location::Location(maptest::kCasinoSquare)); }},
-      {"camera", [&] { view->map().setCamera({std::nullopt, 16, std::nullopt, std::nullopt}); }},
+      {"camera",
+       [&] {
+         view->map().setCamera({std::nullopt, 16, std::nullopt, std::nullopt});
+       }},
   };
   for (const auto& c : cases) {
     const auto before = ui::View::displayGeneration();

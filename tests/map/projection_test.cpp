@@ -56,8 +56,8 @@ TEST(ProjectionTest, BearingAndPitchTurnAndTiltTheGround) {
 
 TEST(ProjectionTest, ScreenAndCoordinateRoundTrip) {
   const CameraState cameras[] = {
-      {{43.7384, 7.4246}, 15, 0, 0},  {{43.7384, 7.4246}, 17, 0, 0},   {{43.7384, 7.4246}, 17, 33, 0},
-      {{43.7384, 7.4246}, 17, 200, 45}, {{-33.86, 151.2}, 3, 0, 60},    {{0, 179.99}, 12, 359, 10},
+      {{43.7384, 7.4246}, 15, 0, 0},    {{43.7384, 7.4246}, 17, 0, 0}, {{43.7384, 7.4246}, 17, 33, 0},
+      {{43.7384, 7.4246}, 17, 200, 45}, {{-33.86, 151.2}, 3, 0, 60},   {{0, 179.99}, 12, 359, 10},
   };
   const ui::Point points[] = {{0, 0}, {195, 422}, {390, 844}, {12.5, 700}, {380, 300}};
   for (const auto& camera : cameras) {
@@ -80,7 +80,8 @@ TEST(ProjectionTest, FittingShowsEveryCoordinateInsideThePadding) {
     double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
     for (const auto& c : route) {
       const ui::Point p = t.coordinateToScreen(c);
-      minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+      minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y),
+      maxY = std::max(maxY, p.y);
     }
     EXPECT_GE(minX, padding.left - 1e-6);
     EXPECT_LE(maxX, size.width - padding.right + 1e-6);

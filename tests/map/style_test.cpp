@@ -7,11 +7,13 @@
 using maptest::MapTest;
 
 namespace {
-const char* kStyleIds[] = {"cmoz0wn5h002e01s77lge5s51", "cmoyza2np000x01s64wrx88mf", "cmoz0wenk000z01s661f90v8a",
-                           "cmoz0wan1000w01sh4q313buc", "cmdnoyuph001q01r5fvfebx23", "cmdnoxy4x001p01r54ppxcjro",
-                           "cmdnoyyhe00b001s86mut85ln", "cmdnp1eki007b01qs50b87e85", "cmdu4tllo00l301s8d7r5g09n"};
-const char* kStyleNames[] = {"Western", "San Andreas", "Los Angeles",    "Night City",    "Stranger Maps",
-                             "Spider In New York", "8-bit", "Treasure", "Cyber Terminal"};
+const char* kStyleIds[] = {
+    "cmoz0wn5h002e01s77lge5s51", "cmoyza2np000x01s64wrx88mf", "cmoz0wenk000z01s661f90v8a",
+    "cmoz0wan1000w01sh4q313buc", "cmdnoyuph001q01r5fvfebx23", "cmdnoxy4x001p01r54ppxcjro",
+    "cmdnoyyhe00b001s86mut85ln", "cmdnp1eki007b01qs50b87e85", "cmdu4tllo00l301s8d7r5g09n"};
+const char* kStyleNames[] = {"Western",    "San Andreas",   "Los Angeles",
+                             "Night City", "Stranger Maps", "Spider In New York",
+                             "8-bit",      "Treasure",      "Cyber Terminal"};
 
 struct Completion {
   int calls = 0;
@@ -83,7 +85,8 @@ TEST_F(StyleLoadTest, BadAddressesCompleteWithAnErrorAndKeepTheMapUsable) {
 
   // A good file loads by file URL.
   Completion good;
-  const std::string western = std::string(VENDROSK_SOURCE_DIR) + "/resources/styles/cmoz0wn5h002e01s77lge5s51.json";
+  const std::string western =
+      std::string(VENDROSK_SOURCE_DIR) + "/resources/styles/cmoz0wn5h002e01s77lge5s51.json";
   view->map().loadStyle("file://" + western, good.handler());
   foundation::MainQueue::main().runUntilIdle();
   EXPECT_EQ(good.calls, 1);

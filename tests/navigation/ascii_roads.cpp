@@ -10,7 +10,9 @@ namespace {
 
 constexpr location::Coordinate kOrigin{43.7300, 7.4200};
 
-bool isNode(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+bool isNode(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) != 0;
+}
 
 }  // namespace
 
@@ -51,7 +53,8 @@ AsciiRoads drawRoads(const std::vector<std::string>& picture, const std::map<std
     const char* road;  // characters of the road in this direction
     char forward, backward;
   };
-  const Direction directions[] = {{0, 1, "-<>", '>', '<'}, {1, 0, "|v^", 'v', '^'}, {1, 1, "\\", 0, 0}, {1, -1, "/", 0, 0}};
+  const Direction directions[] = {
+      {0, 1, "-<>", '>', '<'}, {1, 0, "|v^", 'v', '^'}, {1, 1, "\\", 0, 0}, {1, -1, "/", 0, 0}};
   for (const auto& [node, id] : ids) {
     (void)id;
     const location::PlanePoint at = plane.point(roads.at.at(node));

@@ -26,7 +26,8 @@ struct AsciiRoads {
 
 inline constexpr double kCellMetres = 20;
 
-AsciiRoads drawRoads(const std::vector<std::string>& picture, const std::map<std::string, std::string>& names = {},
+AsciiRoads drawRoads(const std::vector<std::string>& picture,
+                     const std::map<std::string, std::string>& names = {},
                      const std::map<std::string, geo::RoadClass>& classes = {});
 
 }  // namespace navtest

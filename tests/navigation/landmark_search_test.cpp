@@ -18,14 +18,17 @@ std::shared_ptr<const nav::RoadGraph> randomGrid(int size, unsigned seed) {
   std::vector<std::uint32_t> ids;
   for (int r = 0; r < size; ++r) {
     for (int c = 0; c < size; ++c) {
-      ids.push_back(builder.addNode({43.7 + r * 0.001 + (c % 3) * 0.0001, 7.4 + c * 0.0013 + (r % 2) * 0.0002}));
+      ids.push_back(
+          builder.addNode({43.7 + r * 0.001 + (c % 3) * 0.0001, 7.4 + c * 0.0013 + (r % 2) * 0.0002}));
     }
   }
   const auto road = [&](std::uint32_t a, std::uint32_t b) {
     nav::RoadAttributes attributes;
     const int oneWay = pick(random), roadClass = pick(random);
-    attributes.oneWay = oneWay < 2 ? geo::OneWay::forward : oneWay < 4 ? geo::OneWay::backward : geo::OneWay::no;
-    attributes.roadClass = roadClass < 2 ? geo::RoadClass::primary
+    attributes.oneWay = oneWay < 2   ? geo::OneWay::forward
+                        : oneWay < 4 ? geo::OneWay::backward
+                                     : geo::OneWay::no;
+    attributes.roadClass = roadClass < 2   ? geo::RoadClass::primary
                            : roadClass < 4 ? geo::RoadClass::tertiary
                                            : geo::RoadClass::residential;
     builder.addRoad({a, b}, attributes);

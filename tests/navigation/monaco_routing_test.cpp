@@ -15,10 +15,9 @@ using location::Coordinate;
 
 // Well-known places of Monaco, each a few metres from a street.
 const std::map<std::string, Coordinate> kPlaces = {
-    {"casino", {43.73936, 7.42765}},      {"port", {43.73493, 7.42094}},
-    {"stadium", {43.72775, 7.41556}},     {"palace", {43.73130, 7.42010}},
-    {"larvotto", {43.74460, 7.43420}},    {"station", {43.73880, 7.41990}},
-    {"hospital", {43.73650, 7.41540}},    {"jardin", {43.73150, 7.41270}},
+    {"casino", {43.73936, 7.42765}},   {"port", {43.73493, 7.42094}},     {"stadium", {43.72775, 7.41556}},
+    {"palace", {43.73130, 7.42010}},   {"larvotto", {43.74460, 7.43420}}, {"station", {43.73880, 7.41990}},
+    {"hospital", {43.73650, 7.41540}}, {"jardin", {43.73150, 7.41270}},
 };
 
 class MonacoRouting : public ::testing::Test {
@@ -32,7 +31,8 @@ class MonacoRouting : public ::testing::Test {
   static void TearDownTestSuite() { router_.reset(); }
 
   static nav::RoutingResult route(Coordinate from, Coordinate to) {
-    return router_->calculate(nav::RouteOptions({nav::Waypoint(from, std::nullopt, "user"), nav::Waypoint(to)}));
+    return router_->calculate(
+        nav::RouteOptions({nav::Waypoint(from, std::nullopt, "user"), nav::Waypoint(to)}));
   }
 
   static inline std::shared_ptr<const geo::Region> region_;
@@ -42,7 +42,8 @@ class MonacoRouting : public ::testing::Test {
 
 // Every piece of a one-way road, keyed by its two ends in the allowed order, read from the region
 // itself rather than from the graph.
-std::set<std::pair<std::pair<double, double>, std::pair<double, double>>> forbiddenSteps(const geo::Region& region) {
+std::set<std::pair<std::pair<double, double>, std::pair<double, double>>> forbiddenSteps(
+    const geo::Region& region) {
   std::set<std::pair<std::pair<double, double>, std::pair<double, double>>> forbidden;
   for (const geo::Road& road : region.roads()) {
     if (!road.drivable || road.oneWay == geo::OneWay::no) continue;
@@ -87,15 +88,22 @@ TEST_F(MonacoRouting, TimesAndLengthsMatchAPlainDijkstra) {
     const nav::NodeId from = node(random), to = node(random);
     const auto expected = navtest::referenceFastestPath(*graph_, from, to);
     const auto departs = graph_->outArcs(from), arrives = graph_->inArcs(to);
-    const bool usable = std::any_of(departs.begin(), departs.end(), [](nav::ArcId a) { return graph_->leadsToMainNetwork(a); }) &&
-                        std::any_of(arrives.begin(), arrives.end(), [](nav::ArcId a) { return graph_->reachedFromMainNetwork(a); });
-    if (!expected || !usable || location::distanceMeters(graph_->coordinate(from), graph_->coordinate(to)) < 50) continue;
+    const bool usable = std::any_of(departs.begin(), departs.end(),
+                                    [](nav::ArcId a) { return graph_->leadsToMainNetwork(a); }) &&
+                        std::any_of(arrives.begin(), arrives.end(),
+                                    [](nav::ArcId a) { return graph_->reachedFromMainNetwork(a); });
+    if (!expected || !usable ||
+        location::distanceMeters(graph_->coordinate(from), graph_->coordinate(to)) < 50)
+      continue;
     const auto result = route(graph_->coordinate(from), graph_->coordinate(to));
-    ASSERT_TRUE(std::holds_alternative<nav::RouteSet>(result)) << std::get<nav::RoutingError>(result).localizedDescription();
+    ASSERT_TRUE(std::holds_alternative<nav::RouteSet>(result))
+        << std::get<nav::RoutingError>(result).localizedDescription();
     const auto& main = *std::get<nav::RouteSet>(result).mainRoute();
     // Junctions can share a position with another junction (bridges): allow a few seconds.
-    EXPECT_NEAR(main.expectedTravelTime, expected->seconds, std::max(3.0, 0.01 * expected->seconds)) << from << " -> " << to;
-    EXPECT_NEAR(main.distance, expected->metres, std::max(20.0, 0.03 * expected->metres)) << from << " -> " << to;
+    EXPECT_NEAR(main.expectedTravelTime, expected->seconds, std::max(3.0, 0.01 * expected->seconds))
+        << from << " -> " << to;
+    EXPECT_NEAR(main.distance, expected->metres, std::max(20.0, 0.03 * expected->metres))
+        << from << " -> " << to;
     ++compared;
   }
   EXPECT_GT(compared, 150);
@@ -116,7 +124,8 @@ TEST_F(MonacoRouting, DocumentedErrorsAndAlternatives) {
   EXPECT_FALSE(set.alternatives().empty());
   for (const auto& alternative : set.alternatives()) {
     EXPECT_NE(alternative.route->geometry, set.mainRoute()->geometry);
-    EXPECT_LE(alternative.route->expectedTravelTime, set.mainRoute()->expectedTravelTime * nav::Router::kAlternativeMaxStretch + 1);
+    EXPECT_LE(alternative.route->expectedTravelTime,
+              set.mainRoute()->expectedTravelTime * nav::Router::kAlternativeMaxStretch + 1);
   }
   // Steps read as directions and cover the whole route.
   const auto& steps = set.mainRoute()->legs.front().steps;

@@ -11,7 +11,8 @@ namespace navtest {
 using Item = std::pair<double, std::uint32_t>;
 using MinHeap = std::priority_queue<Item, std::vector<Item>, std::greater<>>;
 
-std::optional<ReferencePath> referenceFastestPath(const nav::RoadGraph& graph, nav::NodeId from, nav::NodeId to) {
+std::optional<ReferencePath> referenceFastestPath(const nav::RoadGraph& graph, nav::NodeId from,
+                                                  nav::NodeId to) {
   std::vector<double> best(graph.arcCount(), std::numeric_limits<double>::infinity());
   std::vector<double> length(graph.arcCount(), 0);
   MinHeap heap;

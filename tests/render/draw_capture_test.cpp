@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ui/renderer.h"
 #include "platform/ui/label.h"
+#include "platform/ui/renderer.h"
 
 namespace {
 

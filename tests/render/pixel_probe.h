@@ -3,8 +3,8 @@
 #include <cmath>
 #include <functional>
 
-#include "platform/render/pixel_buffer.h"
 #include "platform/graphics/color.h"
+#include "platform/render/pixel_buffer.h"
 
 namespace render_test {
 

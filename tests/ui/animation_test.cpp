@@ -1,8 +1,9 @@
+#include "platform/ui/animation.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/ui/animation.h"
 #include "platform/ui/view.h"
 #include "ui_fixture.h"
 
@@ -14,10 +15,13 @@ using uitest::UiTest;
 TEST_F(UiTest, ModelChangesAtOncePresentedFollowsTheCurve) {
   auto v = std::make_shared<View>(Rect::make(0, 0, 100, 40));
   std::vector<bool> done;
-  animate(0.1, [&] {
-    v->setTransform(AffineTransform::scale(0.95, 0.95));
-    v->setAlpha(0.8);
-  }, [&](bool finished) { done.push_back(finished); });
+  animate(
+      0.1,
+      [&] {
+        v->setTransform(AffineTransform::scale(0.95, 0.95));
+        v->setAlpha(0.8);
+      },
+      [&](bool finished) { done.push_back(finished); });
 
   EXPECT_EQ(v->alpha(), 0.8);
   EXPECT_EQ(v->transform(), AffineTransform::scale(0.95, 0.95));
@@ -69,8 +73,12 @@ TEST_F(UiTest, DelayHoldsTheOldValueThenFrameMoves) {
 TEST_F(UiTest, SpringOvershootsAndSettlesBeforeCompleting) {
   auto v = std::make_shared<View>(Rect::make(0, 0, 10, 10));
   bool finished = false;
-  animate(AnimationTiming::springy({0.5, 0.5}), [&] { v->setCenter({105, 5}); },
-          [&](bool f) { finished = f; });
+  animate(
+      AnimationTiming::springy({0.5, 0.5}),
+      [&] {
+        v->setCenter({105, 5});
+      },
+      [&](bool f) { finished = f; });
   double peak = 0;
   for (int i = 0; i < 60 && !finished; ++i) {
     advance(0.02);
@@ -96,11 +104,13 @@ TEST_F(UiTest, SpringOvershootsAndSettlesBeforeCompleting) {
 TEST_F(UiTest, ReanimatingAPropertyStartsFromThePresentedValue) {
   auto v = std::make_shared<View>();
   std::vector<bool> first, second;
-  animate(AnimationTiming::linear(0.1), [&] { v->setTransform(AffineTransform::scale(0.9, 0.9)); },
-          [&](bool f) { first.push_back(f); });
+  animate(
+      AnimationTiming::linear(0.1), [&] { v->setTransform(AffineTransform::scale(0.9, 0.9)); },
+      [&](bool f) { first.push_back(f); });
   advance(0.05);
-  animate(AnimationTiming::linear(0.1), [&] { v->setTransform(AffineTransform::identity()); },
-          [&](bool f) { second.push_back(f); });
+  animate(
+      AnimationTiming::linear(0.1), [&] { v->setTransform(AffineTransform::identity()); },
+      [&](bool f) { second.push_back(f); });
   EXPECT_NEAR(v->presented().transform.a, 0.95, 1e-9);
   runUntilIdle();
   EXPECT_EQ(first, (std::vector<bool>{false}));  // replaced, so not finished
@@ -113,9 +123,9 @@ TEST_F(UiTest, ReanimatingAPropertyStartsFromThePresentedValue) {
 
 TEST_F(UiTest, CompletionChainsASecondStep) {
   auto v = std::make_shared<View>();
-  animate(0.15, [&] { v->setTransform(AffineTransform::scale(1.1, 1.1)); }, [&](bool) {
-    animate(0.15, [&] { v->setTransform(AffineTransform::identity()); });
-  });
+  animate(
+      0.15, [&] { v->setTransform(AffineTransform::scale(1.1, 1.1)); },
+      [&](bool) { animate(0.15, [&] { v->setTransform(AffineTransform::identity()); }); });
   advance(0.15);
   EXPECT_TRUE(v->transform().isIdentity());
   EXPECT_NEAR(v->presented().transform.a, 1.1, 1e-9);
@@ -131,12 +141,14 @@ TEST_F(UiTest, RepeatingAutoreversingPulseRunsUntilReplaced) {
   pulse.repeatCount = kRepeatForever;
   pulse.autoreverses = true;
   std::vector<bool> done;
-  animate(pulse, [&] { v->setAlpha(0.5); }, [&](bool f) { done.push_back(f); });
+  animate(
+      pulse, [&] { v->setAlpha(0.5); }, [&](bool f) { done.push_back(f); });
   struct Sample {
     double at, alpha;
   };
   double t = 0;
-  for (Sample s : {Sample{0.5, 0.75}, Sample{1.0, 0.5}, Sample{1.5, 0.75}, Sample{2.0, 1.0}, Sample{10.25, 0.875}}) {
+  for (Sample s :
+       {Sample{0.5, 0.75}, Sample{1.0, 0.5}, Sample{1.5, 0.75}, Sample{2.0, 1.0}, Sample{10.25, 0.875}}) {
     advance(s.at - t);
     t = s.at;
     EXPECT_NEAR(v->presented().alpha, s.alpha, 1e-9) << s.at;
@@ -179,8 +191,10 @@ TEST_F(UiTest, LayoutAnimatesFramesAndALaterPassKeepsTheAnimation) {
 TEST_F(UiTest, EmptyBlockAndNoAnimationStillComplete) {
   auto v = std::make_shared<View>();
   std::vector<bool> done;
-  animate(0.3, [] {}, [&](bool f) { done.push_back(f); });
-  animate(0.3, [&] { performWithoutAnimation([&] { v->setAlpha(0.2); }); }, [&](bool f) { done.push_back(f); });
+  animate(
+      0.3, [] {}, [&](bool f) { done.push_back(f); });
+  animate(
+      0.3, [&] { performWithoutAnimation([&] { v->setAlpha(0.2); }); }, [&](bool f) { done.push_back(f); });
   EXPECT_EQ(v->presented().alpha, 0.2);
   EXPECT_TRUE(done.empty());  // never inside the call
   runUntilIdle();

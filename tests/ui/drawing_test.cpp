@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/renderer.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
+#include "platform/ui/renderer.h"
 #include "platform/ui/search_bar.h"
 #include "ui_fixture.h"
 
@@ -17,8 +17,8 @@ int countNear(const PixelBuffer& pixels, const Rect& r, Color c) {
   for (int y = static_cast<int>(r.minY()); y < static_cast<int>(r.maxY()); ++y) {
     for (int x = static_cast<int>(r.minX()); x < static_cast<int>(r.maxX()); ++x) {
       Color p = pixels.pixel(x, y);
-      if (std::abs(p.red - c.red) < 0.1 && std::abs(p.green - c.green) < 0.1 && std::abs(p.blue - c.blue) < 0.1 &&
-          p.alpha > 0.9) {
+      if (std::abs(p.red - c.red) < 0.1 && std::abs(p.green - c.green) < 0.1 &&
+          std::abs(p.blue - c.blue) < 0.1 && p.alpha > 0.9) {
         ++n;
       }
     }
@@ -54,7 +54,8 @@ TEST_F(UiTest, EmptyFieldShowsItsPlaceholderColour) {
   auto bar = std::make_shared<SearchBar>();
   bar->setFrame(Rect::make(0, 0, 300, 56));
   bar->setSearchBarStyle(SearchBarStyle::minimal);
-  bar->searchTextField()->setAttributedPlaceholder("Search", Color::rgba(1, 0, 0), Font::system(20, FontWeight::bold));
+  bar->searchTextField()->setAttributedPlaceholder("Search", Color::rgba(1, 0, 0),
+                                                   Font::system(20, FontWeight::bold));
   auto pixels = renderToPixels(*bar, 1);
   EXPECT_GT(countNear(pixels, bar->bounds(), Color::rgba(1, 0, 0)), 20);
   bar->setText("Paris");

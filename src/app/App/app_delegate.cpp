@@ -49,15 +49,15 @@ const std::shared_ptr<nav::NavigationProvider>& AppDelegate::navigationProvider(
 const std::shared_ptr<nav::CarPlayManager>& AppDelegate::carPlayManager() {
   if (!carPlayManager_) {
     carPlayManager_ = std::make_shared<nav::CarPlayManager>(
-        navigationProvider(),
-        nav::CarPlayManager::Styles{std::make_shared<ThemedDayStyle>(), std::make_shared<ThemedNightStyle>()});
+        navigationProvider(), nav::CarPlayManager::Styles{std::make_shared<ThemedDayStyle>(),
+                                                          std::make_shared<ThemedNightStyle>()});
   }
   return carPlayManager_;
 }
 
 std::filesystem::path AppDelegate::historyRecordingDirectory() {
-  const auto base = foundation::paths::applicationSupportDirectory().value_or(
-      foundation::paths::temporaryDirectory());
+  const auto base =
+      foundation::paths::applicationSupportDirectory().value_or(foundation::paths::temporaryDirectory());
   return base / "historyRecordings";
 }
 

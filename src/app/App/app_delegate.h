@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "kits/navigation/ui/carplay_manager.h"
 #include "kits/navigation/navigation_provider.h"
+#include "kits/navigation/ui/carplay_manager.h"
 #include "platform/foundation/scene.h"
 
 namespace vendrosk {

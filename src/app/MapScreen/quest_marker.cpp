@@ -6,8 +6,8 @@
 namespace vendrosk {
 
 QuestMarker QuestMarker::create(std::string name, double latitude, double longitude, std::string themeName) {
-  return QuestMarker{foundation::UUID::random(), std::move(name), latitude, longitude,
-                     foundation::Date::now(), std::move(themeName)};
+  return QuestMarker{foundation::UUID::random(), std::move(name),     latitude, longitude,
+                     foundation::Date::now(),    std::move(themeName)};
 }
 
 std::optional<std::string> encodeQuestMarkers(const std::vector<QuestMarker>& markers) {
@@ -60,14 +60,15 @@ std::optional<QuestMarker> decodeMarker(const nlohmann::json& object) {
   if (!idText || !name || !latitude || !longitude || !createdAt || !themeName) return std::nullopt;
   auto id = foundation::UUID::parse(*idText);
   if (!id) return std::nullopt;
-  return QuestMarker{*id, std::move(*name), *latitude, *longitude, foundation::Date{*createdAt},
-                     std::move(*themeName)};
+  return QuestMarker{
+      *id, std::move(*name), *latitude, *longitude, foundation::Date{*createdAt}, std::move(*themeName)};
 }
 
 }  // namespace
 
 std::optional<std::vector<QuestMarker>> decodeQuestMarkers(std::span<const std::uint8_t> bytes) {
-  const auto document = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/false);
+  const auto document =
+      nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/false);
   if (document.is_discarded() || !document.is_array()) return std::nullopt;
   std::vector<QuestMarker> markers;
   markers.reserve(document.size());

@@ -9,13 +9,16 @@ namespace {
 
 constexpr std::string_view kStyleURLPrefix = "mapbox://styles/morvena/";
 
-constexpr ui::Color rgba(double r, double g, double b, double a) { return ui::Color::rgba(r, g, b, a); }
+constexpr ui::Color rgba(double r, double g, double b, double a) {
+  return ui::Color::rgba(r, g, b, a);
+}
 constexpr ui::Color kWhite = ui::Color::white();
 
 MapStyle entry(std::string name, std::string_view styleId, std::string assetName, StyleTheme theme,
                bool shows3DBuildings) {
-  return MapStyle{foundation::UUID::random(), std::move(name), std::string(kStyleURLPrefix) + std::string(styleId),
-                  std::move(assetName), std::move(theme), shows3DBuildings};
+  return MapStyle{
+      foundation::UUID::random(), std::move(name),  std::string(kStyleURLPrefix) + std::string(styleId),
+      std::move(assetName),       std::move(theme), shows3DBuildings};
 }
 
 }  // namespace

@@ -25,8 +25,8 @@ struct StyleTheme {
   ui::Color uiBackgroundColor;
   ui::Color uiBorderColor;
   ui::Color uiAccentColor;
-  ui::Color uiTextColor;      // on uiBackgroundColor
-  ui::Color uiOnAccentColor;  // on uiAccentColor
+  ui::Color uiTextColor;                  // on uiBackgroundColor
+  ui::Color uiOnAccentColor;              // on uiAccentColor
   std::optional<std::string> uiFontName;  // absent: the system font
   ThemeCornerStyle uiCornerStyle = ThemeCornerStyle::rounded;
   double puckScale = 1;

@@ -7,7 +7,9 @@
 namespace geo {
 namespace {
 
-bool isClosed(const CoastlineWay& w) { return w.firstNode == w.lastNode && w.points.size() >= 4; }
+bool isClosed(const CoastlineWay& w) {
+  return w.firstNode == w.lastNode && w.points.size() >= 4;
+}
 
 // Position along the extent's edge, walking clockwise on a north-up map from the north-west
 // corner: north edge 0..1, east edge 1..2, south edge 2..3, west edge 3..4.
@@ -25,10 +27,14 @@ double perimeterPosition(WorldPoint p, const WorldBox& box) {
 
 WorldPoint corner(int index, const WorldBox& box) {
   switch (index % 4) {
-    case 0: return {box.minX, box.minY};
-    case 1: return {box.maxX, box.minY};
-    case 2: return {box.maxX, box.maxY};
-    default: return {box.minX, box.maxY};
+    case 0:
+      return {box.minX, box.minY};
+    case 1:
+      return {box.maxX, box.minY};
+    case 2:
+      return {box.maxX, box.maxY};
+    default:
+      return {box.minX, box.maxY};
   }
 }
 
@@ -99,7 +105,8 @@ std::vector<Polygon> seaPolygons(const std::vector<CoastlineWay>& joined, const 
 
   if (open.empty()) {
     Polygon all;
-    all.outer = {corner(0, extent), corner(1, extent), corner(2, extent), corner(3, extent), corner(0, extent)};
+    all.outer = {corner(0, extent), corner(1, extent), corner(2, extent), corner(3, extent),
+                 corner(0, extent)};
     sea.push_back(std::move(all));
   } else {
     std::vector<double> startAt(open.size()), endAt(open.size());
@@ -124,7 +131,8 @@ std::vector<Polygon> seaPolygons(const std::vector<CoastlineWay>& joined, const 
           if (d < best) best = d, next = j;
         }
         const double from = endAt[current];
-        for (int k = static_cast<int>(std::floor(from)) + 1; k <= static_cast<int>(std::floor(from + best)); ++k)
+        for (int k = static_cast<int>(std::floor(from)) + 1; k <= static_cast<int>(std::floor(from + best));
+             ++k)
           polygon.outer.push_back(corner(k, extent));
         if (next == first) break;
         current = next;

@@ -9,12 +9,13 @@ namespace geo {
 namespace {
 
 constexpr std::array<std::string_view, 15> kRoadClassNames = {
-    "motorway",      "trunk",   "primary", "secondary",  "tertiary", "unclassified", "residential", "living_street",
-    "service",       "pedestrian", "track", "footway",   "cycleway", "path",         "steps"};
+    "motorway",     "trunk",       "primary",       "secondary", "tertiary",
+    "unclassified", "residential", "living_street", "service",   "pedestrian",
+    "track",        "footway",     "cycleway",      "path",      "steps"};
 
 constexpr std::array<std::string_view, 12> kAreaClassNames = {
-    "water",       "park",       "grass",      "forest", "sand",     "residential",
-    "commercial",  "industrial", "retail",     "cemetery", "pitch",  "building"};
+    "water",      "park",       "grass",  "forest",   "sand",  "residential",
+    "commercial", "industrial", "retail", "cemetery", "pitch", "building"};
 
 template <typename Enum, std::size_t N>
 std::optional<Enum> lookup(const std::array<std::string_view, N>& names, std::string_view name) {
@@ -60,10 +61,18 @@ std::vector<std::uint32_t> sortedIds(Visit&& forEach) {
 
 }  // namespace
 
-std::string_view toString(RoadClass roadClass) { return kRoadClassNames[static_cast<std::size_t>(roadClass)]; }
-std::optional<RoadClass> roadClassFromString(std::string_view name) { return lookup<RoadClass>(kRoadClassNames, name); }
-std::string_view toString(AreaClass areaClass) { return kAreaClassNames[static_cast<std::size_t>(areaClass)]; }
-std::optional<AreaClass> areaClassFromString(std::string_view name) { return lookup<AreaClass>(kAreaClassNames, name); }
+std::string_view toString(RoadClass roadClass) {
+  return kRoadClassNames[static_cast<std::size_t>(roadClass)];
+}
+std::optional<RoadClass> roadClassFromString(std::string_view name) {
+  return lookup<RoadClass>(kRoadClassNames, name);
+}
+std::string_view toString(AreaClass areaClass) {
+  return kAreaClassNames[static_cast<std::size_t>(areaClass)];
+}
+std::optional<AreaClass> areaClassFromString(std::string_view name) {
+  return lookup<AreaClass>(kAreaClassNames, name);
+}
 
 double Area::effectiveHeightMetres() const {
   if (heightMetres) return *heightMetres;
@@ -106,8 +115,10 @@ std::optional<std::string> Region::configureFromArguments(int argc, const char* 
   std::optional<std::string> path;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg == "--region" && i + 1 < argc) path = argv[++i];
-    else if (arg.starts_with("--region=")) path = std::string(arg.substr(9));
+    if (arg == "--region" && i + 1 < argc)
+      path = argv[++i];
+    else if (arg.starts_with("--region="))
+      path = std::string(arg.substr(9));
   }
   if (path) setSharedPath(*path);
   return path;
@@ -125,8 +136,10 @@ void Region::buildIndex() {
   roadGrid_ = SpatialGrid(bounds_, kCellSize);
   areaGrid_ = SpatialGrid(bounds_, kCellSize);
   placeGrid_ = SpatialGrid(bounds_, kCellSize);
-  for (std::size_t i = 0; i < roads_.size(); ++i) roadGrid_.insert(static_cast<RoadIndex>(i), roads_[i].bounds);
-  for (std::size_t i = 0; i < areas_.size(); ++i) areaGrid_.insert(static_cast<AreaIndex>(i), areas_[i].bounds);
+  for (std::size_t i = 0; i < roads_.size(); ++i)
+    roadGrid_.insert(static_cast<RoadIndex>(i), roads_[i].bounds);
+  for (std::size_t i = 0; i < areas_.size(); ++i)
+    areaGrid_.insert(static_cast<AreaIndex>(i), areas_[i].bounds);
   for (std::size_t i = 0; i < places_.size(); ++i)
     placeGrid_.insert(static_cast<PlaceIndex>(i), WorldBox::around(places_[i].world, places_[i].world));
 }

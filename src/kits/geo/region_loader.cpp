@@ -1,6 +1,8 @@
 // Reads an OpenStreetMap extract into a Region with libosmium: one pass collects the multipolygon
 // relations, a second pass turns roads, places and areas into the model.
 
+#include <exception>
+#include <filesystem>
 #include <osmium/area/assembler.hpp>
 #include <osmium/area/multipolygon_manager.hpp>
 #include <osmium/handler.hpp>
@@ -9,9 +11,6 @@
 #include <osmium/io/any_input.hpp>
 #include <osmium/relations/relations_manager.hpp>
 #include <osmium/visitor.hpp>
-
-#include <exception>
-#include <filesystem>
 #include <system_error>
 #include <unordered_map>
 
@@ -45,13 +44,16 @@ std::optional<std::pair<RoadClass, bool>> roadClassOf(std::string_view highway) 
   return std::make_pair(*roadClass, link);
 }
 
-bool isCarRoad(RoadClass c) { return c <= RoadClass::service; }
+bool isCarRoad(RoadClass c) {
+  return c <= RoadClass::service;
+}
 
 // The most specific access tag for cars decides; without one the road class does.
 bool carsAllowed(const osmium::TagList& tags) {
   for (const char* key : {"motorcar", "motor_vehicle", "vehicle", "access"}) {
     if (const char* v = tags.get_value_by_key(key)) {
-      return !isOneOf(v, {"no", "private", "agricultural", "forestry", "emergency", "psv", "bus", "discouraged"});
+      return !isOneOf(
+          v, {"no", "private", "agricultural", "forestry", "emergency", "psv", "bus", "discouraged"});
     }
   }
   return true;
@@ -72,10 +74,11 @@ std::optional<AreaClass> areaClassOf(const osmium::TagList& tags) {
   const std::string natural = tagOrEmpty(tags, "natural");
   const std::string landuse = tagOrEmpty(tags, "landuse");
   const std::string leisure = tagOrEmpty(tags, "leisure");
-  if (natural == "water" || isOneOf(landuse, {"reservoir", "basin"}) || tagOrEmpty(tags, "waterway") == "riverbank" ||
-      leisure == "swimming_pool")
+  if (natural == "water" || isOneOf(landuse, {"reservoir", "basin"}) ||
+      tagOrEmpty(tags, "waterway") == "riverbank" || leisure == "swimming_pool")
     return AreaClass::water;
-  if (isOneOf(leisure, {"park", "garden", "nature_reserve", "playground", "dog_park"})) return AreaClass::park;
+  if (isOneOf(leisure, {"park", "garden", "nature_reserve", "playground", "dog_park"}))
+    return AreaClass::park;
   if (isOneOf(leisure, {"pitch", "stadium", "track", "sports_centre"})) return AreaClass::pitch;
   if (isOneOf(landuse, {"forest"}) || isOneOf(natural, {"wood", "scrub"})) return AreaClass::forest;
   if (isOneOf(landuse, {"grass", "meadow", "recreation_ground", "village_green", "allotments", "orchard",
@@ -92,9 +95,9 @@ std::optional<AreaClass> areaClassOf(const osmium::TagList& tags) {
 }
 
 // The tag that makes a named object a point of interest, in order of preference.
-constexpr const char* kPoiKeys[] = {"amenity", "shop",     "tourism",  "leisure", "historic",
+constexpr const char* kPoiKeys[] = {"amenity", "shop",     "tourism",    "leisure", "historic",
                                     "office",  "craft",    "healthcare", "railway", "public_transport",
-                                    "aeroway", "man_made", "natural",  "sport",   "building"};
+                                    "aeroway", "man_made", "natural",    "sport",   "building"};
 
 // Fills the category, name, address and tags of a place from an object's tags; false when the
 // object is neither a settlement, a point of interest nor an address.
@@ -159,8 +162,8 @@ WorldPoint centroid(const Ring& ring) {
 
 osmium::TagsFilter areaFilter() {
   osmium::TagsFilter filter{false};
-  for (const char* key : {"building", "landuse", "natural", "leisure", "waterway", "amenity", "shop", "tourism",
-                          "historic", "office", "addr:housenumber"})
+  for (const char* key : {"building", "landuse", "natural", "leisure", "waterway", "amenity", "shop",
+                          "tourism", "historic", "office", "addr:housenumber"})
     filter.add_rule(true, osmium::TagMatcher{key});
   return filter;
 }
@@ -198,7 +201,8 @@ class RegionBuilder : public osmium::handler::Handler {
     road.drivable = isCarRoad(road.roadClass) && carsAllowed(tags);
     const std::string junction = tagOrEmpty(tags, "junction");
     road.roundabout = junction == "roundabout" || junction == "circular";
-    road.oneWay = oneWayOf(tags, road.roadClass, road.roundabout || (road.isLink && road.roadClass == RoadClass::motorway));
+    road.oneWay = oneWayOf(tags, road.roadClass,
+                           road.roundabout || (road.isLink && road.roadClass == RoadClass::motorway));
     if (const char* speed = tags.get_value_by_key("maxspeed")) road.maxSpeedKmh = parseMaxSpeedKmh(speed);
     road.name = tagOrEmpty(tags, "name");
     road.ref = tagOrEmpty(tags, "ref");
@@ -311,8 +315,9 @@ void RegionBuilder::read(Region& region, const std::string& path) {
     extent.add(toWorld({box.bottom_left().lat(), box.bottom_left().lon()}));
     extent.add(toWorld({box.top_right().lat(), box.top_right().lon()}));
   }
-  osmium::apply(reader, locations, builder,
-                multipolygons.handler([&builder](osmium::memory::Buffer&& buffer) { osmium::apply(buffer, builder); }));
+  osmium::apply(
+      reader, locations, builder,
+      multipolygons.handler([&builder](osmium::memory::Buffer&& buffer) { osmium::apply(buffer, builder); }));
   reader.close();
   // Without a header box the data's own extent closes the sea.
   builder.finish(extent.isEmpty() ? region.dataBounds() : extent);
@@ -321,8 +326,10 @@ void RegionBuilder::read(Region& region, const std::string& path) {
 
 RegionLoadResult Region::load(const std::string& path) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return {nullptr, "Region file '" + path + "' does not exist or is not a file"};
-  if (std::filesystem::file_size(path, ec) == 0 || ec) return {nullptr, "Region file '" + path + "' is empty"};
+  if (!std::filesystem::is_regular_file(path, ec))
+    return {nullptr, "Region file '" + path + "' does not exist or is not a file"};
+  if (std::filesystem::file_size(path, ec) == 0 || ec)
+    return {nullptr, "Region file '" + path + "' is empty"};
   auto region = std::make_shared<Region>();
   region->path_ = path;
   try {

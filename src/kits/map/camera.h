@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "platform/location/coordinate.h"
 #include "platform/graphics/geometry.h"
+#include "platform/location/coordinate.h"
 
 namespace mapkit {
 

@@ -11,13 +11,15 @@ namespace mapkit {
 namespace {
 
 const std::set<std::string>& knownOperators() {
-  static const std::set<std::string> ops = {"get", "has",  "zoom", "literal", "==",  "!=",   "<",  "<=",
-                                            ">",   ">=",   "!",    "all",     "any", "in",   "!in", "step",
-                                            "interpolate", "linear"};
+  static const std::set<std::string> ops = {
+      "get", "has", "zoom", "literal", "==", "!=",  "<",    "<=",          ">",
+      ">=",  "!",   "all",  "any",     "in", "!in", "step", "interpolate", "linear"};
   return ops;
 }
 
-bool isOperatorArray(const Json& e) { return e.is_array() && !e.empty() && e[0].is_string(); }
+bool isOperatorArray(const Json& e) {
+  return e.is_array() && !e.empty() && e[0].is_string();
+}
 
 Json property(const EvaluationContext& context, const std::string& key) {
   if (!context.properties || !context.properties->is_object()) return nullptr;
@@ -62,8 +64,10 @@ Json interpolateValues(const Json& a, const Json& b, double t) {
   auto ca = parseStyleColor(a), cb = parseStyleColor(b);
   if (ca && cb) {
     auto mix = [t](double x, double y) { return x + (y - x) * t; };
-    return "rgba(" + std::to_string(mix(ca->red, cb->red) * 255) + "," + std::to_string(mix(ca->green, cb->green) * 255) +
-           "," + std::to_string(mix(ca->blue, cb->blue) * 255) + "," + std::to_string(mix(ca->alpha, cb->alpha)) + ")";
+    return "rgba(" + std::to_string(mix(ca->red, cb->red) * 255) + "," +
+           std::to_string(mix(ca->green, cb->green) * 255) + "," +
+           std::to_string(mix(ca->blue, cb->blue) * 255) + "," + std::to_string(mix(ca->alpha, cb->alpha)) +
+           ")";
   }
   return t < 0.5 ? a : b;
 }
@@ -75,7 +79,8 @@ Json evaluate(const Json& e, const EvaluationContext& context) {
   if (!isOperatorArray(e)) return e;  // a plain array value, e.g. a dash pattern
   const std::string& op = e[0].get_ref<const std::string&>();
   const std::size_t n = e.size();
-  if (op == "get") return n == 2 && e[1].is_string() ? property(context, e[1].get<std::string>()) : Json(nullptr);
+  if (op == "get")
+    return n == 2 && e[1].is_string() ? property(context, e[1].get<std::string>()) : Json(nullptr);
   if (op == "has") return n == 2 && e[1].is_string() && !property(context, e[1].get<std::string>()).is_null();
   if (op == "zoom") return context.zoom;
   if (op == "literal") return n == 2 ? e[1] : Json(nullptr);

@@ -19,7 +19,9 @@ constexpr double kPitchPointsPerDegree = 2;
 constexpr double kRotationThreshold = 15;  // degrees of twist before rotating
 constexpr double kPinchThreshold = 20;     // points of spread change before zooming
 
-double distance(ui::Point a, ui::Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
+double distance(ui::Point a, ui::Point b) {
+  return std::hypot(a.x - b.x, a.y - b.y);
+}
 
 // The camera with the world point under `anchor` kept under it after changing zoom, bearing and pitch.
 CameraState keepingAnchor(const MapTransform& before, ui::Point anchor, const CameraState& changed) {
@@ -100,18 +102,22 @@ class MapGestureRecognizer final : public ui::GestureRecognizer {
       case Phase::quickZooming: {
         CameraState c = startCamera_;
         c.zoom = startCamera_.zoom + (current().y - start_.y) / kQuickZoomPointsPerLevel;
-        map().setCamera(cameraOptions(keepingAnchor(MapTransform(startCamera_, map().viewSize()), start_, c)));
+        map().setCamera(
+            cameraOptions(keepingAnchor(MapTransform(startCamera_, map().viewSize()), start_, c)));
         setState(ui::GestureState::changed);
         return;
       }
-      case Phase::twoDown: classifyTwoFingers(); return;
+      case Phase::twoDown:
+        classifyTwoFingers();
+        return;
       case Phase::pinching:
       case Phase::rotating:
       case Phase::pitching:
         applyTwoFingers();
         setState(ui::GestureState::changed);
         return;
-      default: return;
+      default:
+        return;
     }
   }
 
@@ -134,8 +140,12 @@ class MapGestureRecognizer final : public ui::GestureRecognizer {
         phase_ = Phase::idle;
         if (options.doubleTapToZoomInEnabled) zoomAnimated(GestureType::doubleTapToZoomIn, start_, +1);
         return;
-      case Phase::panning: finishContinuous(GestureType::pan); return;
-      case Phase::quickZooming: finishContinuous(GestureType::quickZoom); return;
+      case Phase::panning:
+        finishContinuous(GestureType::pan);
+        return;
+      case Phase::quickZooming:
+        finishContinuous(GestureType::quickZoom);
+        return;
       case Phase::twoDown: {
         const auto [a, b] = twoStart_;
         const ui::Point middle{(a.x + b.x) / 2, (a.y + b.y) / 2};
@@ -144,9 +154,15 @@ class MapGestureRecognizer final : public ui::GestureRecognizer {
           zoomAnimated(GestureType::doubleTouchToZoomOut, middle, -1);
         return;
       }
-      case Phase::pinching: finishContinuous(GestureType::pinch); return;
-      case Phase::rotating: finishContinuous(GestureType::rotation); return;
-      case Phase::pitching: finishContinuous(GestureType::pitch); return;
+      case Phase::pinching:
+        finishContinuous(GestureType::pinch);
+        return;
+      case Phase::rotating:
+        finishContinuous(GestureType::rotation);
+        return;
+      case Phase::pitching:
+        finishContinuous(GestureType::pitch);
+        return;
       default:
         if (touches().size() <= 1) phase_ = Phase::idle;
         return;
@@ -156,12 +172,23 @@ class MapGestureRecognizer final : public ui::GestureRecognizer {
   void cancelled(const ui::Touch& touch) override {
     cancelTimer(longPressTimer_);
     switch (phase_) {
-      case Phase::panning: manager_.ended(GestureType::pan, false); break;
-      case Phase::quickZooming: manager_.ended(GestureType::quickZoom, false); break;
-      case Phase::pinching: manager_.ended(GestureType::pinch, false); break;
-      case Phase::rotating: manager_.ended(GestureType::rotation, false); break;
-      case Phase::pitching: manager_.ended(GestureType::pitch, false); break;
-      default: break;
+      case Phase::panning:
+        manager_.ended(GestureType::pan, false);
+        break;
+      case Phase::quickZooming:
+        manager_.ended(GestureType::quickZoom, false);
+        break;
+      case Phase::pinching:
+        manager_.ended(GestureType::pinch, false);
+        break;
+      case Phase::rotating:
+        manager_.ended(GestureType::rotation, false);
+        break;
+      case Phase::pitching:
+        manager_.ended(GestureType::pitch, false);
+        break;
+      default:
+        break;
     }
     phase_ = Phase::idle;
     ui::GestureRecognizer::cancelled(touch);
@@ -173,7 +200,17 @@ class MapGestureRecognizer final : public ui::GestureRecognizer {
 
  private:
   enum class Phase {
-    idle, oneDown, panning, secondTapDown, quickZooming, longPressing, twoDown, pinching, rotating, pitching, finishing
+    idle,
+    oneDown,
+    panning,
+    secondTapDown,
+    quickZooming,
+    longPressing,
+    twoDown,
+    pinching,
+    rotating,
+    pitching,
+    finishing
   };
   using FingerPair = std::pair<ui::Point, ui::Point>;
 
@@ -220,7 +257,8 @@ class MapGestureRecognizer final : public ui::GestureRecognizer {
     const geo::WorldPoint from = t.screenToWorld(last_), to = t.screenToWorld(p);
     const geo::WorldPoint center = geo::toWorld(t.camera().center);
     last_ = p;
-    map().setCamera(CameraOptions{geo::toCoordinate({center.x + from.x - to.x, center.y + from.y - to.y}), {}, {}, {}});
+    map().setCamera(
+        CameraOptions{geo::toCoordinate({center.x + from.x - to.x, center.y + from.y - to.y}), {}, {}, {}});
   }
 
   void zoomAnimated(GestureType type, ui::Point anchor, double levels) {
@@ -231,9 +269,10 @@ class MapGestureRecognizer final : public ui::GestureRecognizer {
     target = keepingAnchor(t, anchor, target);
     GestureManager* manager = &manager_;
     std::weak_ptr<ui::GestureRecognizer> weak = weak_from_this();
-    map().easeCamera(cameraOptions(target), kZoomAnimation, ui::AnimationCurve::easeOut, [manager, weak, type](bool) {
-      if (weak.lock()) manager->animationEnded(type);
-    });
+    map().easeCamera(cameraOptions(target), kZoomAnimation, ui::AnimationCurve::easeOut,
+                     [manager, weak, type](bool) {
+                       if (weak.lock()) manager->animationEnded(type);
+                     });
     manager_.ended(type, true);
     setState(ui::GestureState::ended);
   }
@@ -252,8 +291,10 @@ class MapGestureRecognizer final : public ui::GestureRecognizer {
     GestureType type;
     if (options.rotateEnabled && std::abs(twist) > kRotationThreshold) {
       phase_ = Phase::rotating, type = GestureType::rotation;
-    } else if (options.pitchEnabled && dy1 * dy2 > 0 && std::min(std::abs(dy1), std::abs(dy2)) > kMoveThreshold &&
-               std::abs(dx1) + std::abs(dx2) < std::abs(dy1) + std::abs(dy2) && std::abs(spreadChange) < kPinchThreshold) {
+    } else if (options.pitchEnabled && dy1 * dy2 > 0 &&
+               std::min(std::abs(dy1), std::abs(dy2)) > kMoveThreshold &&
+               std::abs(dx1) + std::abs(dx2) < std::abs(dy1) + std::abs(dy2) &&
+               std::abs(spreadChange) < kPinchThreshold) {
       phase_ = Phase::pitching, type = GestureType::pitch;
     } else if (options.pinchEnabled && (std::abs(spreadChange) > kPinchThreshold ||
                                         distance(mid(now), mid(twoStart_)) > kMoveThreshold * 2)) {
@@ -265,7 +306,9 @@ class MapGestureRecognizer final : public ui::GestureRecognizer {
     applyTwoFingers();
   }
 
-  static ui::Point mid(const FingerPair& f) { return {(f.first.x + f.second.x) / 2, (f.first.y + f.second.y) / 2}; }
+  static ui::Point mid(const FingerPair& f) {
+    return {(f.first.x + f.second.x) / 2, (f.first.y + f.second.y) / 2};
+  }
 
   void applyTwoFingers() {
     const FingerPair now = fingers();
@@ -284,8 +327,9 @@ class MapGestureRecognizer final : public ui::GestureRecognizer {
     }
     // Pinch: zoom by the spread ratio around the starting centroid, then follow the centroid.
     const double startSpread = std::max(1.0, distance(twoStart_.first, twoStart_.second));
-    c.zoom = std::clamp(startCamera_.zoom + std::log2(std::max(1.0, distance(now.first, now.second)) / startSpread),
-                        kMinZoom, kMaxZoom);
+    c.zoom = std::clamp(
+        startCamera_.zoom + std::log2(std::max(1.0, distance(now.first, now.second)) / startSpread), kMinZoom,
+        kMaxZoom);
     c = keepingAnchor(startTransform, mid(twoStart_), c);
     const MapTransform zoomed(c, map().viewSize());
     const geo::WorldPoint from = zoomed.screenToWorld(mid(twoStart_)), to = zoomed.screenToWorld(mid(now));
@@ -309,19 +353,28 @@ class MapGestureRecognizer final : public ui::GestureRecognizer {
 
 std::string_view toString(GestureType type) {
   switch (type) {
-    case GestureType::pan: return "pan";
-    case GestureType::pinch: return "pinch";
-    case GestureType::pitch: return "pitch";
-    case GestureType::doubleTapToZoomIn: return "doubleTapToZoomIn";
-    case GestureType::doubleTouchToZoomOut: return "doubleTouchToZoomOut";
-    case GestureType::quickZoom: return "quickZoom";
-    case GestureType::singleTap: return "singleTap";
-    case GestureType::rotation: return "rotation";
+    case GestureType::pan:
+      return "pan";
+    case GestureType::pinch:
+      return "pinch";
+    case GestureType::pitch:
+      return "pitch";
+    case GestureType::doubleTapToZoomIn:
+      return "doubleTapToZoomIn";
+    case GestureType::doubleTouchToZoomOut:
+      return "doubleTouchToZoomOut";
+    case GestureType::quickZoom:
+      return "quickZoom";
+    case GestureType::singleTap:
+      return "singleTap";
+    case GestureType::rotation:
+      return "rotation";
   }
   return "pan";
 }
 
-GestureManager::GestureManager(Map& map) : map_(map), recognizer_(std::make_shared<MapGestureRecognizer>(*this)) {
+GestureManager::GestureManager(Map& map)
+    : map_(map), recognizer_(std::make_shared<MapGestureRecognizer>(*this)) {
   // Recognisers the app adds to the map view keep working alongside the map's own.
   recognizer_->setRecognizesSimultaneously(true);
 }

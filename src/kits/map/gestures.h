@@ -15,7 +15,16 @@ namespace mapkit {
 
 class Map;
 
-enum class GestureType { pan, pinch, pitch, doubleTapToZoomIn, doubleTouchToZoomOut, quickZoom, singleTap, rotation };
+enum class GestureType {
+  pan,
+  pinch,
+  pitch,
+  doubleTapToZoomIn,
+  doubleTouchToZoomOut,
+  quickZoom,
+  singleTap,
+  rotation
+};
 std::string_view toString(GestureType type);
 
 // Told when the user starts and stops moving the map. Held weakly by the gesture manager.

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "kits/map/expression.h"
-#include "platform/render/path.h"
 #include "platform/graphics/color.h"
+#include "platform/render/path.h"
 
 namespace mapkit {
 
@@ -19,13 +19,13 @@ enum class IconAnchor { center, left, right, top, bottom, topLeft, topRight, bot
 struct LineLayer {
   std::string id;
   std::string source;
-  Json filter;                               // null: every feature
-  std::optional<ui::Color> lineColor;        // black
-  std::optional<double> lineWidth;           // 1 point
-  std::optional<double> lineOpacity;         // 1
+  Json filter;                                       // null: every feature
+  std::optional<ui::Color> lineColor;                // black
+  std::optional<double> lineWidth;                   // 1 point
+  std::optional<double> lineOpacity;                 // 1
   std::optional<std::vector<double>> lineDasharray;  // in line widths; solid when unset
-  std::optional<ui::LineCap> lineCap;        // butt
-  std::optional<ui::LineJoin> lineJoin;      // miter
+  std::optional<ui::LineCap> lineCap;                // butt
+  std::optional<ui::LineJoin> lineJoin;              // miter
   friend bool operator==(const LineLayer&, const LineLayer&) = default;
 };
 
@@ -62,7 +62,7 @@ const std::string& layerSource(const RuntimeLayer& layer);
 struct LayerPosition {
   enum class Kind { top, above, below, at };
   Kind kind = Kind::top;
-  std::string layerId;   // for above / below
+  std::string layerId;    // for above / below
   std::size_t index = 0;  // for at
   static LayerPosition above(std::string id) { return {Kind::above, std::move(id), 0}; }
   static LayerPosition below(std::string id) { return {Kind::below, std::move(id), 0}; }

@@ -55,9 +55,13 @@ CameraState Map::cameraState() const {
   return ease_ ? ease_->at(foundation::MainQueue::main().now()) : camera_;
 }
 
-CameraState Map::targetCameraState() const { return ease_ ? ease_->to : camera_; }
+CameraState Map::targetCameraState() const {
+  return ease_ ? ease_->to : camera_;
+}
 
-bool Map::isCameraAnimating() const { return ease_ != nullptr; }
+bool Map::isCameraAnimating() const {
+  return ease_ != nullptr;
+}
 
 void Map::setCamera(const CameraOptions& options) {
   const CameraState now = cameraState();
@@ -102,8 +106,10 @@ void Map::finishEase(bool finished) {
   changed();
   if (ease->completion) {
     // Interrupted eases hear about it on a later turn, like finished ones.
-    if (finished) ease->completion(true);
-    else foundation::MainQueue::main().async([completion = std::move(ease->completion)] { completion(false); });
+    if (finished)
+      ease->completion(true);
+    else
+      foundation::MainQueue::main().async([completion = std::move(ease->completion)] { completion(false); });
   }
 }
 
@@ -132,19 +138,20 @@ void Map::loadStyle(const std::string& uri, StyleCompletion completion) {
     }
   }
   std::weak_ptr<bool> alive = alive_;
-  foundation::MainQueue::main().async([this, alive, token, uri, sheet, error, completion = std::move(completion)] {
-    if (alive.expired()) return;
-    if (token != loadToken_) {
-      if (completion) completion("the load of '" + uri + "' was superseded by a later style load");
-      return;
-    }
-    if (sheet) {
-      style_ = std::make_unique<Style>(uri, sheet);
-      style_->setChangeHandler([this] { changed(); });
-      changed();
-    }
-    if (completion) completion(sheet ? std::nullopt : std::optional<std::string>(error));
-  });
+  foundation::MainQueue::main().async(
+      [this, alive, token, uri, sheet, error, completion = std::move(completion)] {
+        if (alive.expired()) return;
+        if (token != loadToken_) {
+          if (completion) completion("the load of '" + uri + "' was superseded by a later style load");
+          return;
+        }
+        if (sheet) {
+          style_ = std::make_unique<Style>(uri, sheet);
+          style_->setChangeHandler([this] { changed(); });
+          changed();
+        }
+        if (completion) completion(sheet ? std::nullopt : std::optional<std::string>(error));
+      });
 }
 
 void Map::changed() {

@@ -36,7 +36,8 @@ class Map {
   void setCamera(const CameraOptions& options);
   // Moves to the options over `duration` seconds along `curve`; `completion(true)` runs on the
   // main queue when it ends, `completion(false)` when a later camera change interrupts it.
-  void easeCamera(const CameraOptions& options, double duration, ui::AnimationCurve curve = ui::AnimationCurve::easeOut,
+  void easeCamera(const CameraOptions& options, double duration,
+                  ui::AnimationCurve curve = ui::AnimationCurve::easeOut,
                   std::function<void(bool)> completion = {});
   void cancelCameraAnimations();
   bool isCameraAnimating() const;
@@ -45,11 +46,14 @@ class Map {
 
   MapTransform transform() const { return MapTransform(cameraState(), viewSize_); }
   location::Coordinate coordinate(ui::Point point) const { return transform().screenToCoordinate(point); }
-  ui::Point point(location::Coordinate coordinate) const { return transform().coordinateToScreen(coordinate); }
+  ui::Point point(location::Coordinate coordinate) const {
+    return transform().coordinateToScreen(coordinate);
+  }
   // A camera showing every coordinate inside the view inset by `padding` (bearing and pitch as
   // given, else 0).
   CameraOptions camera(const std::vector<location::Coordinate>& coordinates, const ui::EdgeInsets& padding,
-                       std::optional<double> bearing = std::nullopt, std::optional<double> pitch = std::nullopt) const;
+                       std::optional<double> bearing = std::nullopt,
+                       std::optional<double> pitch = std::nullopt) const;
 
   // --- style ---
   // Loads the style at `uri` (see style_url.h). The completion runs on a later main-queue turn:

@@ -67,7 +67,8 @@ CameraState normalized(const CameraState& camera) {
 }
 
 CameraState cameraFitting(const std::vector<location::Coordinate>& coordinates, ui::Size viewSize,
-                          const ui::EdgeInsets& padding, double bearing, const CameraState& current, double maxZoom) {
+                          const ui::EdgeInsets& padding, double bearing, const CameraState& current,
+                          double maxZoom) {
   if (coordinates.empty()) return current;
   const double cosB = std::cos(location::radians(bearing)), sinB = std::sin(location::radians(bearing));
   // Extents in the screen-aligned frame (world units rotated so the bearing points up).

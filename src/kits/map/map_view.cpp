@@ -27,7 +27,9 @@ MapView::~MapView() {
   if (animationTick_) foundation::MainQueue::main().cancel(animationTick_);
 }
 
-void MapView::syncSize() const { map_.setViewSize(bounds().size); }
+void MapView::syncSize() const {
+  map_.setViewSize(bounds().size);
+}
 
 Map& MapView::map() {
   syncSize();
@@ -63,6 +65,8 @@ void MapView::drawContent(ui::GraphicsContext& context, const ui::Rect& bounds) 
   renderer_->draw(context, bounds, map_, location_, annotations_);
 }
 
-std::uint64_t MapView::baseMapRenderCount() const { return renderer_->baseRenderCount(); }
+std::uint64_t MapView::baseMapRenderCount() const {
+  return renderer_->baseRenderCount();
+}
 
 }  // namespace mapkit

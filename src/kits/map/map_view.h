@@ -18,7 +18,8 @@ class MapRenderer;
 // the annotations and the location puck. Create it with std::make_shared.
 class MapView : public ui::View {
  public:
-  explicit MapView(const ui::Rect& frame = {}, std::shared_ptr<const geo::Region> region = geo::Region::shared());
+  explicit MapView(const ui::Rect& frame = {},
+                   std::shared_ptr<const geo::Region> region = geo::Region::shared());
   ~MapView() override;
 
   // The map (camera, style, conversions) sized to this view's bounds.

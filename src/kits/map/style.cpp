@@ -25,10 +25,14 @@ const char* typeName(const RuntimeLayer& layer) {
 
 const char* typeName(BaseLayerType type) {
   switch (type) {
-    case BaseLayerType::background: return "background";
-    case BaseLayerType::fill: return "fill";
-    case BaseLayerType::line: return "line";
-    case BaseLayerType::symbol: return "symbol";
+    case BaseLayerType::background:
+      return "background";
+    case BaseLayerType::fill:
+      return "fill";
+    case BaseLayerType::line:
+      return "line";
+    case BaseLayerType::symbol:
+      return "symbol";
   }
   return "background";
 }
@@ -58,9 +62,12 @@ StyleStatus Style::changed() {
   return {};
 }
 
-const StyleSheet& Style::sheet() const { return sheet_ ? *sheet_ : emptySheet(); }
+const StyleSheet& Style::sheet() const {
+  return sheet_ ? *sheet_ : emptySheet();
+}
 
-StyleStatus Style::addImage(const std::string& id, ui::ImagePtr image, bool sdf, ui::EdgeInsets contentInsets) {
+StyleStatus Style::addImage(const std::string& id, ui::ImagePtr image, bool sdf,
+                            ui::EdgeInsets contentInsets) {
   if (id.empty()) return {"an image needs an id"};
   if (!image) return {"image '" + id + "' has no picture"};
   images_[id] = StyleImage{std::move(image), sdf, contentInsets};
@@ -115,10 +122,13 @@ bool Style::isDesignLayer(const std::string& id) const {
   return std::any_of(layers.begin(), layers.end(), [&](const BaseLayer& l) { return l.id == id; });
 }
 
-bool Style::layerExists(const std::string& id) const { return layer(id) != nullptr || isDesignLayer(id); }
+bool Style::layerExists(const std::string& id) const {
+  return layer(id) != nullptr || isDesignLayer(id);
+}
 
 const RuntimeLayer* Style::layer(const std::string& id) const {
-  auto it = std::find_if(layers_.begin(), layers_.end(), [&](const RuntimeLayer& l) { return layerId(l) == id; });
+  auto it =
+      std::find_if(layers_.begin(), layers_.end(), [&](const RuntimeLayer& l) { return layerId(l) == id; });
   return it == layers_.end() ? nullptr : &*it;
 }
 
@@ -129,8 +139,10 @@ std::size_t Style::insertionIndex(const LayerPosition& position) const {
     return std::nullopt;
   };
   switch (position.kind) {
-    case LayerPosition::Kind::top: return layers_.size();
-    case LayerPosition::Kind::at: return std::min(position.index, layers_.size());
+    case LayerPosition::Kind::top:
+      return layers_.size();
+    case LayerPosition::Kind::at:
+      return std::min(position.index, layers_.size());
     case LayerPosition::Kind::above:
       if (auto i = indexOf(position.layerId)) return *i + 1;
       return 0;  // above a design layer: the bottom of the runtime layers
@@ -145,10 +157,12 @@ StyleStatus Style::addLayer(RuntimeLayer layer, LayerPosition position) {
   const std::string& id = layerId(layer);
   if (id.empty()) return {"a layer needs an id"};
   if (layerExists(id)) return {"layer '" + id + "' already exists"};
-  if (!sourceExists(layerSource(layer))) return {"layer '" + id + "' uses the missing source '" + layerSource(layer) + "'"};
+  if (!sourceExists(layerSource(layer)))
+    return {"layer '" + id + "' uses the missing source '" + layerSource(layer) + "'"};
   if (!isValidExpression(filterOf(layer))) return {"layer '" + id + "' has an invalid filter"};
   if (position.kind == LayerPosition::Kind::above || position.kind == LayerPosition::Kind::below) {
-    if (!layerExists(position.layerId)) return {"no layer '" + position.layerId + "' to place '" + id + "' by"};
+    if (!layerExists(position.layerId))
+      return {"no layer '" + position.layerId + "' to place '" + id + "' by"};
   }
   const std::size_t index = insertionIndex(position);
   layers_.insert(layers_.begin() + static_cast<std::ptrdiff_t>(index), std::move(layer));
@@ -167,7 +181,8 @@ StyleStatus Style::updateLayer(RuntimeLayer layer) {
 }
 
 StyleStatus Style::moveLayer(const std::string& id, LayerPosition position) {
-  auto it = std::find_if(layers_.begin(), layers_.end(), [&](const RuntimeLayer& l) { return layerId(l) == id; });
+  auto it =
+      std::find_if(layers_.begin(), layers_.end(), [&](const RuntimeLayer& l) { return layerId(l) == id; });
   if (it == layers_.end()) return {"no runtime layer '" + id + "'"};
   if ((position.kind == LayerPosition::Kind::above || position.kind == LayerPosition::Kind::below) &&
       (position.layerId == id || !layerExists(position.layerId)))
@@ -179,7 +194,8 @@ StyleStatus Style::moveLayer(const std::string& id, LayerPosition position) {
 }
 
 StyleStatus Style::removeLayer(const std::string& id) {
-  auto it = std::find_if(layers_.begin(), layers_.end(), [&](const RuntimeLayer& l) { return layerId(l) == id; });
+  auto it =
+      std::find_if(layers_.begin(), layers_.end(), [&](const RuntimeLayer& l) { return layerId(l) == id; });
   if (it == layers_.end()) return {"no runtime layer '" + id + "'"};
   layers_.erase(it);
   return changed();
@@ -192,7 +208,8 @@ std::vector<LayerInfo> Style::allLayers() const {
   return all;
 }
 
-StyleStatus Style::setStyleImportConfigProperty(const std::string& importId, const std::string& config, Json value) {
+StyleStatus Style::setStyleImportConfigProperty(const std::string& importId, const std::string& config,
+                                                Json value) {
   auto it = imports_.find(importId);
   if (it == imports_.end()) return {"the style has no import '" + importId + "'"};
   if (config.empty()) return {"a configuration property needs a name"};
@@ -201,7 +218,8 @@ StyleStatus Style::setStyleImportConfigProperty(const std::string& importId, con
   return changed();
 }
 
-std::optional<Json> Style::styleImportConfigProperty(const std::string& importId, const std::string& config) const {
+std::optional<Json> Style::styleImportConfigProperty(const std::string& importId,
+                                                     const std::string& config) const {
   auto it = imports_.find(importId);
   if (it == imports_.end() || !it->second.contains(config)) return std::nullopt;
   return it->second[config];

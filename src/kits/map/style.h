@@ -11,8 +11,8 @@
 #include "kits/map/feature.h"
 #include "kits/map/layers.h"
 #include "kits/map/style_sheet.h"
-#include "platform/render/image.h"
 #include "platform/graphics/geometry.h"
+#include "platform/render/image.h"
 
 namespace mapkit {
 
@@ -82,7 +82,8 @@ class Style {
 
   // --- imports ---
   // Fails when the design has no import of that id.
-  StyleStatus setStyleImportConfigProperty(const std::string& importId, const std::string& config, Json value);
+  StyleStatus setStyleImportConfigProperty(const std::string& importId, const std::string& config,
+                                           Json value);
   std::optional<Json> styleImportConfigProperty(const std::string& importId, const std::string& config) const;
   // The design's 3D buildings switch: "basemap" / "show3dObjects".
   bool shows3DObjects() const;

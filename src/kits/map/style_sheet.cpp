@@ -59,8 +59,10 @@ std::optional<ui::Color> parseStyleColor(const Json& value) {
 
 Json BaseLayer::value(const std::string& name, double zoom) const {
   const Json* raw = nullptr;
-  if (auto it = paint.find(name); it != paint.end()) raw = &*it;
-  else if (auto jt = layout.find(name); jt != layout.end()) raw = &*jt;
+  if (auto it = paint.find(name); it != paint.end())
+    raw = &*it;
+  else if (auto jt = layout.find(name); jt != layout.end())
+    raw = &*jt;
   if (!raw) return nullptr;
   return evaluate(*raw, EvaluationContext{nullptr, zoom});
 }

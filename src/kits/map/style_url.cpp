@@ -24,7 +24,8 @@ std::optional<ParsedURI> parse(const std::string& uri) {
   for (char c : parsed.scheme)
     if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return std::nullopt;
   for (char c : uri)
-    if (std::isspace(static_cast<unsigned char>(c)) || std::iscntrl(static_cast<unsigned char>(c))) return std::nullopt;
+    if (std::isspace(static_cast<unsigned char>(c)) || std::iscntrl(static_cast<unsigned char>(c)))
+      return std::nullopt;
   std::string rest = uri.substr(colon + 1);
   if (rest.rfind("//", 0) == 0) {
     rest = rest.substr(2);

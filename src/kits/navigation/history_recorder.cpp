@@ -11,9 +11,12 @@ namespace nav {
 namespace {
 
 nlohmann::json describe(const location::Location& fix) {
-  return {{"latitude", fix.coordinate.latitude}, {"longitude", fix.coordinate.longitude},
-          {"altitude", fix.altitude},            {"horizontalAccuracy", fix.horizontalAccuracy},
-          {"speed", fix.speed},                  {"course", fix.course}};
+  return {{"latitude", fix.coordinate.latitude},
+          {"longitude", fix.coordinate.longitude},
+          {"altitude", fix.altitude},
+          {"horizontalAccuracy", fix.horizontalAccuracy},
+          {"speed", fix.speed},
+          {"course", fix.course}};
 }
 
 std::string wallClockStamp() {
@@ -27,7 +30,8 @@ std::string wallClockStamp() {
 
 }  // namespace
 
-HistoryRecorder::HistoryRecorder(std::optional<std::filesystem::path> directory) : directory_(std::move(directory)) {}
+HistoryRecorder::HistoryRecorder(std::optional<std::filesystem::path> directory)
+    : directory_(std::move(directory)) {}
 
 void HistoryRecorder::beginSession(const std::string& kind) {
   endSession();
@@ -35,10 +39,12 @@ void HistoryRecorder::beginSession(const std::string& kind) {
   std::error_code error;
   std::filesystem::create_directories(*directory_, error);
   if (error) {
-    std::cerr << "History recording disabled: cannot create " << directory_->string() << ": " << error.message() << "\n";
+    std::cerr << "History recording disabled: cannot create " << directory_->string() << ": "
+              << error.message() << "\n";
     return;
   }
-  const auto path = *directory_ / (wallClockStamp() + "-" + std::to_string(++sequence_) + "-" + kind + ".jsonl");
+  const auto path =
+      *directory_ / (wallClockStamp() + "-" + std::to_string(++sequence_) + "-" + kind + ".jsonl");
   file_.open(path, std::ios::out | std::ios::trunc);
   if (!file_) {
     std::cerr << "History recording disabled: cannot write " << path.string() << "\n";
@@ -53,11 +59,17 @@ void HistoryRecorder::endSession() {
 }
 
 void HistoryRecorder::recordLocation(const location::Location& raw, const location::Location& matched) {
-  write({{"type", "location"}, {"timestamp", raw.timestamp}, {"raw", describe(raw)}, {"matched", describe(matched)}});
+  write({{"type", "location"},
+         {"timestamp", raw.timestamp},
+         {"raw", describe(raw)},
+         {"matched", describe(matched)}});
 }
 
 void HistoryRecorder::recordEvent(const NavigationEvent& event) {
-  write({{"type", "event"}, {"timestamp", event.timestamp}, {"name", event.name}, {"attributes", event.attributes}});
+  write({{"type", "event"},
+         {"timestamp", event.timestamp},
+         {"name", event.name},
+         {"attributes", event.attributes}});
 }
 
 void HistoryRecorder::write(const nlohmann::json& line) {

@@ -18,7 +18,9 @@ constexpr std::uint32_t kUnreached = std::numeric_limits<std::uint32_t>::max();
 // Bounds are capped here so unreachable pairs stay finite in sums and differences.
 constexpr double kCapSeconds = 1e9;
 
-std::uint32_t arcMillis(const Arc& arc) { return static_cast<std::uint32_t>(std::floor(arc.time * 1000.0)); }
+std::uint32_t arcMillis(const Arc& arc) {
+  return static_cast<std::uint32_t>(std::floor(arc.time * 1000.0));
+}
 
 // Milliseconds from `source` to every junction (or, `reverse`, from every junction to it).
 std::vector<std::uint32_t> travelMillis(const RoadGraph& graph, NodeId source, bool reverse) {

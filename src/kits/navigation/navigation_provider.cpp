@@ -19,8 +19,8 @@ NavigationProvider::NavigationProvider(CoreConfig config, std::shared_ptr<const 
       graph_(std::move(graph)),
       history_(historyDirectory(config_)),
       routing_([this] { return roadGraph(); }) {
-  session_ = std::make_unique<TripSession>(TripSession::Parts{[this] { return roadGraph(); }, routing_, streams_,
-                                                              history_, voice_, events_});
+  session_ = std::make_unique<TripSession>(
+      TripSession::Parts{[this] { return roadGraph(); }, routing_, streams_, history_, voice_, events_});
 }
 
 NavigationProvider::~NavigationProvider() {
@@ -40,6 +40,8 @@ void NavigationProvider::setLocationSource(std::shared_ptr<location::LocationSou
   if (source_) source_->start([this](const location::Location& fix) { session_->handleLocation(fix); });
 }
 
-void NavigationProvider::pushLocation(const location::Location& fix) { session_->handleLocation(fix); }
+void NavigationProvider::pushLocation(const location::Location& fix) {
+  session_->handleLocation(fix);
+}
 
 }  // namespace nav

@@ -15,16 +15,26 @@ using location::Coordinate;
 
 double classSpeedKmh(geo::RoadClass roadClass) {
   switch (roadClass) {
-    case geo::RoadClass::motorway: return 100;
-    case geo::RoadClass::trunk: return 80;
-    case geo::RoadClass::primary: return 55;
-    case geo::RoadClass::secondary: return 45;
-    case geo::RoadClass::tertiary: return 40;
-    case geo::RoadClass::unclassified: return 30;
-    case geo::RoadClass::residential: return 28;
-    case geo::RoadClass::livingStreet: return 10;
-    case geo::RoadClass::service: return 15;
-    default: return 10;
+    case geo::RoadClass::motorway:
+      return 100;
+    case geo::RoadClass::trunk:
+      return 80;
+    case geo::RoadClass::primary:
+      return 55;
+    case geo::RoadClass::secondary:
+      return 45;
+    case geo::RoadClass::tertiary:
+      return 40;
+    case geo::RoadClass::unclassified:
+      return 30;
+    case geo::RoadClass::residential:
+      return 28;
+    case geo::RoadClass::livingStreet:
+      return 10;
+    case geo::RoadClass::service:
+      return 15;
+    default:
+      return 10;
   }
 }
 
@@ -35,7 +45,8 @@ double turnDegrees(const Arc& in, const Arc& out) {
 }
 
 double typicalSpeedKmh(const RoadAttributes& road) {
-  double speed = road.maxSpeedKmh && *road.maxSpeedKmh > 0 ? *road.maxSpeedKmh * 0.8 : classSpeedKmh(road.roadClass);
+  double speed =
+      road.maxSpeedKmh && *road.maxSpeedKmh > 0 ? *road.maxSpeedKmh * 0.8 : classSpeedKmh(road.roadClass);
   if (road.isLink) speed *= 0.75;
   return std::max(speed, 5.0);
 }
@@ -131,7 +142,8 @@ std::optional<ArcPosition> RoadGraph::snap(const Coordinate& point, double radiu
   // Fraction along the arc: length of the pieces before, plus the part of this one.
   const auto shape = geometry(bestPiece->arc);
   double before = 0;
-  for (std::uint32_t i = 0; i < bestPiece->index; ++i) before += location::distanceMeters(shape[i], shape[i + 1]);
+  for (std::uint32_t i = 0; i < bestPiece->index; ++i)
+    before += location::distanceMeters(shape[i], shape[i + 1]);
   const Coordinate a = shape[bestPiece->index], b = shape[bestPiece->index + 1];
   const double along = before + bestT * location::distanceMeters(a, b);
   const double length = arcs_[bestPiece->arc].length;
@@ -205,7 +217,8 @@ void RoadGraph::findMainNetwork() {
       }
     }
   }
-  const auto largest = static_cast<std::uint32_t>(std::max_element(sizes.begin(), sizes.end()) - sizes.begin());
+  const auto largest =
+      static_cast<std::uint32_t>(std::max_element(sizes.begin(), sizes.end()) - sizes.begin());
   const auto spread = [&](std::vector<bool>& marked, bool forward) {
     marked.assign(n, false);
     for (NodeId node = 0; node < n; ++node) {
@@ -325,8 +338,10 @@ std::shared_ptr<const RoadGraph> RoadGraphBuilder::build() const {
       }
       forward.length = static_cast<float>(length);
       forward.time = static_cast<float>(length / metresPerSecond);
-      forward.startBearing = static_cast<float>(location::bearingDegrees(nodes_[road.nodes[start]], nodes_[road.nodes[start + 1]]));
-      forward.endBearing = static_cast<float>(location::bearingDegrees(nodes_[road.nodes[i - 1]], nodes_[road.nodes[i]]));
+      forward.startBearing = static_cast<float>(
+          location::bearingDegrees(nodes_[road.nodes[start]], nodes_[road.nodes[start + 1]]));
+      forward.endBearing =
+          static_cast<float>(location::bearingDegrees(nodes_[road.nodes[i - 1]], nodes_[road.nodes[i]]));
 
       Arc backward = forward;
       std::swap(backward.from, backward.to);

@@ -43,8 +43,8 @@ std::string withRoad(const RouteStep& step, std::string_view key, std::string_vi
   return localizedFormat(std::string(key) + "_road", englishWithRoad, arguments);
 }
 
-std::string instructionFor(const RouteStep& step, double bearing, const std::optional<std::string>& destination,
-                           bool finalLeg) {
+std::string instructionFor(const RouteStep& step, double bearing,
+                           const std::optional<std::string>& destination, bool finalLeg) {
   switch (step.maneuverType) {
     case ManeuverType::depart:
       return withRoad(step, "nav_instruction_depart", "Head %@", "Head %@ on %@", {compassName(bearing)});
@@ -56,7 +56,8 @@ std::string instructionFor(const RouteStep& step, double bearing, const std::opt
       return finalLeg
                  ? localizedText("nav_instruction_arrive_destination", "You have arrived at your destination")
                  : localizedText("nav_instruction_arrive_waypoint", "You have arrived at your waypoint");
-    case ManeuverType::turn: break;
+    case ManeuverType::turn:
+      break;
   }
   switch (step.maneuverDirection) {
     case ManeuverDirection::straight:
@@ -138,7 +139,8 @@ std::shared_ptr<const Route> buildRoute(const RoadGraph& graph, const std::vecto
       if (!renamed && !turned) continue;
       RouteStep step;
       step.maneuverDirection = directionOf(angle);
-      step.maneuverType = step.maneuverDirection == ManeuverDirection::straight ? ManeuverType::newName : ManeuverType::turn;
+      step.maneuverType =
+          step.maneuverDirection == ManeuverDirection::straight ? ManeuverType::newName : ManeuverType::turn;
       step.roadName = graph.name(out.name);
       step.routeOffset = arcOffsets[i];
       step.instruction = instructionFor(step, 0, std::nullopt, false);

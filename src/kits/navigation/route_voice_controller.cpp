@@ -36,8 +36,10 @@ void RouteVoiceController::routeStarted(const RouteProgress& progress) {
   const RouteStep& step = progress.currentStep();
   std::string text = step.instruction;
   if (const RouteStep* next = progress.upcomingStep(); next && next->maneuverType != ManeuverType::arrive) {
-    text += ", then in " + spokenDistance(progress.distanceToNextManeuver) + ", " + lowerFirst(next->instruction);
-    if (progress.distanceToNextManeuver <= kEarlyNotice) early_.insert({progress.legIndex, progress.stepIndex + 1});
+    text +=
+        ", then in " + spokenDistance(progress.distanceToNextManeuver) + ", " + lowerFirst(next->instruction);
+    if (progress.distanceToNextManeuver <= kEarlyNotice)
+      early_.insert({progress.legIndex, progress.stepIndex + 1});
   }
   announce(text);
 }

@@ -6,8 +6,11 @@
 
 namespace nav {
 
-SimulatedDriveSource::SimulatedDriveSource(std::shared_ptr<const Route> route, double speedFactor, double interval)
-    : route_(std::move(route)), speedFactor_(std::max(speedFactor, 0.01)), interval_(std::max(interval, 0.05)) {}
+SimulatedDriveSource::SimulatedDriveSource(std::shared_ptr<const Route> route, double speedFactor,
+                                           double interval)
+    : route_(std::move(route)),
+      speedFactor_(std::max(speedFactor, 0.01)),
+      interval_(std::max(interval, 0.05)) {}
 
 location::Location SimulatedDriveSource::fixAt(double elapsed) const {
   const Route& route = *route_;
@@ -48,7 +51,8 @@ void SimulatedDriveSource::tick(double elapsed) {
   fix.timestamp = foundation::MainQueue::main().now();
   arrived_ = route_->cumulativeTime.empty() || elapsed >= route_->cumulativeTime.back();
   if (!arrived_) {
-    pending_ = foundation::MainQueue::main().asyncAfter(interval_, [this, elapsed] { tick(elapsed + interval_ * speedFactor_); });
+    pending_ = foundation::MainQueue::main().asyncAfter(
+        interval_, [this, elapsed] { tick(elapsed + interval_ * speedFactor_); });
   }
   const Handler handler = handler_;  // the handler may stop or release this source
   handler(fix);

@@ -12,7 +12,8 @@ namespace nav {
 // source stops.
 class SimulatedDriveSource final : public location::LocationSource {
  public:
-  explicit SimulatedDriveSource(std::shared_ptr<const Route> route, double speedFactor = 1, double interval = 1);
+  explicit SimulatedDriveSource(std::shared_ptr<const Route> route, double speedFactor = 1,
+                                double interval = 1);
   ~SimulatedDriveSource() override { stop(); }
 
   void start(Handler handler) override;

@@ -4,13 +4,15 @@ namespace nav {
 namespace {
 
 nlohmann::json describe(const Route& route) {
-  return {{"routeId", route.id}, {"distance", route.distance}, {"expectedTravelTime", route.expectedTravelTime}};
+  return {
+      {"routeId", route.id}, {"distance", route.distance}, {"expectedTravelTime", route.expectedTravelTime}};
 }
 
 }  // namespace
 
 TripSession::TripSession(Parts parts) : parts_(std::move(parts)) {
-  eventsToHistory_ = parts_.events.publisher().sink([this](const NavigationEvent& event) { parts_.history.recordEvent(event); });
+  eventsToHistory_ = parts_.events.publisher().sink(
+      [this](const NavigationEvent& event) { parts_.history.recordEvent(event); });
 }
 
 TripSession::~TripSession() {
@@ -44,7 +46,8 @@ void TripSession::stop() {
   if (state_ == SessionState::idle) return;
   if (reroute_) reroute_->cancel();
   reroute_.reset();
-  parts_.events.record(state_ == SessionState::activeGuidance && !arrived_ ? "navigation.cancel" : "session.end");
+  parts_.events.record(state_ == SessionState::activeGuidance && !arrived_ ? "navigation.cancel"
+                                                                           : "session.end");
   state_ = SessionState::idle;
   routes_.reset();
   tracker_.reset();
@@ -110,14 +113,17 @@ void TripSession::guide(const location::Location& fix, MapMatchingState& matched
 
 void TripSession::reroute(const location::Location& fix) {
   const RouteProgress& progress = *progress_;
-  std::vector<Waypoint> stops{Waypoint(fix, fix.hasCourse() ? std::optional<double>(fix.course) : std::nullopt, "user")};
+  std::vector<Waypoint> stops{
+      Waypoint(fix, fix.hasCourse() ? std::optional<double>(fix.course) : std::nullopt, "user")};
   const auto& features = progress.route->waypoints;
   for (std::size_t i = progress.legIndex + 1; i < features.size(); ++i) {
     Waypoint stop(features[i].coordinate);
-    if (features[i].properties.contains("name")) stop.name = features[i].properties["name"].get<std::string>();
+    if (features[i].properties.contains("name"))
+      stop.name = features[i].properties["name"].get<std::string>();
     stops.push_back(stop);
   }
-  parts_.events.record("navigation.offRoute", {{"latitude", fix.coordinate.latitude}, {"longitude", fix.coordinate.longitude}});
+  parts_.events.record("navigation.offRoute",
+                       {{"latitude", fix.coordinate.latitude}, {"longitude", fix.coordinate.longitude}});
   reroute_ = parts_.routing.calculateRoutes(RouteOptions(std::move(stops)));
   reroute_->onResult([this](const RoutingResult& result) {
     reroute_.reset();
@@ -127,7 +133,8 @@ void TripSession::reroute(const location::Location& fix) {
       parts_.events.record("navigation.reroute", describe(*routes->mainRoute()));
       follow(*routes);
     } else {
-      parts_.events.record("navigation.rerouteFailed", {{"error", std::get<RoutingError>(result).localizedDescription()}});
+      parts_.events.record("navigation.rerouteFailed",
+                           {{"error", std::get<RoutingError>(result).localizedDescription()}});
     }
   });
 }

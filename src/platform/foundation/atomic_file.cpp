@@ -19,7 +19,9 @@ bool fail(std::string* error, std::string message) {
   return false;
 }
 
-std::string describe(const std::string& what, int err) { return what + ": " + std::strerror(err); }
+std::string describe(const std::string& what, int err) {
+  return what + ": " + std::strerror(err);
+}
 
 bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
   while (size > 0) {
@@ -78,13 +80,16 @@ bool writeFileAtomically(const std::filesystem::path& path, std::span<const std:
   return true;
 }
 
-bool writeFileAtomically(const std::filesystem::path& path, std::string_view text,
-                         std::string* error) {
-  return writeFileAtomically(
-      path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), error);
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view text, std::string* error) {
+  return writeFileAtomically(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                             error);
 }
 
-ScopedWriteFailure::ScopedWriteFailure() { ++forcedFailures; }
-ScopedWriteFailure::~ScopedWriteFailure() { --forcedFailures; }
+ScopedWriteFailure::ScopedWriteFailure() {
+  ++forcedFailures;
+}
+ScopedWriteFailure::~ScopedWriteFailure() {
+  --forcedFailures;
+}
 
 }  // namespace foundation

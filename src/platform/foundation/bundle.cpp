@@ -56,8 +56,7 @@ std::filesystem::path Bundle::resourcePath(std::string_view relative) const {
 
 std::optional<std::filesystem::path> Bundle::imagePath(std::string_view name) const {
   // Asset names are plain names, never paths.
-  if (name.empty() || name.find('/') != std::string_view::npos || name.starts_with('.'))
-    return std::nullopt;
+  if (name.empty() || name.find('/') != std::string_view::npos || name.starts_with('.')) return std::nullopt;
   std::optional<bool> mark;
   {
     std::lock_guard lock(mutex_);

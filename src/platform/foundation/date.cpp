@@ -11,10 +11,10 @@ namespace foundation {
 
 namespace {
 std::mutex dateMutex;
-std::optional<Date> fixedBase;                   // guarded by dateMutex
-const Clock* measuredClock = nullptr;            // guarded by dateMutex
-double measuredBase = 0;                         // guarded by dateMutex
-std::optional<TimeZone> currentZone;             // guarded by dateMutex
+std::optional<Date> fixedBase;         // guarded by dateMutex
+const Clock* measuredClock = nullptr;  // guarded by dateMutex
+double measuredBase = 0;               // guarded by dateMutex
+std::optional<TimeZone> currentZone;   // guarded by dateMutex
 
 double wallClockSinceReferenceDate() {
   using namespace std::chrono;

@@ -42,7 +42,9 @@ std::optional<std::string> lookup(std::string_view key) {
 }
 }  // namespace
 
-std::string localizedString(std::string_view key) { return localizedString(key, ""); }
+std::string localizedString(std::string_view key) {
+  return localizedString(key, "");
+}
 
 std::string localizedString(std::string_view key, std::string_view defaultValue) {
   if (auto text = lookup(key)) return *text;
@@ -73,8 +75,7 @@ std::string formatString(std::string_view format, std::string_view argument) {
   return out;
 }
 
-ScopedStringTable::ScopedStringTable(StringTable table)
-    : table_(std::move(table)) {
+ScopedStringTable::ScopedStringTable(StringTable table) : table_(std::move(table)) {
   std::lock_guard lock(tableMutex);
   previous_ = activeTable;
   activeTable = this;

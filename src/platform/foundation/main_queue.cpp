@@ -27,9 +27,13 @@ MainQueue::MainQueue() : MainQueue(std::make_shared<RealClock>()) {}
 
 MainQueue::MainQueue(std::shared_ptr<Clock> clock) : clock_(std::move(clock)) {}
 
-double MainQueue::now() const { return clock_->now(); }
+double MainQueue::now() const {
+  return clock_->now();
+}
 
-TaskId MainQueue::async(Task task) { return asyncAfter(0, std::move(task)); }
+TaskId MainQueue::async(Task task) {
+  return asyncAfter(0, std::move(task));
+}
 
 TaskId MainQueue::asyncAfter(double seconds, Task task) {
   std::lock_guard lock(mutex_);
@@ -113,7 +117,9 @@ void MainQueue::advance(double seconds) {
   runDue();
 }
 
-void MainQueue::runUntilIdle() { runDue(); }
+void MainQueue::runUntilIdle() {
+  runDue();
+}
 
 void MainQueue::clear() {
   std::lock_guard lock(mutex_);

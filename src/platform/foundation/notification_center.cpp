@@ -32,7 +32,9 @@ void ObserverToken::remove() {
   center_.reset();
 }
 
-bool ObserverToken::isActive() const { return registration_ && registration_->active; }
+bool ObserverToken::isActive() const {
+  return registration_ && registration_->active;
+}
 
 NotificationCenter& NotificationCenter::defaultCenter() {
   static NotificationCenter center;
@@ -74,9 +76,8 @@ void NotificationCenter::post(std::string_view name, std::any object) {
 
 std::size_t NotificationCenter::observerCount(std::string_view name) const {
   std::lock_guard lock(mutex_);
-  return static_cast<std::size_t>(
-      std::count_if(registrations_.begin(), registrations_.end(),
-                    [&](const auto& r) { return r->name == name && r->active; }));
+  return static_cast<std::size_t>(std::count_if(registrations_.begin(), registrations_.end(),
+                                                [&](const auto& r) { return r->name == name && r->active; }));
 }
 
 void NotificationCenter::removeRegistration(const ObserverToken::Registration* registration) {

@@ -14,7 +14,8 @@ namespace {
 // Boundaries of user-perceived characters, as offsets into `text`.
 std::vector<std::int32_t> characterBoundaries(const icu::UnicodeString& text) {
   UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+  std::unique_ptr<icu::BreakIterator> it(
+      icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
   std::vector<std::int32_t> boundaries;
   if (U_FAILURE(status)) {
     // Without break data, fall back to code points.
@@ -39,7 +40,9 @@ std::string toUtf8(const icu::UnicodeString& text) {
   return out;
 }
 
-bool isAlphanumeric(UChar32 c) { return (U_GET_GC_MASK(c) & (U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK)) != 0; }
+bool isAlphanumeric(UChar32 c) {
+  return (U_GET_GC_MASK(c) & (U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK)) != 0;
+}
 
 }  // namespace
 
@@ -78,7 +81,8 @@ std::vector<std::string> components(std::string_view text, std::string_view sepa
   std::vector<std::string> pieces;
   if (separator.empty()) return {std::string(text)};
   std::size_t start = 0;
-  for (std::size_t at; (at = text.find(separator, start)) != std::string_view::npos; start = at + separator.size())
+  for (std::size_t at; (at = text.find(separator, start)) != std::string_view::npos;
+       start = at + separator.size())
     pieces.emplace_back(text.substr(start, at - start));
   pieces.emplace_back(text.substr(start));
   return pieces;

@@ -63,6 +63,8 @@ void Timer::invalidate() {
   state_.reset();
 }
 
-bool Timer::isValid() const { return state_ && state_->valid; }
+bool Timer::isValid() const {
+  return state_ && state_->valid;
+}
 
 }  // namespace foundation

@@ -5,7 +5,9 @@
 namespace foundation {
 
 namespace {
-bool isHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+bool isHex(char c) {
+  return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+}
 
 bool isAllowed(char c) {
   const auto u = static_cast<unsigned char>(c);
@@ -26,7 +28,8 @@ std::optional<URL> URL::parse(std::string_view text) {
     }
   }
   // Only one fragment.
-  if (const auto hash = text.find('#'); hash != std::string_view::npos && text.find('#', hash + 1) != std::string_view::npos)
+  if (const auto hash = text.find('#');
+      hash != std::string_view::npos && text.find('#', hash + 1) != std::string_view::npos)
     return std::nullopt;
 
   URL url;
@@ -38,7 +41,8 @@ std::optional<URL> URL::parse(std::string_view text) {
       std::isalpha(static_cast<unsigned char>(text[0]))) {
     bool schemeChars = true;
     for (char c : text.substr(0, colon))
-      schemeChars = schemeChars && (std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.');
+      schemeChars =
+          schemeChars && (std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.');
     if (schemeChars) {
       std::string scheme(text.substr(0, colon));
       for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

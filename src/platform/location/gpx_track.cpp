@@ -21,8 +21,8 @@ std::optional<double> parseTime(const std::string& text) {
   int year, month, day, hour, minute;
   double second;
   int consumed = 0;
-  if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%lf%n", &year, &month, &day, &hour, &minute,
-                  &second, &consumed) != 6) {
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%lf%n", &year, &month, &day, &hour, &minute, &second,
+                  &consumed) != 6) {
     return std::nullopt;
   }
   std::tm tm{};
@@ -62,7 +62,7 @@ class GpxReader {
 
   GpxTrack read(std::string_view text) {
     std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> parser(XML_ParserCreate(nullptr),
-                                                                         &XML_ParserFree);
+                                                                        &XML_ParserFree);
     parser_ = parser.get();
     XML_SetUserData(parser_, this);
     XML_SetElementHandler(parser_, &GpxReader::onStart, &GpxReader::onEnd);

@@ -2,9 +2,9 @@
 
 #include <cairo.h>
 
-#include "platform/render/path.h"
 #include "platform/graphics/color.h"
 #include "platform/graphics/geometry.h"
+#include "platform/render/path.h"
 
 // Internal to the renderer: small bridges from our value types to cairo.
 namespace ui::cairo_util {

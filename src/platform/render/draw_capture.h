@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/font.h"
 #include "platform/graphics/color.h"
 #include "platform/graphics/geometry.h"
+#include "platform/render/font.h"
 
 namespace ui {
 

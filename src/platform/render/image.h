@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics/geometry.h"
 #include "platform/render/font.h"
 #include "platform/render/pixel_buffer.h"
-#include "platform/graphics/geometry.h"
 
 namespace ui {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/render/font.h"
 #include "platform/graphics/geometry.h"
+#include "platform/render/font.h"
 
 namespace ui {
 

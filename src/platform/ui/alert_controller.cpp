@@ -76,8 +76,8 @@ void AlertController::loadView() {
   for (std::size_t i = 0; i < actions_.size(); ++i) {
     auto button = std::make_shared<Button>();
     button->setTitle(actions_[i].title);
-    button->titleLabel()->setFont(Font::system(17, actions_[i].style == AlertActionStyle::cancel ? FontWeight::semibold
-                                                                                                 : FontWeight::regular));
+    button->titleLabel()->setFont(Font::system(
+        17, actions_[i].style == AlertActionStyle::cancel ? FontWeight::semibold : FontWeight::regular));
     if (actions_[i].style == AlertActionStyle::destructive) button->setTitleColor(kSystemRed);
     double w = sideBySide ? kCardWidth / 2 : kCardWidth;
     double x = sideBySide ? w * static_cast<double>(i) : 0;

@@ -22,7 +22,8 @@ struct AlertAction {
 // and then runs that action's handler.
 class AlertController : public ViewController {
  public:
-  AlertController(std::string title, std::string message, AlertControllerStyle style = AlertControllerStyle::alert);
+  AlertController(std::string title, std::string message,
+                  AlertControllerStyle style = AlertControllerStyle::alert);
 
   const std::string& message() const { return message_; }
   AlertControllerStyle preferredStyle() const { return style_; }

@@ -20,7 +20,10 @@ double bezier(double x1, double y1, double x2, double y2, double t) {
   double lo = 0, hi = 1, s = t;
   for (int i = 0; i < 40; ++i) {
     s = (lo + hi) / 2;
-    if (coord(x1, x2, s) < t) lo = s; else hi = s;
+    if (coord(x1, x2, s) < t)
+      lo = s;
+    else
+      hi = s;
   }
   return coord(y1, y2, s);
 }
@@ -45,10 +48,14 @@ void finishAnimationGroup(const std::shared_ptr<AnimationGroup>& group, bool fin
 double curveProgress(AnimationCurve curve, double t) {
   t = std::clamp(t, 0.0, 1.0);
   switch (curve) {
-    case AnimationCurve::linear: return t;
-    case AnimationCurve::easeIn: return bezier(0.42, 0, 1, 1, t);
-    case AnimationCurve::easeOut: return bezier(0, 0, 0.58, 1, t);
-    case AnimationCurve::easeInOut: return bezier(0.42, 0, 0.58, 1, t);
+    case AnimationCurve::linear:
+      return t;
+    case AnimationCurve::easeIn:
+      return bezier(0.42, 0, 1, 1, t);
+    case AnimationCurve::easeOut:
+      return bezier(0, 0, 0.58, 1, t);
+    case AnimationCurve::easeInOut:
+      return bezier(0.42, 0, 0.58, 1, t);
   }
   return t;
 }
@@ -73,8 +80,10 @@ double springSettlingTime(const Spring& spring) {
   double step = std::max(spring.response, 1e-3) / 200;
   double last = 0;
   for (double t = step; t < kLongest; t += step) {
-    if (std::abs(1 - springPosition(spring, t)) >= 1e-3) last = t;
-    else if (t - last > spring.response * 2) break;
+    if (std::abs(1 - springPosition(spring, t)) >= 1e-3)
+      last = t;
+    else if (t - last > spring.response * 2)
+      break;
   }
   return std::min(kLongest, last + step);
 }
@@ -143,8 +152,7 @@ void animate(const AnimationTiming& timing, const std::function<void()>& animati
   group->task = queue.asyncAfter(total, [group] { finishAnimationGroup(group, true); });
 }
 
-void animate(double duration, const std::function<void()>& animations,
-             std::function<void(bool)> completion) {
+void animate(double duration, const std::function<void()>& animations, std::function<void(bool)> completion) {
   AnimationTiming timing;
   timing.duration = duration;
   animate(timing, animations, std::move(completion));

@@ -30,9 +30,7 @@ struct PropertyAnimation {
   std::shared_ptr<AnimationGroup> group;
 
   bool finishedAt(double now) const { return now - start >= timing.totalDuration(); }
-  AnimatableValue valueAt(double now) const {
-    return interpolate(from, to, timing.fraction(now - start));
-  }
+  AnimatableValue valueAt(double now) const { return interpolate(from, to, timing.fraction(now - start)); }
 };
 
 // The animation block being recorded, or null (also null inside performWithoutAnimation).

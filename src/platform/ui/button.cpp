@@ -37,8 +37,10 @@ std::optional<std::string> Button::title(ControlState state) const {
 }
 
 void Button::setTitleColor(std::optional<Color> color, ControlState state) {
-  if (color) titleColors_[state] = *color;
-  else titleColors_.erase(state);
+  if (color)
+    titleColors_[state] = *color;
+  else
+    titleColors_.erase(state);
   refreshContent();
 }
 
@@ -55,16 +57,22 @@ void Button::setImage(ImagePtr image, ControlState state) {
   refreshContent();
 }
 
-ImagePtr Button::image(ControlState state) const { return lookup(images_, state); }
+ImagePtr Button::image(ControlState state) const {
+  return lookup(images_, state);
+}
 
 void Button::setContentEdgeInsets(const EdgeInsets& insets) {
   contentInsets_ = insets;
   invalidateIntrinsicContentSize();
 }
 
-void Button::stateDidChange() { refreshContent(); }
+void Button::stateDidChange() {
+  refreshContent();
+}
 
-void Button::tintColorDidChange() { refreshContent(); }
+void Button::tintColorDidChange() {
+  refreshContent();
+}
 
 void Button::refreshContent() {
   ControlState s = state();
@@ -98,8 +106,8 @@ void Button::layoutSubviews() {
   title.width = std::min(title.width, std::max(0.0, content.width() - image.width - gap));
   double x = content.midX() - (image.width + gap + title.width) / 2;
   imageView_->setFrame(Rect::make(x, content.midY() - image.height / 2, image.width, image.height));
-  titleLabel_->setFrame(Rect::make(x + image.width + gap, content.midY() - title.height / 2, title.width,
-                                   title.height));
+  titleLabel_->setFrame(
+      Rect::make(x + image.width + gap, content.midY() - title.height / 2, title.width, title.height));
 }
 
 }  // namespace ui

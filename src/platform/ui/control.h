@@ -29,7 +29,9 @@ class ControlEvents {
   std::uint32_t bits_;
 };
 
-constexpr ControlEvents operator|(ControlEvent a, ControlEvent b) { return ControlEvents(a) | b; }
+constexpr ControlEvents operator|(ControlEvent a, ControlEvent b) {
+  return ControlEvents(a) | b;
+}
 
 enum class ControlState { normal, highlighted, disabled, selected };
 

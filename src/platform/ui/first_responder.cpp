@@ -11,9 +11,13 @@ std::weak_ptr<View>& current() {
 }
 }  // namespace
 
-std::shared_ptr<View> firstResponder() { return current().lock(); }
+std::shared_ptr<View> firstResponder() {
+  return current().lock();
+}
 
-void setFirstResponder(const std::shared_ptr<View>& view) { current() = view; }
+void setFirstResponder(const std::shared_ptr<View>& view) {
+  current() = view;
+}
 
 bool resignFirstResponder(const View& view) {
   auto now = current().lock();

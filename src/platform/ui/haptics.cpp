@@ -9,10 +9,16 @@ std::vector<ImpactStyle>& fired() {
 }
 }  // namespace
 
-void ImpactFeedbackGenerator::impactOccurred() { fired().push_back(style_); }
+void ImpactFeedbackGenerator::impactOccurred() {
+  fired().push_back(style_);
+}
 
-const std::vector<ImpactStyle>& ImpactFeedbackGenerator::firedImpacts() { return fired(); }
+const std::vector<ImpactStyle>& ImpactFeedbackGenerator::firedImpacts() {
+  return fired();
+}
 
-void ImpactFeedbackGenerator::clearFiredImpacts() { fired().clear(); }
+void ImpactFeedbackGenerator::clearFiredImpacts() {
+  fired().clear();
+}
 
 }  // namespace ui

@@ -4,7 +4,9 @@
 
 namespace ui {
 
-ImageView::ImageView() { setUserInteractionEnabled(false); }
+ImageView::ImageView() {
+  setUserInteractionEnabled(false);
+}
 
 ImageView::ImageView(ImagePtr image) : ImageView() {
   image_ = std::move(image);

@@ -4,9 +4,13 @@
 
 namespace ui {
 
-Label::Label() { setUserInteractionEnabled(false); }
+Label::Label() {
+  setUserInteractionEnabled(false);
+}
 
-Label::Label(std::string text) : Label() { text_ = std::move(text); }
+Label::Label(std::string text) : Label() {
+  text_ = std::move(text);
+}
 
 void Label::textChanged() {
   cachedSize_.reset();

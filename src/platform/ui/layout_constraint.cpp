@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "platform/foundation/log.h"
-
 #include "platform/ui/view.h"
 
 namespace ui {
@@ -14,14 +13,22 @@ namespace {
 
 const char* attributeName(LayoutAttribute a) {
   switch (a) {
-    case LayoutAttribute::leading: return "leading";
-    case LayoutAttribute::trailing: return "trailing";
-    case LayoutAttribute::top: return "top";
-    case LayoutAttribute::bottom: return "bottom";
-    case LayoutAttribute::centerX: return "centerX";
-    case LayoutAttribute::centerY: return "centerY";
-    case LayoutAttribute::width: return "width";
-    case LayoutAttribute::height: return "height";
+    case LayoutAttribute::leading:
+      return "leading";
+    case LayoutAttribute::trailing:
+      return "trailing";
+    case LayoutAttribute::top:
+      return "top";
+    case LayoutAttribute::bottom:
+      return "bottom";
+    case LayoutAttribute::centerX:
+      return "centerX";
+    case LayoutAttribute::centerY:
+      return "centerY";
+    case LayoutAttribute::width:
+      return "width";
+    case LayoutAttribute::height:
+      return "height";
   }
   return "?";
 }
@@ -107,14 +114,17 @@ LayoutAxis LayoutConstraint::axis() const {
     case LayoutAttribute::leading:
     case LayoutAttribute::trailing:
     case LayoutAttribute::centerX:
-    case LayoutAttribute::width: return LayoutAxis::horizontal;
-    default: return LayoutAxis::vertical;
+    case LayoutAttribute::width:
+      return LayoutAxis::horizontal;
+    default:
+      return LayoutAxis::vertical;
   }
 }
 
 std::string LayoutConstraint::describe() const {
-  const char* rel = relation_ == LayoutRelation::equal ? "==" :
-                    relation_ == LayoutRelation::lessThanOrEqual ? "<=" : ">=";
+  const char* rel = relation_ == LayoutRelation::equal             ? "=="
+                    : relation_ == LayoutRelation::lessThanOrEqual ? "<="
+                                                                   : ">=";
   std::string text = anchorName(first_) + " " + rel + " ";
   char number[64];
   if (second_) {

@@ -19,9 +19,9 @@ constexpr double kTolerance = 1e-6;
 // Everything one solve of a container works on.
 struct Participant {
   View* view;
-  bool solved;        // constraint-placed subview (frame comes from the solution)
+  bool solved;  // constraint-placed subview (frame comes from the solution)
   bool isContainer;
-  Rect known;         // frame for fixed participants (container: its bounds at origin 0)
+  Rect known;  // frame for fixed participants (container: its bounds at origin 0)
   // Safe-area insets, worked out only for views whose safe-area anchors are used.
   mutable std::optional<EdgeInsets> safe;
   const EdgeInsets& safeInsets() const {
@@ -83,8 +83,9 @@ class AxisSolver {
       values = initial;
       std::vector<Relation> eqs = equalities_;
       for (std::size_t i = 0; i < inequalities_.size(); ++i) {
-        if (promoted[i]) eqs.push_back(Relation{inequalities_[i].expr, LayoutRelation::equal,
-                                                inequalities_[i].priority, inequalities_[i].source});
+        if (promoted[i])
+          eqs.push_back(Relation{inequalities_[i].expr, LayoutRelation::equal, inequalities_[i].priority,
+                                 inequalities_[i].source});
       }
       std::stable_sort(eqs.begin(), eqs.end(),
                        [](const Relation& a, const Relation& b) { return a.priority > b.priority; });
@@ -93,7 +94,8 @@ class AxisSolver {
       int worst = -1;
       for (std::size_t i = 0; i < inequalities_.size(); ++i) {
         if (promoted[i] || satisfied(inequalities_[i])) continue;
-        if (worst < 0 || inequalities_[i].priority > inequalities_[worst].priority) worst = static_cast<int>(i);
+        if (worst < 0 || inequalities_[i].priority > inequalities_[worst].priority)
+          worst = static_cast<int>(i);
       }
       if (worst < 0) return;
       promoted[worst] = true;
@@ -150,9 +152,12 @@ class AxisSolver {
   bool satisfied(const Relation& r) const {
     double v = evaluate(r.expr);
     switch (r.relation) {
-      case LayoutRelation::equal: return std::abs(v) < 1e-3;
-      case LayoutRelation::lessThanOrEqual: return v < 1e-3;
-      case LayoutRelation::greaterThanOrEqual: return v > -1e-3;
+      case LayoutRelation::equal:
+        return std::abs(v) < 1e-3;
+      case LayoutRelation::lessThanOrEqual:
+        return v < 1e-3;
+      case LayoutRelation::greaterThanOrEqual:
+        return v > -1e-3;
     }
     return true;
   }

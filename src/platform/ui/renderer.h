@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/graphics/geometry.h"
 #include "platform/render/graphics_context.h"
 #include "platform/render/image.h"
 #include "platform/render/pixel_buffer.h"
-#include "platform/graphics/geometry.h"
 
 namespace ui {
 

@@ -9,9 +9,13 @@
 
 namespace ui {
 
-ScrollView::ScrollView() { setup(); }
+ScrollView::ScrollView() {
+  setup();
+}
 
-ScrollView::ScrollView(const Rect& frame) : View(frame) { setup(); }
+ScrollView::ScrollView(const Rect& frame) : View(frame) {
+  setup();
+}
 
 void ScrollView::setup() {
   setClipsToBounds(true);
@@ -28,7 +32,8 @@ void ScrollView::setContentSize(Size size) {
 }
 
 Point ScrollView::maximumContentOffset() const {
-  return {std::max(0.0, contentSize_.width - bounds().width()), std::max(0.0, contentSize_.height - bounds().height())};
+  return {std::max(0.0, contentSize_.width - bounds().width()),
+          std::max(0.0, contentSize_.height - bounds().height())};
 }
 
 Point ScrollView::clamp(Point offset) const {
@@ -40,8 +45,10 @@ void ScrollView::setContentOffset(Point offset, bool animated) {
   offset = clamp(offset);
   if (offset == contentOffset()) return;
   auto apply = [&] { setBounds(Rect{offset, bounds().size}); };
-  if (animated) animate(0.3, apply);
-  else apply();
+  if (animated)
+    animate(0.3, apply);
+  else
+    apply();
   if (onScroll) onScroll(*this);
 }
 
@@ -93,7 +100,8 @@ void ScrollView::handlePan() {
       setContentOffset(target, true);
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 

@@ -13,10 +13,18 @@ void StackView::changed() {
   setNeedsLayout();
 }
 
-void StackView::setAxis(LayoutAxis axis) { axis_ = axis, changed(); }
-void StackView::setSpacing(double spacing) { spacing_ = spacing, changed(); }
-void StackView::setAlignment(StackAlignment alignment) { alignment_ = alignment, changed(); }
-void StackView::setDistribution(StackDistribution d) { distribution_ = d, changed(); }
+void StackView::setAxis(LayoutAxis axis) {
+  axis_ = axis, changed();
+}
+void StackView::setSpacing(double spacing) {
+  spacing_ = spacing, changed();
+}
+void StackView::setAlignment(StackAlignment alignment) {
+  alignment_ = alignment, changed();
+}
+void StackView::setDistribution(StackDistribution d) {
+  distribution_ = d, changed();
+}
 
 void StackView::addArrangedSubview(const std::shared_ptr<View>& view) {
   insertArrangedSubview(view, arranged_.size());
@@ -52,8 +60,10 @@ std::vector<std::pair<View*, Size>> StackView::measure(std::optional<double> cro
   for (auto& v : arranged_) {
     if (v->isHidden()) continue;
     Size s;
-    if (!horizontal && cross && alignment_ == StackAlignment::fill) s = v->fittingSize(*cross);
-    else s = v->fittingSize();
+    if (!horizontal && cross && alignment_ == StackAlignment::fill)
+      s = v->fittingSize(*cross);
+    else
+      s = v->fittingSize();
     sizes.push_back({v.get(), s});
   }
   return sizes;
@@ -74,7 +84,9 @@ Size StackView::contentSize(std::optional<double> cross) const {
   return horizontal ? Size{along, across} : Size{across, along};
 }
 
-Size StackView::intrinsicContentSize() const { return contentSize(std::nullopt); }
+Size StackView::intrinsicContentSize() const {
+  return contentSize(std::nullopt);
+}
 
 double StackView::intrinsicHeightForWidth(double width) const {
   return axis_ == LayoutAxis::vertical ? contentSize(width).height : contentSize(std::nullopt).height;

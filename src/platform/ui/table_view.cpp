@@ -46,9 +46,13 @@ void TableViewCell::layoutSubviews() {
 
 // --- table ---
 
-TableView::TableView() { setupTable(); }
+TableView::TableView() {
+  setupTable();
+}
 
-TableView::TableView(const Rect& frame) : ScrollView(frame) { setupTable(); }
+TableView::TableView(const Rect& frame) : ScrollView(frame) {
+  setupTable();
+}
 
 void TableView::setupTable() {
   setBackgroundColor(Color::black());
@@ -109,8 +113,9 @@ void TableView::deleteRows(const std::vector<IndexPath>& paths) {
   }
   // Remove from the back so earlier indices stay valid.
   auto sorted = paths;
-  std::sort(sorted.begin(), sorted.end(),
-            [](const IndexPath& a, const IndexPath& b) { return a.section != b.section ? a.section > b.section : a.row > b.row; });
+  std::sort(sorted.begin(), sorted.end(), [](const IndexPath& a, const IndexPath& b) {
+    return a.section != b.section ? a.section > b.section : a.row > b.row;
+  });
   for (auto& p : sorted) {
     if (!cellForRow(p)) continue;
     auto& section = rows_[static_cast<std::size_t>(p.section)];
@@ -118,7 +123,8 @@ void TableView::deleteRows(const std::vector<IndexPath>& paths) {
   }
   auto source = dataSource_.lock();
   bool consistent = true;
-  for (int s = 0; source && s < numberOfSections(); ++s) consistent &= source->numberOfRows(*this, s) == numberOfRows(s);
+  for (int s = 0; source && s < numberOfSections(); ++s)
+    consistent &= source->numberOfRows(*this, s) == numberOfRows(s);
   if (!consistent) {
     // The model disagrees with the rows left: show what the model says instead of stale rows.
     foundation::log("[Table] row count after deletion differs from the data source; reloading");
@@ -158,8 +164,10 @@ void TableView::placeRows() {
     for (std::size_t r = 0; r < rows_[s].size(); ++r) {
       auto& cell = rows_[s][r];
       double h = delegate ? delegate->heightForRow(*this, {static_cast<int>(s), static_cast<int>(r)}) : -1;
-      if (h < 0) h = cell->style() == TableViewCellStyle::subtitle ? std::max(rowHeight_, TableViewCell::kSubtitleHeight)
-                                                                   : rowHeight_;
+      if (h < 0)
+        h = cell->style() == TableViewCellStyle::subtitle
+                ? std::max(rowHeight_, TableViewCell::kSubtitleHeight)
+                : rowHeight_;
       if (cell->superview() != this) addSubview(cell);
       cell->setFrame(Rect::make(0, y, width, h));
       y += h;

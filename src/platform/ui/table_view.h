@@ -23,7 +23,8 @@ enum class TableViewCellStyle { basic, subtitle };
 // One row: an image on the left, a title and (subtitle style) a detail line under it.
 class TableViewCell : public View {
  public:
-  explicit TableViewCell(TableViewCellStyle style = TableViewCellStyle::basic, std::string reuseIdentifier = "");
+  explicit TableViewCell(TableViewCellStyle style = TableViewCellStyle::basic,
+                         std::string reuseIdentifier = "");
 
   TableViewCellStyle style() const { return style_; }
   const std::string& reuseIdentifier() const { return reuseIdentifier_; }

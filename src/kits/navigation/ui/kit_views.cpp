@@ -124,7 +124,8 @@ KitButton::KitButton(KitAppearance appearance, std::string title) : KitStyled(st
 KitArrowView::KitArrowView(KitAppearance appearance, double defaultSecondaryAlpha)
     : KitStyled(appearance),
       primary_(appearance.color(slot::kPrimaryColor).value_or(ui::Color::white())),
-      secondary_(appearance.color(slot::kSecondaryColor).value_or(ui::Color::white().withAlpha(defaultSecondaryAlpha))) {
+      secondary_(appearance.color(slot::kSecondaryColor)
+                     .value_or(ui::Color::white().withAlpha(defaultSecondaryAlpha))) {
   setDebugName(std::string(appearance.role()));
 }
 

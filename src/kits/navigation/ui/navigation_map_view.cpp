@@ -8,8 +8,8 @@
 #include "platform/location/geodesy.h"
 #include "platform/render/graphics_context.h"
 #include "platform/render/path.h"
-#include "platform/ui/renderer.h"
 #include "platform/render/text.h"
+#include "platform/ui/renderer.h"
 
 namespace nav {
 
@@ -50,9 +50,8 @@ ui::ImagePtr makeWaypointPin(const NavigationMapViewAppearance& look) {
 
 // --- delegate: the kit's answers -------------------------------------------------------------
 
-std::optional<mapkit::LineLayer> NavigationMapViewDelegate::routeLineLayer(NavigationMapView& mapView,
-                                                                           const std::string& identifier,
-                                                                           const std::string& sourceIdentifier) {
+std::optional<mapkit::LineLayer> NavigationMapViewDelegate::routeLineLayer(
+    NavigationMapView& mapView, const std::string& identifier, const std::string& sourceIdentifier) {
   return mapView.defaultRouteLineLayer(identifier, sourceIdentifier);
 }
 
@@ -76,13 +75,16 @@ std::optional<mapkit::CircleLayer> NavigationMapViewDelegate::waypointCircleLaye
 // Draws the route callouts where the camera puts their coordinates now.
 class NavigationMapView::CalloutOverlay : public ui::View {
  public:
-  explicit CalloutOverlay(const NavigationMapView& owner) : owner_(owner) { setUserInteractionEnabled(false); }
+  explicit CalloutOverlay(const NavigationMapView& owner) : owner_(owner) {
+    setUserInteractionEnabled(false);
+  }
 
   // The bubble of a callout in this view's coordinates: above its point, tail down.
   static ui::Rect bubbleRect(const RouteAnnotation& annotation, ui::Point at) {
     const ui::Size text = ui::measureText(annotation.text, kCalloutTextFont);
-    const ui::Size caption =
-        annotation.caption.empty() ? ui::Size{0, 0} : ui::measureText(annotation.caption, kCalloutCaptionFont);
+    const ui::Size caption = annotation.caption.empty()
+                                 ? ui::Size{0, 0}
+                                 : ui::measureText(annotation.caption, kCalloutCaptionFont);
     const double width = std::max(text.width, caption.width) + 2 * kCalloutPadding;
     const double height = text.height + caption.height + 2 * kCalloutPadding;
     return {{at.x - width / 2, at.y - kCalloutTail - height}, {width, height}};
@@ -94,8 +96,10 @@ class NavigationMapView::CalloutOverlay : public ui::View {
     for (const auto& annotation : owner_.routeAnnotations()) {
       const ui::Point at = map.point(annotation.coordinate);
       const ui::Rect bubble = bubbleRect(annotation, at);
-      const ui::Color fill = annotation.selected ? look.selectedRouteAnnotationColor : look.routeAnnotationColor;
-      const ui::Color text = annotation.selected ? look.selectedRouteAnnotationTextColor : look.routeAnnotationTextColor;
+      const ui::Color fill =
+          annotation.selected ? look.selectedRouteAnnotationColor : look.routeAnnotationColor;
+      const ui::Color text =
+          annotation.selected ? look.selectedRouteAnnotationTextColor : look.routeAnnotationTextColor;
       const ui::Color caption =
           annotation.selected ? look.selectedRouteAnnotationCaptionColor : look.routeAnnotationCaptionColor;
       ui::Path tail;
@@ -107,13 +111,16 @@ class NavigationMapView::CalloutOverlay : public ui::View {
       context.fillRoundedRect(bubble, 6, fill);
       const ui::Size textSize = ui::measureText(annotation.text, kCalloutTextFont);
       context.drawText(annotation.text, kCalloutTextFont, text,
-                       ui::Rect{{bubble.origin.x, bubble.origin.y + kCalloutPadding}, {bubble.size.width, textSize.height}},
+                       ui::Rect{{bubble.origin.x, bubble.origin.y + kCalloutPadding},
+                                {bubble.size.width, textSize.height}},
                        ui::TextAlignment::center, 1);
       if (!annotation.caption.empty()) {
         const double top = bubble.origin.y + kCalloutPadding + textSize.height;
-        context.drawText(annotation.caption, kCalloutCaptionFont, caption,
-                         ui::Rect{{bubble.origin.x, top}, {bubble.size.width, bubble.origin.y + bubble.size.height - kCalloutPadding - top}},
-                         ui::TextAlignment::center, 1);
+        context.drawText(
+            annotation.caption, kCalloutCaptionFont, caption,
+            ui::Rect{{bubble.origin.x, top},
+                     {bubble.size.width, bubble.origin.y + bubble.size.height - kCalloutPadding - top}},
+            ui::TextAlignment::center, 1);
       }
     }
   }
@@ -124,8 +131,9 @@ class NavigationMapView::CalloutOverlay : public ui::View {
 
 // --- construction ----------------------------------------------------------------------------
 
-NavigationMapView::NavigationMapView(Publisher<location::Location> locations, Publisher<RouteProgress> routeProgress,
-                                     const ui::Rect& frame, ui::UserInterfaceIdiom idiom)
+NavigationMapView::NavigationMapView(Publisher<location::Location> locations,
+                                     Publisher<RouteProgress> routeProgress, const ui::Rect& frame,
+                                     ui::UserInterfaceIdiom idiom)
     : ui::View(frame), appearance_(NavigationMapViewAppearance::forIdiom(idiom)) {
   mapView_ = std::make_shared<mapkit::MapView>(ui::Rect{{0, 0}, frame.size});
   mapView_->setDebugName("navigationMapView.mapView");
@@ -135,8 +143,10 @@ NavigationMapView::NavigationMapView(Publisher<location::Location> locations, Pu
   addSubview(callouts_);
 
   // Streams deliver synchronously and end with subscriptions_, before the views go.
-  subscriptions_.insert(locations.sink([this](const location::Location& fix) { mapView_->location().updateLocation(fix); }));
-  subscriptions_.insert(routeProgress.sink([this](const RouteProgress& progress) { handleProgress(progress); }));
+  subscriptions_.insert(
+      locations.sink([this](const location::Location& fix) { mapView_->location().updateLocation(fix); }));
+  subscriptions_.insert(
+      routeProgress.sink([this](const RouteProgress& progress) { handleProgress(progress); }));
 
   // The gesture manager belongs to the map view, which may outlive this view.
   std::weak_ptr<bool> alive = alive_;
@@ -150,9 +160,13 @@ NavigationMapView::NavigationMapView(Publisher<location::Location> locations, Pu
 
 NavigationMapView::~NavigationMapView() = default;
 
-const mapkit::PuckType& NavigationMapView::puckType() const { return mapView_->location().puckType(); }
+const mapkit::PuckType& NavigationMapView::puckType() const {
+  return mapView_->location().puckType();
+}
 
-void NavigationMapView::setPuckType(mapkit::PuckType puck) { mapView_->location().setPuckType(std::move(puck)); }
+void NavigationMapView::setPuckType(mapkit::PuckType puck) {
+  mapView_->location().setPuckType(std::move(puck));
+}
 
 const std::optional<location::Location>& NavigationMapView::latestLocation() const {
   return mapView_->location().latestLocation();
@@ -164,7 +178,9 @@ void NavigationMapView::layoutSubviews() {
   ui::View::layoutSubviews();
 }
 
-mapkit::Style& NavigationMapView::style() { return mapView_->map().style(); }
+mapkit::Style& NavigationMapView::style() {
+  return mapView_->map().style();
+}
 
 // --- kit layers ------------------------------------------------------------------------------
 
@@ -213,13 +229,15 @@ mapkit::CircleLayer NavigationMapView::defaultWaypointCircleLayer(const std::str
 // --- routes ----------------------------------------------------------------------------------
 
 void NavigationMapView::showcase(const RouteSet& routes, RoutesPresentationStyle presentation,
-                                 std::set<RouteAnnotationKind> annotationKinds, bool animated, double duration) {
+                                 std::set<RouteAnnotationKind> annotationKinds, bool animated,
+                                 double duration) {
   drawRoutes(routes, std::move(annotationKinds), presentation.routes);
   if (!presentation.fitsCamera) return;
   std::vector<location::Coordinate> coordinates = routes.mainRoute()->geometry;
   if (presentation.routes == RoutesPresentationStyle::Routes::all) {
     for (const auto& alternative : routes.alternatives()) {
-      coordinates.insert(coordinates.end(), alternative.route->geometry.begin(), alternative.route->geometry.end());
+      coordinates.insert(coordinates.end(), alternative.route->geometry.begin(),
+                         alternative.route->geometry.end());
     }
   }
   if (coordinates.empty()) return;
@@ -351,10 +369,11 @@ void NavigationMapView::rebuildAnnotations() {
     if (annotationKinds_.count(RouteAnnotationKind::relativeDurationsOnAlternative)) {
       const auto mainRuns = stretchesApart(main, alternatives);
       const auto mainPoint = middleOfLongestStretch(main, mainRuns);
-      annotations_.push_back(RouteAnnotation{.coordinate = mainPoint.value_or(main.pointAt(main.distance / 2)),
-                                             .text = formatDuration(main.expectedTravelTime),
-                                             .caption = formatDistance(main.distance),
-                                             .selected = true});
+      annotations_.push_back(
+          RouteAnnotation{.coordinate = mainPoint.value_or(main.pointAt(main.distance / 2)),
+                          .text = formatDuration(main.expectedTravelTime),
+                          .caption = formatDistance(main.distance),
+                          .selected = true});
       addAlternativeCallouts(middleOfLongestStretch, RouteAnnotation::Placement::divergentStretch);
     }
     if (branchCallouts_ && guiding_)
@@ -398,10 +417,12 @@ void NavigationMapView::updateManeuverArrow() {
   const double to = std::min(route.distance, at + kArrowReach);
   arrow.push_back(route.pointAt(from));
   for (std::size_t i = 0; i < route.geometry.size() && i < route.cumulativeDistance.size(); ++i) {
-    if (route.cumulativeDistance[i] > from && route.cumulativeDistance[i] < to) arrow.push_back(route.geometry[i]);
+    if (route.cumulativeDistance[i] > from && route.cumulativeDistance[i] < to)
+      arrow.push_back(route.geometry[i]);
   }
   arrow.push_back(route.pointAt(to));
-  std::vector<mapkit::Feature> features{mapkit::Feature{.identifier = "maneuver", .geometry = mapkit::LineString(arrow)}};
+  std::vector<mapkit::Feature> features{
+      mapkit::Feature{.identifier = "maneuver", .geometry = mapkit::LineString(arrow)}};
   if (!arrowLayers_.empty()) {
     style().setSourceFeatures(kArrowSource, std::move(features));
     return;

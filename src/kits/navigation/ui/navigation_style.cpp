@@ -17,8 +17,11 @@ DayStyle::DayStyle() : DayStyle(StyleType::day, kDefaultDayMapStyleURL, StatusBa
 DayStyle::DayStyle(StyleType type, std::string mapStyleURL, StatusBarStyle statusBar)
     : NavigationStyle(type, std::move(mapStyleURL), statusBar) {}
 
-void DayStyle::apply() { writeKitAppearance(); }
+void DayStyle::apply() {
+  writeKitAppearance();
+}
 
-NightStyle::NightStyle() : DayStyle(StyleType::night, kDefaultNightMapStyleURL, StatusBarStyle::lightContent) {}
+NightStyle::NightStyle()
+    : DayStyle(StyleType::night, kDefaultNightMapStyleURL, StatusBarStyle::lightContent) {}
 
 }  // namespace nav

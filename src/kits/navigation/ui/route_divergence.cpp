@@ -34,7 +34,8 @@ std::vector<RouteStretch> stretchesApart(const Route& route, const std::vector<c
   return runs;
 }
 
-std::optional<location::Coordinate> middleOfLongestStretch(const Route& route, const std::vector<RouteStretch>& runs) {
+std::optional<location::Coordinate> middleOfLongestStretch(const Route& route,
+                                                           const std::vector<RouteStretch>& runs) {
   if (runs.empty() || route.cumulativeDistance.size() != route.geometry.size()) return std::nullopt;
   // Each run is measured from the shared vertex before it to the shared vertex after it.
   auto span = [&](const RouteStretch& run) {

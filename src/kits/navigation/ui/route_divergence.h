@@ -18,7 +18,8 @@ struct RouteStretch {
 std::vector<RouteStretch> stretchesApart(const Route& route, const std::vector<const Route*>& others,
                                          double toleranceMeters = 8);
 // The middle (by distance) of the longest run apart; none when the route runs along the others.
-std::optional<location::Coordinate> middleOfLongestStretch(const Route& route, const std::vector<RouteStretch>& runs);
+std::optional<location::Coordinate> middleOfLongestStretch(const Route& route,
+                                                           const std::vector<RouteStretch>& runs);
 // Where the route leaves the others: the vertex before its first run apart.
 std::optional<location::Coordinate> branchPoint(const Route& route, const std::vector<RouteStretch>& runs);
 
