@@ -62,14 +62,14 @@ TEST(RegionTest, MonacoRoadsFormAConnectedNetworkWithTheirTags) {
   auto charlotte = roadNamed("Boulevard Princesse Charlotte");
   ASSERT_NE(charlotte, region.roads().end());
   EXPECT_EQ(charlotte->roadClass, geo::RoadClass::primary);
-  EXPECT_TRUE(charlotte->drivable);
+  EXPECT_TRUE(charlotte->drivable());
 
   for (const auto& road : region.roads()) {
     if (road.roundabout && !road.name.empty()) {
       EXPECT_NE(road.oneWay, geo::OneWay::no) << road.name;
     }
     if (road.roadClass == geo::RoadClass::footway || road.roadClass == geo::RoadClass::steps) {
-      EXPECT_FALSE(road.drivable);
+      EXPECT_FALSE(road.drivable());
     }
   }
   EXPECT_TRUE(std::any_of(region.roads().begin(), region.roads().end(),

@@ -45,7 +45,7 @@ class MonacoRouting : public ::testing::Test {
 std::set<std::pair<std::pair<double, double>, std::pair<double, double>>> forbiddenSteps(const geo::Region& region) {
   std::set<std::pair<std::pair<double, double>, std::pair<double, double>>> forbidden;
   for (const geo::Road& road : region.roads()) {
-    if (!road.drivable || road.oneWay == geo::OneWay::no) continue;
+    if (!road.drivable() || road.oneWay == geo::OneWay::no) continue;
     for (std::size_t i = 0; i + 1 < road.nodes.size(); ++i) {
       auto a = region.nodes()[road.nodes[i]].coordinate, b = region.nodes()[road.nodes[i + 1]].coordinate;
       if (road.oneWay == geo::OneWay::backward) std::swap(a, b);

@@ -34,7 +34,7 @@ class NavigationProviderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     queue().useVirtualClock(1000);
-    roads_ = navtest::drawRoads(kBlock, kNames);
+    roads_ = navtest::drawRoads(kBlock, {.names = kNames});
   }
   void TearDown() override { queue().clear(); }
 
@@ -171,7 +171,10 @@ TEST_F(NavigationProviderTest, SimulatedDriveArrivesWithProgressVoiceAndEvents) 
   const auto& spoken = provider->routeVoiceController().announcements();
   ASSERT_GE(spoken.size(), 3u);
   EXPECT_EQ(spoken.front(), "Head east on Rue Grimaldi, then in 720 meters, turn right onto Quai Antoine 1er");
-  EXPECT_NE(std::find(spoken.begin(), spoken.end(), "In 300 meters, turn right onto Quai Antoine 1er"), spoken.end());
+  // The early notice comes with the first fix within 300 m: a second's drive (about 8 m) may lie between.
+  EXPECT_TRUE(std::any_of(spoken.begin(), spoken.end(), [](const std::string& text) {
+    return text == "In 300 meters, turn right onto Quai Antoine 1er" || text == "In 290 meters, turn right onto Quai Antoine 1er";
+  }));
   EXPECT_NE(std::find(spoken.begin(), spoken.end(), "Turn right onto Quai Antoine 1er"), spoken.end());
   EXPECT_EQ(spoken.back(), "You have arrived at your destination");
   EXPECT_EQ(std::count(spoken.begin(), spoken.end(), "You have arrived at your destination"), 1);

@@ -60,7 +60,7 @@ TEST(Router, InstructionsNameTheTurnAndTheRoad) {
                                    "    |    ",
                                    "    S    ",
                                },
-                               {{"AB", "Avenue de la Costa"}, {"WBE", "Boulevard Albert 1er"}, {"BS", "Rue Grimaldi"}});
+                               {.names = {{"AB", "Avenue de la Costa"}, {"WBE", "Boulevard Albert 1er"}, {"BS", "Rue Grimaldi"}}});
   Router router(roads.graph);
   const auto route = routeSetOf(router.calculate(between(roads.offset('A', -10, 0), roads.at.at('E')))).mainRoute();
   ASSERT_EQ(route->legs.size(), 1u);
@@ -150,7 +150,7 @@ TEST(Router, AlternativesAreDistinctAndCanBecomeTheMainRoute) {
                                    "    |                              |    ",
                                    "    G------------------------------H    ",
                                },
-                               {}, {{"EF", geo::RoadClass::secondary}, {"GH", geo::RoadClass::secondary}});
+                               {.classes = {{"EF", geo::RoadClass::secondary}, {"GH", geo::RoadClass::secondary}}});
   Router router(roads.graph);
   const auto result = router.calculate(between(roads.at.at('A'), roads.at.at('D')));
   const RouteSet set = routeSetOf(result);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -13,7 +14,8 @@ namespace nav {
 // Seconds a car loses turning from `in` into `out` at their shared junction (driving on the
 // right: left turns cost more than right turns).
 double turnCost(const Arc& in, const Arc& out);
-// Whether a car may go on from `in` into `out`: anything but turning back, unless the road ends.
+// Whether a car may go on from `in` into `out`: anything a turn restriction does not forbid, but
+// no turning back unless the road ends.
 bool turnAllowed(const RoadGraph& graph, ArcId in, ArcId out);
 
 // A path through the road graph: starts `startFraction` into the first arc and ends
@@ -25,9 +27,10 @@ struct GraphPath {
   double cost = 0;  // seconds, turn costs included
 };
 
-// Fastest paths by a bidirectional search over arcs (so turns can carry costs and U-turns can be
-// refused), guided towards the other end by landmark bounds when given. Holds scratch memory
-// sized to the graph: one finder per thread.
+// Fastest paths by a bidirectional search over arcs (so turns can carry costs and U-turns and
+// restricted turns can be refused), guided towards the other end by landmark bounds when given.
+// Destination-only zones are used only when an origin or destination lies in them. Holds
+// scratch memory sized to the graph: one finder per thread.
 class PathFinder {
  public:
   // `landmarks`, when given, must outlive the finder.
@@ -49,6 +52,11 @@ class PathFinder {
     std::vector<std::uint32_t> stamp;
   };
   bool labelled(const Side& side, ArcId arc) const { return side.stamp[arc] == round_; }
+  // Open to this search: not in a destination-only zone, or in one an end lies in.
+  bool usable(ArcId arc) const {
+    return !graph_.arc(arc).destinationOnly ||
+           std::find(openZones_.begin(), openZones_.end(), graph_.zone(arc)) != openZones_.end();
+  }
   // Half the difference of the bounds to the destinations and from the origins at a junction:
   // added to forward costs and taken from backward ones, it keeps both searches exact.
   double potential(NodeId node);
@@ -56,6 +64,7 @@ class PathFinder {
   const RoadGraph& graph_;
   const Landmarks* landmarks_;
   std::vector<NodeId> sources_, targets_;
+  std::vector<std::uint32_t> openZones_;
   std::vector<double> potential_;
   std::vector<std::uint32_t> potentialStamp_;
   Side forward_, backward_;

@@ -44,7 +44,8 @@ std::string withRoad(const RouteStep& step, std::string_view key, std::string_vi
 }
 
 std::string instructionFor(const RouteStep& step, double bearing, const std::optional<std::string>& destination,
-                           bool finalLeg) {
+                           bool finalLeg, bool boardsFerry = false) {
+  if (boardsFerry) return localizedText("nav_instruction_ferry", "Take the ferry");
   switch (step.maneuverType) {
     case ManeuverType::depart:
       return withRoad(step, "nav_instruction_depart", "Head %@", "Head %@ on %@", {compassName(bearing)});
@@ -130,22 +131,25 @@ std::shared_ptr<const Route> buildRoute(const RoadGraph& graph, const std::vecto
     RouteStep depart;
     depart.maneuverType = ManeuverType::depart;
     depart.roadName = graph.roadName(path.arcs.front());
+    depart.speedLimitKmh = graph.speedLimitKmh(path.arcs.front());
     depart.routeOffset = leg.routeOffset;
-    depart.instruction = instructionFor(depart, first.startBearing, std::nullopt, false);
+    depart.instruction = first.ferry ? instructionFor(depart, 0, std::nullopt, false, true)
+                                     : instructionFor(depart, first.startBearing, std::nullopt, false);
     leg.steps.push_back(depart);
     for (std::size_t i = 1; i < path.arcs.size(); ++i) {
       const Arc& in = graph.arc(path.arcs[i - 1]);
       const Arc& out = graph.arc(path.arcs[i]);
       const double angle = signedAngle(in, out);
-      const bool renamed = in.name != out.name;
+      const bool renamed = in.name != out.name || in.ferry != out.ferry;
       const bool turned = std::abs(angle) >= 40 && hasChoice(graph, path.arcs[i - 1]);
       if (!renamed && !turned) continue;
       RouteStep step;
       step.maneuverDirection = directionOf(angle);
       step.maneuverType = step.maneuverDirection == ManeuverDirection::straight ? ManeuverType::newName : ManeuverType::turn;
       step.roadName = graph.name(out.name);
+      step.speedLimitKmh = graph.speedLimitKmh(path.arcs[i]);
       step.routeOffset = arcOffsets[i];
-      step.instruction = instructionFor(step, 0, std::nullopt, false);
+      step.instruction = instructionFor(step, 0, std::nullopt, false, out.ferry && !in.ferry);
       leg.steps.push_back(step);
     }
     RouteStep arrive;
