@@ -18,7 +18,9 @@ namespace {
 constexpr double kMetresPerDegree = 6371008.8 * std::numbers::pi / 180.0;
 constexpr location::Coordinate kOrigin{43.7300, 7.4200};
 
-bool isNode(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+bool isNode(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) != 0;
+}
 
 // The value for the piece a-b in a table keyed by junction chains, if any.
 template <typename Value>
@@ -35,23 +37,37 @@ std::string escaped(const std::string& text) {
   std::string out;
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
 }
 
-// "k=v k2=v2" as OSM tag elements.
-void writeTags(std::ostream& out, const std::string& tags) {
-  std::istringstream words(tags);
+// "k=v k2=v2" read over `tags` (later values replace earlier ones).
+void addTags(std::map<std::string, std::string>& tags, const std::string& text) {
+  std::istringstream words(text);
   for (std::string word; words >> word;) {
     const auto equals = word.find('=');
-    out << "<tag k=\"" << escaped(word.substr(0, equals)) << "\" v=\"" << escaped(word.substr(equals + 1)) << "\"/>";
+    tags[word.substr(0, equals)] = equals == std::string::npos ? "" : word.substr(equals + 1);
   }
+}
+
+void writeTags(std::ostream& out, const std::map<std::string, std::string>& tags) {
+  for (const auto& [key, value] : tags)
+    out << "<tag k=\"" << escaped(key) << "\" v=\"" << escaped(value) << "\"/>";
 }
 
 struct Piece {
@@ -122,26 +138,27 @@ AsciiRoads drawRoads(const std::vector<std::string>& picture, const RoadTables& 
   }
   const auto wayOf = [&](char a, char b) {
     for (std::size_t i = 0; i < pieces.size(); ++i) {
-      if ((pieces[i].from == a && pieces[i].to == b) || (pieces[i].from == b && pieces[i].to == a)) return i + 1;
+      if ((pieces[i].from == a && pieces[i].to == b) || (pieces[i].from == b && pieces[i].to == a))
+        return i + 1;
     }
     ADD_FAILURE() << "no road " << a << "-" << b;
     return std::size_t{0};
   };
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     const Piece& piece = pieces[i];
-    osm << "<way id=\"" << i + 1 << "\"><nd ref=\"" << nodeIds[piece.from] << "\"/><nd ref=\"" << nodeIds[piece.to]
-        << "\"/>";
+    osm << "<way id=\"" << i + 1 << "\"><nd ref=\"" << nodeIds[piece.from] << "\"/><nd ref=\""
+        << nodeIds[piece.to] << "\"/>";
+    std::map<std::string, std::string> tags;
     if (piece.ferry) {
-      writeTags(osm, "route=ferry motorcar=yes");
+      addTags(tags, "route=ferry motorcar=yes");
     } else {
       const auto* roadClass = lookUp(tables.classes, piece.from, piece.to);
-      osm << "<tag k=\"highway\" v=\"" << geo::toString(roadClass ? *roadClass : geo::RoadClass::residential) << "\"/>";
+      tags["highway"] = geo::toString(roadClass ? *roadClass : geo::RoadClass::residential);
     }
-    if (piece.oneWay != geo::OneWay::no) writeTags(osm, piece.oneWay == geo::OneWay::forward ? "oneway=yes" : "oneway=-1");
-    if (const auto* name = lookUp(tables.names, piece.from, piece.to)) {
-      osm << "<tag k=\"name\" v=\"" << escaped(*name) << "\"/>";
-    }
-    if (const auto* tags = lookUp(tables.tags, piece.from, piece.to)) writeTags(osm, *tags);
+    if (piece.oneWay != geo::OneWay::no) tags["oneway"] = piece.oneWay == geo::OneWay::forward ? "yes" : "-1";
+    if (const auto* name = lookUp(tables.names, piece.from, piece.to)) tags["name"] = *name;
+    if (const auto* extra = lookUp(tables.tags, piece.from, piece.to)) addTags(tags, *extra);
+    writeTags(osm, tags);
     osm << "</way>\n";
   }
   for (std::size_t i = 0; i < tables.restrictions.size(); ++i) {
@@ -151,14 +168,16 @@ AsciiRoads drawRoads(const std::vector<std::string>& picture, const RoadTables& 
     osm << "<relation id=\"" << i + 1 << "\"><member type=\"way\" ref=\"" << wayOf(path[0], path[1])
         << "\" role=\"from\"/><member type=\"node\" ref=\"" << nodeIds[path[1]]
         << "\" role=\"via\"/><member type=\"way\" ref=\"" << wayOf(path[1], path[2]) << "\" role=\"to\"/>";
-    writeTags(osm, "type=restriction " + tags);
+    std::map<std::string, std::string> relationTags;
+    addTags(relationTags, "type=restriction " + tags);
+    writeTags(osm, relationTags);
     osm << "</relation>\n";
   }
   osm << "</osm>\n";
 
   static std::atomic<int> drawings{0};
-  const auto path = std::filesystem::temp_directory_path() /
-                    ("vendrosk-roads-" + std::to_string(getpid()) + "-" + std::to_string(drawings++) + ".osm");
+  const auto path = std::filesystem::temp_directory_path() / ("vendrosk-roads-" + std::to_string(getpid()) +
+                                                              "-" + std::to_string(drawings++) + ".osm");
   std::ofstream(path) << osm.str();
   const auto loaded = geo::Region::load(path.string());
   std::filesystem::remove(path);
