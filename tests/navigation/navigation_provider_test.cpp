@@ -225,6 +225,31 @@ TEST_F(NavigationProviderTest, LeavingTheRouteReroutesOnceAndKeepsTheOldRouteMea
   EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const auto& e) { return e.name == "navigation.reroute"; }), 1);
 }
 
+TEST_F(NavigationProviderTest, DrivingAwayReroutesAfterThreeFixesBeyondFiftyMetresThoughTheRouteComesBackNear) {
+  // The route goes east, down and back west 60 m below its start: a driver heading south from A
+  // comes close to its last part, which he has not reached.
+  roads_ = navtest::drawRoads({
+      "A-------------------B",
+      "                    |",
+      "                    |",
+      "D-------------------C",
+  });
+  auto provider = makeProvider();
+  auto& session = provider->tripSession();
+  session.startActiveGuidance(routeBetween(*provider, 'A', 'D'));
+  ASSERT_NEAR(session.routes()->mainRoute()->distance, 860, 1);
+  constexpr double kSpeed = 8;
+  int fixes = 0;
+  for (; fixes < 20 && !session.isRerouting(); ++fixes) {
+    queue().advance(1);
+    provider->pushLocation(fixAt(roads_.offset('A', -kSpeed * (fixes + 1), 0), 180, kSpeed));
+  }
+  // Beyond 50 m from the seventh fix (56 m), so the third such fix is the ninth.
+  EXPECT_EQ(fixes, 9);
+  EXPECT_LT(session.routeProgress()->distanceTraveled, 10);
+  EXPECT_FALSE(session.routeProgress()->arrived);
+}
+
 TEST_F(NavigationProviderTest, TripSessionsWriteHistoryFilesIntoTheConfiguredDirectory) {
   const auto directory = std::filesystem::temp_directory_path() /
                          ("vendrosk-history-" + std::to_string(getpid())) / "historyRecordings";
