@@ -1,3 +1,5 @@
+#include "kits/geo/region.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,11 +8,11 @@
 #include <iterator>
 #include <unordered_map>
 
-#include "kits/geo/region.h"
-
 namespace {
 
-std::string monacoPath() { return std::string(VENDROSK_SOURCE_DIR) + "/data/regions/monaco.osm.pbf"; }
+std::string monacoPath() {
+  return std::string(VENDROSK_SOURCE_DIR) + "/data/regions/monaco.osm.pbf";
+}
 
 // Loaded once for the whole suite: it is immutable.
 const geo::Region& monaco() {
@@ -131,8 +133,9 @@ TEST(RegionTest, PlacesCarryCategoryAndAddress) {
   const geo::Place* monteCarlo = findPlace("Monte-Carlo");
   ASSERT_NE(monteCarlo, nullptr);
   EXPECT_EQ(monteCarlo->kind, geo::PlaceKind::settlement);
-  EXPECT_TRUE(std::any_of(monaco().places().begin(), monaco().places().end(),
-                          [](const geo::Place& p) { return p.kind == geo::PlaceKind::address && p.name.empty(); }));
+  EXPECT_TRUE(std::any_of(monaco().places().begin(), monaco().places().end(), [](const geo::Place& p) {
+    return p.kind == geo::PlaceKind::address && p.name.empty();
+  }));
 }
 
 TEST(RegionTest, SpatialQueriesMatchABruteForceScan) {

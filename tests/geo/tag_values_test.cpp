@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "kits/geo/tag_values.h"
+
+#include <gtest/gtest.h>
 
 TEST(TagValuesTest, MaxSpeed) {
   struct Case {
@@ -8,10 +8,21 @@ TEST(TagValuesTest, MaxSpeed) {
     std::optional<double> kmh;
   };
   const Case cases[] = {
-      {"50", 50.0},      {"50 km/h", 50.0}, {"30 mph", 30 * 1.609344}, {"50;30", 50.0}, {"walk", 6.0},
-      {"FR:urban", 50.0}, {"DE:motorway", 130.0}, {"GB:zone20", 20.0}, {"DE:zone:30", 30.0},
-      {"none", std::nullopt}, {"signals", std::nullopt}, {"0", std::nullopt}, {"fast", std::nullopt},
-      {"50 furlongs", std::nullopt}, {"", std::nullopt},
+      {"50", 50.0},
+      {"50 km/h", 50.0},
+      {"30 mph", 30 * 1.609344},
+      {"50;30", 50.0},
+      {"walk", 6.0},
+      {"FR:urban", 50.0},
+      {"DE:motorway", 130.0},
+      {"GB:zone20", 20.0},
+      {"DE:zone:30", 30.0},
+      {"none", std::nullopt},
+      {"signals", std::nullopt},
+      {"0", std::nullopt},
+      {"fast", std::nullopt},
+      {"50 furlongs", std::nullopt},
+      {"", std::nullopt},
   };
   for (const auto& c : cases) {
     auto got = geo::parseMaxSpeedKmh(c.text);
@@ -41,9 +52,9 @@ TEST(TagValuesTest, FerryDuration) {
     std::optional<double> seconds;
   };
   const Case cases[] = {
-      {"00:45", 45 * 60.0}, {"1:30", 90 * 60.0}, {"01:02:03", 3723.0}, {"90", 90 * 60.0}, {"1.5", 90.0},
-      {"", std::nullopt},   {"soon", std::nullopt}, {"1:2:3:4", std::nullopt}, {"1:xx", std::nullopt},
-      {"-5", std::nullopt}, {"PT1H", std::nullopt},
+      {"00:45", 45 * 60.0},   {"1:30", 90 * 60.0},  {"01:02:03", 3723.0},   {"90", 90 * 60.0},
+      {"1.5", 90.0},          {"", std::nullopt},   {"soon", std::nullopt}, {"1:2:3:4", std::nullopt},
+      {"1:xx", std::nullopt}, {"-5", std::nullopt}, {"PT1H", std::nullopt},
   };
   for (const auto& c : cases) {
     const auto got = geo::parseDurationSeconds(c.text);

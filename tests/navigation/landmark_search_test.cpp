@@ -20,15 +20,18 @@ std::shared_ptr<const nav::RoadGraph> randomGrid(int size, unsigned seed, bool r
   std::vector<std::uint32_t> ids;
   for (int r = 0; r < size; ++r) {
     for (int c = 0; c < size; ++c) {
-      ids.push_back(builder.addNode({43.7 + r * 0.001 + (c % 3) * 0.0001, 7.4 + c * 0.0013 + (r % 2) * 0.0002}));
+      ids.push_back(
+          builder.addNode({43.7 + r * 0.001 + (c % 3) * 0.0001, 7.4 + c * 0.0013 + (r % 2) * 0.0002}));
     }
   }
   std::vector<std::uint32_t> east(ids.size(), nav::kNoId), south(ids.size(), nav::kNoId);
   const auto road = [&](std::uint32_t a, std::uint32_t b) {
     nav::RoadAttributes attributes;
     const int oneWay = pick(random), roadClass = pick(random);
-    attributes.oneWay = oneWay < 2 ? geo::OneWay::forward : oneWay < 4 ? geo::OneWay::backward : geo::OneWay::no;
-    attributes.roadClass = roadClass < 2 ? geo::RoadClass::primary
+    attributes.oneWay = oneWay < 2   ? geo::OneWay::forward
+                        : oneWay < 4 ? geo::OneWay::backward
+                                     : geo::OneWay::no;
+    attributes.roadClass = roadClass < 2   ? geo::RoadClass::primary
                            : roadClass < 4 ? geo::RoadClass::tertiary
                                            : geo::RoadClass::residential;
     attributes.destinationOnly = rules && percent(random) < 8;
@@ -46,7 +49,8 @@ std::shared_ptr<const nav::RoadGraph> randomGrid(int size, unsigned seed, bool r
       for (int c = 1; c < size; ++c) {
         const int roll = percent(random);
         if (roll < 15) {
-          builder.addTurnRestriction(east[r * size + c - 1], ids[r * size + c], south[r * size + c], roll < 3);
+          builder.addTurnRestriction(east[r * size + c - 1], ids[r * size + c], south[r * size + c],
+                                     roll < 3);
         }
       }
     }
@@ -59,7 +63,8 @@ void expectLawful(const nav::RoadGraph& graph, const nav::GraphPath& path, std::
                   std::uint32_t destinationZone) {
   for (std::size_t k = 0; k < path.arcs.size(); ++k) {
     const std::uint32_t zone = graph.zone(path.arcs[k]);
-    EXPECT_TRUE(zone == nav::kNoId || zone == originZone || zone == destinationZone) << "arc " << path.arcs[k];
+    EXPECT_TRUE(zone == nav::kNoId || zone == originZone || zone == destinationZone)
+        << "arc " << path.arcs[k];
     if (k > 0) {
       EXPECT_TRUE(nav::turnAllowed(graph, path.arcs[k - 1], path.arcs[k]));
     }

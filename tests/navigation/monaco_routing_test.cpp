@@ -3,6 +3,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <tuple>
 
 #include "kits/geo/region.h"
 #include "kits/navigation/router.h"
@@ -15,10 +16,9 @@ using location::Coordinate;
 
 // Well-known places of Monaco, each a few metres from a street.
 const std::map<std::string, Coordinate> kPlaces = {
-    {"casino", {43.73936, 7.42765}},      {"port", {43.73493, 7.42094}},
-    {"stadium", {43.72775, 7.41556}},     {"palace", {43.73130, 7.42010}},
-    {"larvotto", {43.74460, 7.43420}},    {"station", {43.73880, 7.41990}},
-    {"hospital", {43.73650, 7.41540}},    {"jardin", {43.73150, 7.41270}},
+    {"casino", {43.73936, 7.42765}},   {"port", {43.73493, 7.42094}},     {"stadium", {43.72775, 7.41556}},
+    {"palace", {43.73130, 7.42010}},   {"larvotto", {43.74460, 7.43420}}, {"station", {43.73880, 7.41990}},
+    {"hospital", {43.73650, 7.41540}}, {"jardin", {43.73150, 7.41270}},
 };
 
 class MonacoRouting : public ::testing::Test {
@@ -32,7 +32,8 @@ class MonacoRouting : public ::testing::Test {
   static void TearDownTestSuite() { router_.reset(); }
 
   static nav::RoutingResult route(Coordinate from, Coordinate to) {
-    return router_->calculate(nav::RouteOptions({nav::Waypoint(from, std::nullopt, "user"), nav::Waypoint(to)}));
+    return router_->calculate(
+        nav::RouteOptions({nav::Waypoint(from, std::nullopt, "user"), nav::Waypoint(to)}));
   }
 
   static inline std::shared_ptr<const geo::Region> region_;
@@ -42,7 +43,8 @@ class MonacoRouting : public ::testing::Test {
 
 // Every piece of a one-way road, keyed by its two ends in the allowed order, read from the region
 // itself rather than from the graph.
-std::set<std::pair<std::pair<double, double>, std::pair<double, double>>> forbiddenSteps(const geo::Region& region) {
+std::set<std::pair<std::pair<double, double>, std::pair<double, double>>> forbiddenSteps(
+    const geo::Region& region) {
   std::set<std::pair<std::pair<double, double>, std::pair<double, double>>> forbidden;
   for (const geo::Road& road : region.roads()) {
     if (!road.drivable() || road.oneWay == geo::OneWay::no) continue;
@@ -79,6 +81,187 @@ TEST_F(MonacoRouting, RoutesKeepToOneWayStreetsAndTheirReversesDiffer) {
   EXPECT_GT(differing, 4);
 }
 
+using Point = std::pair<double, double>;
+Point key(const Coordinate& c) {
+  return {c.latitude, c.longitude};
+}
+
+// What the region's own tags forbid, read from the region rather than from the graph: moves
+// through a restricted junction (previous point, junction, next point) and the pieces of
+// destination-only roads (both orders).
+struct TaggedRules {
+  std::set<std::tuple<Point, Point, Point>> forbiddenMoves;
+  std::map<std::pair<Point, Point>, int> destinationOnly;  // piece -> zone
+
+  explicit TaggedRules(const geo::Region& region) {
+    const auto point = [&](geo::NodeIndex n) { return key(region.nodes()[n].coordinate); };
+    // The nodes next to `via` along a road.
+    const auto besides = [&](const geo::Road& road, geo::NodeIndex via) {
+      std::vector<Point> points;
+      for (std::size_t i = 0; i < road.nodes.size(); ++i) {
+        if (road.nodes[i] != via) continue;
+        if (i > 0) points.push_back(point(road.nodes[i - 1]));
+        if (i + 1 < road.nodes.size()) points.push_back(point(road.nodes[i + 1]));
+      }
+      return points;
+    };
+    for (const geo::TurnRestriction& r : region.turnRestrictions()) {
+      const auto into = besides(region.roads()[r.to], r.via);
+      for (const Point& from : besides(region.roads()[r.from], r.via)) {
+        if (r.kind == geo::TurnRestriction::Kind::no) {
+          for (const Point& to : into) forbiddenMoves.insert({from, point(r.via), to});
+          continue;
+        }
+        for (const geo::Road& road : region.roads()) {
+          for (const Point& to : besides(road, r.via)) {
+            if (to != from && std::find(into.begin(), into.end(), to) == into.end()) {
+              forbiddenMoves.insert({from, point(r.via), to});
+            }
+          }
+        }
+      }
+    }
+    // Destination-only pieces join into zones at nodes no open road passes through.
+    std::set<geo::NodeIndex> open;
+    for (const geo::Road& road : region.roads()) {
+      if (road.carAccess == geo::CarAccess::yes) open.insert(road.nodes.begin(), road.nodes.end());
+    }
+    std::map<geo::NodeIndex, std::vector<std::size_t>> piecesAt;
+    std::vector<std::pair<geo::NodeIndex, geo::NodeIndex>> pieces;
+    for (const geo::Road& road : region.roads()) {
+      if (road.carAccess != geo::CarAccess::destination) continue;
+      for (std::size_t i = 0; i + 1 < road.nodes.size(); ++i) {
+        for (geo::NodeIndex n : {road.nodes[i], road.nodes[i + 1]}) piecesAt[n].push_back(pieces.size());
+        pieces.push_back({road.nodes[i], road.nodes[i + 1]});
+      }
+    }
+    std::vector<int> zoneOf(pieces.size(), -1);
+    for (std::size_t start = 0, zones = 0; start < pieces.size(); ++start) {
+      if (zoneOf[start] >= 0) continue;
+      std::vector<std::size_t> todo{start};
+      zoneOf[start] = static_cast<int>(zones++);
+      while (!todo.empty()) {
+        const auto [a, b] = pieces[todo.back()];
+        todo.pop_back();
+        for (geo::NodeIndex n : {a, b}) {
+          if (open.count(n)) continue;
+          for (std::size_t next : piecesAt[n]) {
+            if (zoneOf[next] < 0) {
+              zoneOf[next] = zoneOf[start];
+              todo.push_back(next);
+            }
+          }
+        }
+      }
+    }
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      destinationOnly[{point(pieces[i].first), point(pieces[i].second)}] = zoneOf[i];
+      destinationOnly[{point(pieces[i].second), point(pieces[i].first)}] = zoneOf[i];
+    }
+  }
+
+  // Failures of a route: forbidden moves, and destination-only roads of a zone that holds neither
+  // end (the first and last pieces start or stop between nodes, so the second ones count too).
+  std::vector<std::string> breaches(const nav::Route& route) const {
+    std::vector<std::string> found;
+    const auto& g = route.geometry;
+    for (std::size_t i = 0; i + 2 < g.size(); ++i) {
+      if (forbiddenMoves.count({key(g[i]), key(g[i + 1]), key(g[i + 2])})) {
+        found.push_back("forbidden turn at " + std::to_string(g[i + 1].latitude) + "," +
+                        std::to_string(g[i + 1].longitude));
+      }
+    }
+    // Zones may be used where the route starts or ends in them: its first or last pieces.
+    const auto zoneAt = [&](std::size_t i) {
+      const auto it = destinationOnly.find({key(g[i]), key(g[i + 1])});
+      return it == destinationOnly.end() ? -1 : it->second;
+    };
+    const std::size_t pieces = g.size() - 1;
+    std::set<int> endZones;
+    for (std::size_t i : {std::size_t{0}, std::size_t{1}, pieces - 2, pieces - 1}) {
+      if (i < pieces && zoneAt(i) >= 0) endZones.insert(zoneAt(i));
+    }
+    for (std::size_t i = 0; i < pieces; ++i) {
+      if (zoneAt(i) >= 0 && !endZones.count(zoneAt(i))) {
+        found.push_back("through a destination-only road at " + std::to_string(g[i].latitude) + "," +
+                        std::to_string(g[i].longitude));
+      }
+    }
+    return found;
+  }
+};
+
+TEST_F(MonacoRouting, RoutesMakeNoForbiddenTurnAndPassThroughNoDestinationOnlyRoad) {
+  const TaggedRules rules(*region_);
+  ASSERT_GT(rules.forbiddenMoves.size(), 20u);
+  ASSERT_GT(rules.destinationOnly.size(), 50u);
+  std::vector<std::pair<Coordinate, Coordinate>> pairs;
+  for (const auto& [fromName, from] : kPlaces) {
+    for (const auto& [toName, to] : kPlaces) {
+      if (fromName != toName) pairs.push_back({from, to});
+    }
+  }
+  // Both sides of every restricted junction, and random junctions.
+  for (const geo::TurnRestriction& r : region_->turnRestrictions()) {
+    const auto& from = region_->roads()[r.from].nodes;
+    const auto& to = region_->roads()[r.to].nodes;
+    const Coordinate via = region_->nodes()[r.via].coordinate;
+    const auto near = [&](const std::vector<geo::NodeIndex>& nodes) {
+      const auto at = std::find(nodes.begin(), nodes.end(), r.via);
+      const auto other = at == nodes.begin() ? at + 1 : at - 1;
+      return location::interpolate(via, region_->nodes()[*other].coordinate, 0.5);
+    };
+    pairs.push_back({near(from), near(to)});
+  }
+  std::mt19937 random(3);
+  std::uniform_int_distribution<nav::NodeId> node(0, static_cast<nav::NodeId>(graph_->nodeCount() - 1));
+  while (pairs.size() < 300)
+    pairs.push_back({graph_->coordinate(node(random)), graph_->coordinate(node(random))});
+
+  int routed = 0;
+  for (const auto& [from, to] : pairs) {
+    const auto result = route(from, to);
+    if (!std::holds_alternative<nav::RouteSet>(result)) continue;
+    ++routed;
+    for (const auto& route : std::get<nav::RouteSet>(result).allRoutes()) {
+      for (const std::string& breach : rules.breaches(*route)) {
+        ADD_FAILURE() << from.latitude << "," << from.longitude << " -> " << to.latitude << ","
+                      << to.longitude << ": " << breach;
+      }
+    }
+  }
+  EXPECT_GT(routed, 250);
+}
+
+TEST_F(MonacoRouting, NoLeftTurnAtRelation4799601) {
+  const auto& restrictions = region_->turnRestrictions();
+  const auto relation = std::find_if(restrictions.begin(), restrictions.end(),
+                                     [](const geo::TurnRestriction& r) { return r.osmId == 4799601; });
+  ASSERT_NE(relation, restrictions.end());
+  EXPECT_EQ(relation->kind, geo::TurnRestriction::Kind::no);
+  EXPECT_EQ(region_->roads()[relation->from].osmId, 92627402);
+  EXPECT_EQ(region_->roads()[relation->to].osmId, 65562952);
+  EXPECT_EQ(region_->nodes()[relation->via].osmId, 1397731778);
+  // From the node before the junction on the from road to the one after it on the to road.
+  const auto& from = region_->roads()[relation->from].nodes;
+  const auto& to = region_->roads()[relation->to].nodes;
+  const auto beside = [&](const std::vector<geo::NodeIndex>& nodes) {
+    const auto at = std::find(nodes.begin(), nodes.end(), relation->via);
+    return region_->nodes()[at == nodes.begin() ? at[1] : at[-1]].coordinate;
+  };
+  const Coordinate via = region_->nodes()[relation->via].coordinate;
+  const Coordinate before = beside(from), after = beside(to);
+  const auto result = route(location::interpolate(via, before, 0.5), location::interpolate(via, after, 0.5));
+  ASSERT_TRUE(std::holds_alternative<nav::RouteSet>(result));
+  const auto& g = std::get<nav::RouteSet>(result).mainRoute()->geometry;
+  for (std::size_t i = 0; i + 2 < g.size(); ++i) {
+    EXPECT_FALSE(g[i] == before && g[i + 1] == via && g[i + 2] == after) << "turned left at the junction";
+  }
+  // The lawful way goes round: much longer than the 2 half-pieces of the forbidden turn.
+  EXPECT_GT(std::get<nav::RouteSet>(result).mainRoute()->distance,
+            location::distanceMeters(via, before) + location::distanceMeters(via, after));
+}
+
 TEST_F(MonacoRouting, TimesAndLengthsMatchAPlainDijkstra) {
   std::mt19937 random(11);
   std::uniform_int_distribution<nav::NodeId> node(0, static_cast<nav::NodeId>(graph_->nodeCount() - 1));
@@ -87,15 +270,22 @@ TEST_F(MonacoRouting, TimesAndLengthsMatchAPlainDijkstra) {
     const nav::NodeId from = node(random), to = node(random);
     const auto expected = navtest::referenceFastestPath(*graph_, from, to);
     const auto departs = graph_->outArcs(from), arrives = graph_->inArcs(to);
-    const bool usable = std::any_of(departs.begin(), departs.end(), [](nav::ArcId a) { return graph_->leadsToMainNetwork(a); }) &&
-                        std::any_of(arrives.begin(), arrives.end(), [](nav::ArcId a) { return graph_->reachedFromMainNetwork(a); });
-    if (!expected || !usable || location::distanceMeters(graph_->coordinate(from), graph_->coordinate(to)) < 50) continue;
+    const bool usable = std::any_of(departs.begin(), departs.end(),
+                                    [](nav::ArcId a) { return graph_->leadsToMainNetwork(a); }) &&
+                        std::any_of(arrives.begin(), arrives.end(),
+                                    [](nav::ArcId a) { return graph_->reachedFromMainNetwork(a); });
+    if (!expected || !usable ||
+        location::distanceMeters(graph_->coordinate(from), graph_->coordinate(to)) < 50)
+      continue;
     const auto result = route(graph_->coordinate(from), graph_->coordinate(to));
-    ASSERT_TRUE(std::holds_alternative<nav::RouteSet>(result)) << std::get<nav::RoutingError>(result).localizedDescription();
+    ASSERT_TRUE(std::holds_alternative<nav::RouteSet>(result))
+        << std::get<nav::RoutingError>(result).localizedDescription();
     const auto& main = *std::get<nav::RouteSet>(result).mainRoute();
     // Junctions can share a position with another junction (bridges): allow a few seconds.
-    EXPECT_NEAR(main.expectedTravelTime, expected->seconds, std::max(3.0, 0.01 * expected->seconds)) << from << " -> " << to;
-    EXPECT_NEAR(main.distance, expected->metres, std::max(20.0, 0.03 * expected->metres)) << from << " -> " << to;
+    EXPECT_NEAR(main.expectedTravelTime, expected->seconds, std::max(3.0, 0.01 * expected->seconds))
+        << from << " -> " << to;
+    EXPECT_NEAR(main.distance, expected->metres, std::max(20.0, 0.03 * expected->metres))
+        << from << " -> " << to;
     ++compared;
   }
   EXPECT_GT(compared, 150);
@@ -116,7 +306,8 @@ TEST_F(MonacoRouting, DocumentedErrorsAndAlternatives) {
   EXPECT_FALSE(set.alternatives().empty());
   for (const auto& alternative : set.alternatives()) {
     EXPECT_NE(alternative.route->geometry, set.mainRoute()->geometry);
-    EXPECT_LE(alternative.route->expectedTravelTime, set.mainRoute()->expectedTravelTime * nav::Router::kAlternativeMaxStretch + 1);
+    EXPECT_LE(alternative.route->expectedTravelTime,
+              set.mainRoute()->expectedTravelTime * nav::Router::kAlternativeMaxStretch + 1);
   }
   // Steps read as directions and cover the whole route.
   const auto& steps = set.mainRoute()->legs.front().steps;

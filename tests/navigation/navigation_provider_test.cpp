@@ -1,9 +1,9 @@
 #include "kits/navigation/navigation_provider.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
-#include <unistd.h>
 
 #include "ascii_roads.h"
 #include "kits/navigation/simulated_drive_source.h"
@@ -16,12 +16,9 @@ using nav::NavigationProvider;
 
 // A block of four streets; the fastest way from A to F is along the top and down Quai Antoine 1er.
 const std::vector<std::string> kBlock = {
-    "A-----------------B-----------------C",
-    "|                 |                 |",
-    "|                 |                 |",
-    "|                 |                 |",
-    "|                 |                 |",
-    "|                 |                 |",
+    "A-----------------B-----------------C", "|                 |                 |",
+    "|                 |                 |", "|                 |                 |",
+    "|                 |                 |", "|                 |                 |",
     "D-----------------E-----------------F",
 };
 const std::map<std::string, std::string> kNames = {{"ABC", "Rue Grimaldi"},
@@ -45,8 +42,8 @@ class NavigationProviderTest : public ::testing::Test {
   }
 
   nav::RouteSet routeBetween(NavigationProvider& provider, char from, char to) {
-    auto task = provider.routingProvider().calculateRoutes(
-        nav::RouteOptions({nav::Waypoint(roads_.at.at(from), std::nullopt, "user"), nav::Waypoint(roads_.at.at(to))}));
+    auto task = provider.routingProvider().calculateRoutes(nav::RouteOptions(
+        {nav::Waypoint(roads_.at.at(from), std::nullopt, "user"), nav::Waypoint(roads_.at.at(to))}));
     queue().runUntilIdle();
     EXPECT_TRUE(task->isFinished());
     return std::get<nav::RouteSet>(*task->result());
@@ -69,14 +66,15 @@ TEST_F(NavigationProviderTest, LocationStreamMatchesToRoadsAndDeliversOnTheMainQ
   std::vector<nav::MapMatchingState> states;
   std::vector<location::Coordinate> mapped;
   nav::CancellableSet cancellables;
-  cancellables.insert(provider->navigation().locationMatching().sink([&](const auto& s) { states.push_back(s); }));
+  cancellables.insert(
+      provider->navigation().locationMatching().sink([&](const auto& s) { states.push_back(s); }));
   cancellables.insert(provider->navigation()
                           .locationMatching()
                           .map([](const nav::MapMatchingState& s) { return s.location.coordinate; })
                           .receiveOnMain()
                           .sink([&](const location::Coordinate& c) { mapped.push_back(c); }));
 
-  provider->pushLocation(fixAt(roads_.offset('A', -8, 100)));  // 8 m south of Rue Grimaldi
+  provider->pushLocation(fixAt(roads_.offset('A', -8, 100)));   // 8 m south of Rue Grimaldi
   provider->pushLocation(fixAt(roads_.offset('B', -60, 150)));  // in the middle of the block
   ASSERT_EQ(states.size(), 2u);
   EXPECT_TRUE(states[0].isOnRoad);
@@ -105,7 +103,8 @@ TEST_F(NavigationProviderTest, RouteRequestsAnswerOnTheMainQueueInArrivalOrder) 
   auto& routing = provider->routingProvider();
   std::vector<std::string> answers;
   const auto ask = [&](location::Coordinate to) {
-    auto task = routing.calculateRoutes(nav::RouteOptions({nav::Waypoint(roads_.at.at('A')), nav::Waypoint(to)}));
+    auto task =
+        routing.calculateRoutes(nav::RouteOptions({nav::Waypoint(roads_.at.at('A')), nav::Waypoint(to)}));
     task->onResult([&answers](const nav::RoutingResult& result) {
       answers.push_back(std::holds_alternative<nav::RouteSet>(result)
                             ? std::get<nav::RouteSet>(result).mainRoute()->id
@@ -148,7 +147,8 @@ TEST_F(NavigationProviderTest, SimulatedDriveArrivesWithProgressVoiceAndEvents) 
   EXPECT_EQ(route->legs[0].steps[1].instruction, "Turn right onto Quai Antoine 1er");
 
   std::vector<nav::RouteProgress> progress;
-  auto subscription = provider->navigation().routeProgress().sink([&](const auto& s) { progress.push_back(s.routeProgress); });
+  auto subscription = provider->navigation().routeProgress().sink(
+      [&](const auto& s) { progress.push_back(s.routeProgress); });
   provider->tripSession().startActiveGuidance(routes);
   EXPECT_EQ(provider->tripSession().state(), nav::SessionState::activeGuidance);
   ASSERT_EQ(progress.size(), 1u);
@@ -170,10 +170,12 @@ TEST_F(NavigationProviderTest, SimulatedDriveArrivesWithProgressVoiceAndEvents) 
 
   const auto& spoken = provider->routeVoiceController().announcements();
   ASSERT_GE(spoken.size(), 3u);
-  EXPECT_EQ(spoken.front(), "Head east on Rue Grimaldi, then in 720 meters, turn right onto Quai Antoine 1er");
+  EXPECT_EQ(spoken.front(),
+            "Head east on Rue Grimaldi, then in 720 meters, turn right onto Quai Antoine 1er");
   // The early notice comes with the first fix within 300 m: a second's drive (about 8 m) may lie between.
   EXPECT_TRUE(std::any_of(spoken.begin(), spoken.end(), [](const std::string& text) {
-    return text == "In 300 meters, turn right onto Quai Antoine 1er" || text == "In 290 meters, turn right onto Quai Antoine 1er";
+    return text == "In 300 meters, turn right onto Quai Antoine 1er" ||
+           text == "In 290 meters, turn right onto Quai Antoine 1er";
   }));
   EXPECT_NE(std::find(spoken.begin(), spoken.end(), "Turn right onto Quai Antoine 1er"), spoken.end());
   EXPECT_EQ(spoken.back(), "You have arrived at your destination");
@@ -222,10 +224,13 @@ TEST_F(NavigationProviderTest, LeavingTheRouteReroutesOnceAndKeepsTheOldRouteMea
   EXPECT_EQ(provider->routingProvider().requests().size(), requestsBefore + 1);
   EXPECT_NEAR(session.routeProgress()->distanceTraveled, 60, 2);
   const auto& events = provider->eventsManager().events();
-  EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const auto& e) { return e.name == "navigation.reroute"; }), 1);
+  EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                          [](const auto& e) { return e.name == "navigation.reroute"; }),
+            1);
 }
 
-TEST_F(NavigationProviderTest, DrivingAwayReroutesAfterThreeFixesBeyondFiftyMetresThoughTheRouteComesBackNear) {
+TEST_F(NavigationProviderTest,
+       DrivingAwayReroutesAfterThreeFixesBeyondFiftyMetresThoughTheRouteComesBackNear) {
   // The route goes east, down and back west 60 m below its start: a driver heading south from A
   // comes close to its last part, which he has not reached.
   roads_ = navtest::drawRoads({
@@ -300,13 +305,16 @@ TEST_F(NavigationProviderTest, TripSessionsWriteHistoryFilesIntoTheConfiguredDir
 TEST_F(NavigationProviderTest, ReplaysAGpxTrackThroughTheProvider) {
   auto provider = makeProvider();
   const auto a = roads_.offset('A', -4, 20), b = roads_.offset('A', -4, 120);
-  const std::string gpx = "<gpx version=\"1.1\"><trk><trkseg>\n<trkpt lat=\"" + std::to_string(a.latitude) + "\" lon=\"" +
-                          std::to_string(a.longitude) + "\"><time>2024-05-01T10:00:00Z</time></trkpt>\n<trkpt lat=\"" +
+  const std::string gpx = "<gpx version=\"1.1\"><trk><trkseg>\n<trkpt lat=\"" + std::to_string(a.latitude) +
+                          "\" lon=\"" + std::to_string(a.longitude) +
+                          "\"><time>2024-05-01T10:00:00Z</time></trkpt>\n<trkpt lat=\"" +
                           std::to_string(b.latitude) + "\" lon=\"" + std::to_string(b.longitude) +
                           "\"><time>2024-05-01T10:00:12Z</time></trkpt>\n</trkseg></trk></gpx>";
   std::vector<nav::MapMatchingState> states;
-  auto subscription = provider->navigation().locationMatching().sink([&](const auto& s) { states.push_back(s); });
-  provider->setLocationSource(std::make_shared<location::GpxReplaySource>(location::GpxTrack::parse(gpx, "drive.gpx")));
+  auto subscription =
+      provider->navigation().locationMatching().sink([&](const auto& s) { states.push_back(s); });
+  provider->setLocationSource(
+      std::make_shared<location::GpxReplaySource>(location::GpxTrack::parse(gpx, "drive.gpx")));
   queue().advance(11);
   ASSERT_EQ(states.size(), 1u);
   queue().advance(1);

@@ -28,7 +28,8 @@ std::uint32_t zoneInside(const nav::RoadGraph& graph, nav::NodeId node) {
 
 }  // namespace
 
-std::optional<ReferencePath> referenceFastestPath(const nav::RoadGraph& graph, nav::NodeId from, nav::NodeId to) {
+std::optional<ReferencePath> referenceFastestPath(const nav::RoadGraph& graph, nav::NodeId from,
+                                                  nav::NodeId to) {
   std::vector<double> best(graph.arcCount(), std::numeric_limits<double>::infinity());
   std::vector<double> length(graph.arcCount(), 0);
   const std::uint32_t zones[] = {zoneInside(graph, from), zoneInside(graph, to)};

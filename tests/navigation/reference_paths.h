@@ -16,6 +16,7 @@ struct ReferencePath {
   double seconds = 0;
   double metres = 0;
 };
-std::optional<ReferencePath> referenceFastestPath(const nav::RoadGraph& graph, nav::NodeId from, nav::NodeId to);
+std::optional<ReferencePath> referenceFastestPath(const nav::RoadGraph& graph, nav::NodeId from,
+                                                  nav::NodeId to);
 
 }  // namespace navtest

@@ -53,21 +53,23 @@ TEST(Router, OneWayStreetsMakeARouteAndItsReverseDiffer) {
 
 TEST(Router, InstructionsNameTheTurnAndTheRoad) {
   // Southbound on Avenue de la Costa, then left (east) onto Boulevard Albert 1er.
-  const auto roads = drawRoads({
-                                   "    A    ",
-                                   "    |    ",
-                                   "W---B---E",
-                                   "    |    ",
-                                   "    S    ",
-                               },
-                               {.names = {{"AB", "Avenue de la Costa"}, {"WBE", "Boulevard Albert 1er"}, {"BS", "Rue Grimaldi"}},
-                                .tags = {{"AB", "maxspeed=30"}, {"WBE", "maxspeed=50"}}});
+  const auto roads = drawRoads(
+      {
+          "    A    ",
+          "    |    ",
+          "W---B---E",
+          "    |    ",
+          "    S    ",
+      },
+      {.names = {{"AB", "Avenue de la Costa"}, {"WBE", "Boulevard Albert 1er"}, {"BS", "Rue Grimaldi"}},
+       .tags = {{"AB", "maxspeed=30"}, {"WBE", "maxspeed=50"}}});
   Router router(roads.graph);
-  const auto route = routeSetOf(router.calculate(between(roads.offset('A', -10, 0), roads.at.at('E')))).mainRoute();
+  const auto route =
+      routeSetOf(router.calculate(between(roads.offset('A', -10, 0), roads.at.at('E')))).mainRoute();
   ASSERT_EQ(route->legs.size(), 1u);
-  EXPECT_EQ(instructions(*route),
-            (std::vector<std::string>{"Head south on Avenue de la Costa", "Turn left onto Boulevard Albert 1er",
-                                      "You have arrived at your destination"}));
+  EXPECT_EQ(instructions(*route), (std::vector<std::string>{"Head south on Avenue de la Costa",
+                                                            "Turn left onto Boulevard Albert 1er",
+                                                            "You have arrived at your destination"}));
   const auto& turn = route->legs[0].steps[1];
   EXPECT_EQ(turn.maneuverType, nav::ManeuverType::turn);
   EXPECT_EQ(turn.maneuverDirection, nav::ManeuverDirection::left);
@@ -97,10 +99,10 @@ TEST(Router, InstructionsNameTheTurnAndTheRoad) {
 TEST(Router, ErrorsSayWhyThereIsNoRoute) {
   // X-Y is an island: no road joins it to the rest, and no other road is within snapping reach.
   const auto roads = drawRoads({
-                                   "A---B                       X---Y",
-                                   "|   |                            ",
-                                   "C---D                            ",
-                               });
+      "A---B                       X---Y",
+      "|   |                            ",
+      "C---D                            ",
+  });
   Router router(roads.graph);
   struct Case {
     location::Coordinate from, to;
@@ -111,7 +113,8 @@ TEST(Router, ErrorsSayWhyThereIsNoRoute) {
       {roads.at.at('A'), roads.at.at('X'), RoutingError::Code::noRoute, "No route found"},
       {roads.at.at('A'), roads.offset('D', -2000, 0), RoutingError::Code::noRoadNearDestination,
        "No road near the destination"},
-      {roads.offset('A', 0, -3000), roads.at.at('D'), RoutingError::Code::noRoadNearOrigin, "No road near the origin"},
+      {roads.offset('A', 0, -3000), roads.at.at('D'), RoutingError::Code::noRoadNearOrigin,
+       "No road near the origin"},
       {roads.offset('B', -30, 0), roads.offset('B', -30, 0), RoutingError::Code::sameOriginAndDestination,
        "The origin and the destination are the same place"},
   };
@@ -136,7 +139,8 @@ TEST(Router, RoutesLeaveCutOffStubsButStillEndInThem) {
   EXPECT_NEAR(into->distance, 13 * 20, 1.0);
   EXPECT_NEAR(into->geometry.back().longitude, roads.at.at('D').longitude, 1e-9);
   // Starting in the stub, the route starts on the nearest road that leads somewhere.
-  const auto out = routeSetOf(router.calculate(between(roads.offset('D', 5, 0), roads.at.at('A')))).mainRoute();
+  const auto out =
+      routeSetOf(router.calculate(between(roads.offset('D', 5, 0), roads.at.at('A')))).mainRoute();
   EXPECT_NEAR(out->distance, 8 * 20, 1.0);
 }
 
@@ -144,9 +148,11 @@ TEST(Router, RoutesWithinOneRoadAndUTurnsOnlyWhereTheRoadEnds) {
   const auto roads = drawRoads({"A-------------B-----C", "              |     |", "              D-----E"});
   Router router(roads.graph);
   // Both points on A-B: drive straight along it, either way.
-  const auto east = routeSetOf(router.calculate(between(roads.offset('A', 0, 20), roads.offset('A', 0, 200)))).mainRoute();
+  const auto east =
+      routeSetOf(router.calculate(between(roads.offset('A', 0, 20), roads.offset('A', 0, 200)))).mainRoute();
   EXPECT_NEAR(east->distance, 180, 1.0);
-  const auto west = routeSetOf(router.calculate(between(roads.offset('A', 0, 200), roads.offset('A', 0, 20)))).mainRoute();
+  const auto west =
+      routeSetOf(router.calculate(between(roads.offset('A', 0, 200), roads.offset('A', 0, 20)))).mainRoute();
   EXPECT_NEAR(west->distance, 180, 1.0);
   // A heading pointing away from the destination forces a loop round the block B-C-E-D.
   auto options = between(roads.offset('B', 0, -40), roads.offset('A', 0, 20));
@@ -156,14 +162,15 @@ TEST(Router, RoutesWithinOneRoadAndUTurnsOnlyWhereTheRoadEnds) {
 }
 
 TEST(Router, AlternativesAreDistinctAndCanBecomeTheMainRoute) {
-  const auto roads = drawRoads({
-                                   "A---B------------------------------C---D",
-                                   "    |                              |    ",
-                                   "    E------------------------------F    ",
-                                   "    |                              |    ",
-                                   "    G------------------------------H    ",
-                               },
-                               {.classes = {{"EF", geo::RoadClass::secondary}, {"GH", geo::RoadClass::secondary}}});
+  const auto roads = drawRoads(
+      {
+          "A---B------------------------------C---D",
+          "    |                              |    ",
+          "    E------------------------------F    ",
+          "    |                              |    ",
+          "    G------------------------------H    ",
+      },
+      {.classes = {{"EF", geo::RoadClass::secondary}, {"GH", geo::RoadClass::secondary}}});
   Router router(roads.graph);
   const auto result = router.calculate(between(roads.at.at('A'), roads.at.at('D')));
   const RouteSet set = routeSetOf(result);
@@ -198,7 +205,8 @@ TEST(Router, AlternativesAreDistinctAndCanBecomeTheMainRoute) {
 TEST(Router, WaypointsBecomeFeaturesAndLegs) {
   const auto roads = drawRoads({"A---B---C", "|   |   |", "D---E---F"});
   Router router(roads.graph);
-  nav::RouteOptions options({nav::Waypoint(roads.at.at('A'), std::nullopt, "user"), nav::Waypoint(roads.at.at('C')),
+  nav::RouteOptions options({nav::Waypoint(roads.at.at('A'), std::nullopt, "user"),
+                             nav::Waypoint(roads.at.at('C')),
                              nav::Waypoint(roads.at.at('F'), std::nullopt, "Port Hercule")});
   const auto route = routeSetOf(router.calculate(options)).mainRoute();
   ASSERT_EQ(route->legs.size(), 2u);
@@ -219,7 +227,8 @@ TEST(PathFinder, MatchesAPlainDijkstraOnAGridWithOneWays) {
   constexpr int kSize = 12;
   std::vector<std::uint32_t> ids;
   for (int r = 0; r < kSize; ++r) {
-    for (int c = 0; c < kSize; ++c) ids.push_back(builder.addNode({43.7 + r * 0.001, 7.4 + c * 0.0013 + (r % 2) * 0.0002}));
+    for (int c = 0; c < kSize; ++c)
+      ids.push_back(builder.addNode({43.7 + r * 0.001, 7.4 + c * 0.0013 + (r % 2) * 0.0002}));
   }
   for (int r = 0; r < kSize; ++r) {
     for (int c = 0; c + 1 < kSize; ++c) {

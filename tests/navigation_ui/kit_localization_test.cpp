@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "navigation/ascii_roads.h"
 #include "kits/navigation/localization.h"
 #include "kits/navigation/router.h"
 #include "kits/navigation/ui/formatting.h"
+#include "navigation/ascii_roads.h"
 #include "platform/foundation/bundle.h"
 #include "platform/foundation/localized_string.h"
 

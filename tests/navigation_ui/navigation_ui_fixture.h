@@ -40,17 +40,20 @@ class NavigationUiTest : public ::testing::Test {
   static foundation::MainQueue& queue() { return foundation::MainQueue::main(); }
 
   nav::RouteSet routeBetween(char from, char to) {
-    auto task = provider_->routingProvider().calculateRoutes(
-        nav::RouteOptions({nav::Waypoint(roads_.at.at(from), std::nullopt, "user"), nav::Waypoint(roads_.at.at(to))}));
+    auto task = provider_->routingProvider().calculateRoutes(nav::RouteOptions(
+        {nav::Waypoint(roads_.at.at(from), std::nullopt, "user"), nav::Waypoint(roads_.at.at(to))}));
     queue().runUntilIdle();
     return std::get<nav::RouteSet>(*task->result());
   }
 
   // A navigation map view on the provider's streams, laid out in a phone-sized frame.
-  std::shared_ptr<nav::NavigationMapView> makeMapView(ui::UserInterfaceIdiom idiom = ui::UserInterfaceIdiom::phone) {
+  std::shared_ptr<nav::NavigationMapView> makeMapView(
+      ui::UserInterfaceIdiom idiom = ui::UserInterfaceIdiom::phone) {
     auto view = std::make_shared<nav::NavigationMapView>(
-        provider_->navigation().locationMatching().map([](const nav::MapMatchingState& s) { return s.location; }),
-        provider_->navigation().routeProgress().map([](const nav::RouteProgressState& s) { return s.routeProgress; }),
+        provider_->navigation().locationMatching().map(
+            [](const nav::MapMatchingState& s) { return s.location; }),
+        provider_->navigation().routeProgress().map(
+            [](const nav::RouteProgressState& s) { return s.routeProgress; }),
         kPhoneFrame, idiom);
     view->layoutIfNeeded();
     return view;

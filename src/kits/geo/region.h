@@ -195,11 +195,17 @@ class Region {
 
   // Every road, area or place whose bounding box meets `box` (each once, in no particular order).
   template <typename Visit>
-  void forEachRoad(const WorldBox& box, Visit&& visit) const { roadGrid_.query(box, visit); }
+  void forEachRoad(const WorldBox& box, Visit&& visit) const {
+    roadGrid_.query(box, visit);
+  }
   template <typename Visit>
-  void forEachArea(const WorldBox& box, Visit&& visit) const { areaGrid_.query(box, visit); }
+  void forEachArea(const WorldBox& box, Visit&& visit) const {
+    areaGrid_.query(box, visit);
+  }
   template <typename Visit>
-  void forEachPlace(const WorldBox& box, Visit&& visit) const { placeGrid_.query(box, visit); }
+  void forEachPlace(const WorldBox& box, Visit&& visit) const {
+    placeGrid_.query(box, visit);
+  }
 
   // The same as sorted index lists (ascending), for callers that prefer values.
   std::vector<RoadIndex> roadsIn(const WorldBox& box) const;

@@ -1,6 +1,8 @@
 // Reads an OpenStreetMap extract into a Region with libosmium: one pass collects the multipolygon
 // relations, a second pass turns roads, places and areas into the model.
 
+#include <exception>
+#include <filesystem>
 #include <osmium/area/assembler.hpp>
 #include <osmium/area/multipolygon_manager.hpp>
 #include <osmium/handler.hpp>
@@ -9,9 +11,6 @@
 #include <osmium/io/any_input.hpp>
 #include <osmium/relations/relations_manager.hpp>
 #include <osmium/visitor.hpp>
-
-#include <exception>
-#include <filesystem>
 #include <system_error>
 #include <unordered_map>
 
@@ -47,7 +46,9 @@ std::optional<std::pair<RoadClass, bool>> roadClassOf(std::string_view highway) 
   return std::make_pair(*roadClass, link);
 }
 
-bool isCarRoad(RoadClass c) { return c <= RoadClass::service; }
+bool isCarRoad(RoadClass c) {
+  return c <= RoadClass::service;
+}
 
 // The most specific access tag for cars that says something decides: motorcar, then
 // motor_vehicle, then vehicle, then access; without one, `byDefault`.
@@ -103,9 +104,12 @@ class RestrictionCollector : public osmium::handler::Handler {
     RestrictionRelation r;
     r.id = relation.id();
     const std::string_view kind = value;
-    if (kind.starts_with("no_")) r.kind = TurnRestriction::Kind::no;
-    else if (kind.starts_with("only_")) r.kind = TurnRestriction::Kind::only;
-    else return;
+    if (kind.starts_with("no_"))
+      r.kind = TurnRestriction::Kind::no;
+    else if (kind.starts_with("only_"))
+      r.kind = TurnRestriction::Kind::only;
+    else
+      return;
     int from = 0, via = 0, to = 0;
     bool wellFormed = true;
     for (const auto& member : relation.members()) {
@@ -149,10 +153,11 @@ std::optional<AreaClass> areaClassOf(const osmium::TagList& tags) {
   const std::string natural = tagOrEmpty(tags, "natural");
   const std::string landuse = tagOrEmpty(tags, "landuse");
   const std::string leisure = tagOrEmpty(tags, "leisure");
-  if (natural == "water" || isOneOf(landuse, {"reservoir", "basin"}) || tagOrEmpty(tags, "waterway") == "riverbank" ||
-      leisure == "swimming_pool")
+  if (natural == "water" || isOneOf(landuse, {"reservoir", "basin"}) ||
+      tagOrEmpty(tags, "waterway") == "riverbank" || leisure == "swimming_pool")
     return AreaClass::water;
-  if (isOneOf(leisure, {"park", "garden", "nature_reserve", "playground", "dog_park"})) return AreaClass::park;
+  if (isOneOf(leisure, {"park", "garden", "nature_reserve", "playground", "dog_park"}))
+    return AreaClass::park;
   if (isOneOf(leisure, {"pitch", "stadium", "track", "sports_centre"})) return AreaClass::pitch;
   if (isOneOf(landuse, {"forest"}) || isOneOf(natural, {"wood", "scrub"})) return AreaClass::forest;
   if (isOneOf(landuse, {"grass", "meadow", "recreation_ground", "village_green", "allotments", "orchard",
@@ -169,9 +174,9 @@ std::optional<AreaClass> areaClassOf(const osmium::TagList& tags) {
 }
 
 // The tag that makes a named object a point of interest, in order of preference.
-constexpr const char* kPoiKeys[] = {"amenity", "shop",     "tourism",  "leisure", "historic",
+constexpr const char* kPoiKeys[] = {"amenity", "shop",     "tourism",    "leisure", "historic",
                                     "office",  "craft",    "healthcare", "railway", "public_transport",
-                                    "aeroway", "man_made", "natural",  "sport",   "building"};
+                                    "aeroway", "man_made", "natural",    "sport",   "building"};
 
 // Fills the category, name, address and tags of a place from an object's tags; false when the
 // object is neither a settlement, a point of interest nor an address.
@@ -236,8 +241,8 @@ WorldPoint centroid(const Ring& ring) {
 
 osmium::TagsFilter areaFilter() {
   osmium::TagsFilter filter{false};
-  for (const char* key : {"building", "landuse", "natural", "leisure", "waterway", "amenity", "shop", "tourism",
-                          "historic", "office", "addr:housenumber"})
+  for (const char* key : {"building", "landuse", "natural", "leisure", "waterway", "amenity", "shop",
+                          "tourism", "historic", "office", "addr:housenumber"})
     filter.add_rule(true, osmium::TagMatcher{key});
   return filter;
 }
@@ -276,7 +281,8 @@ class RegionBuilder : public osmium::handler::Handler {
     road.carAccess = carAccessOf(tags, road.roadClass);
     const std::string junction = tagOrEmpty(tags, "junction");
     road.roundabout = junction == "roundabout" || junction == "circular";
-    road.oneWay = oneWayOf(tags, road.roadClass, road.roundabout || (road.isLink && road.roadClass == RoadClass::motorway));
+    road.oneWay = oneWayOf(tags, road.roadClass,
+                           road.roundabout || (road.isLink && road.roadClass == RoadClass::motorway));
     if (const char* speed = tags.get_value_by_key("maxspeed")) road.maxSpeedKmh = parseMaxSpeedKmh(speed);
     road.name = tagOrEmpty(tags, "name");
     road.ref = tagOrEmpty(tags, "ref");
@@ -367,7 +373,8 @@ class RegionBuilder : public osmium::handler::Handler {
     Ferry ferry;
     ferry.osmId = way.id();
     ferry.name = tagOrEmpty(way.tags(), "name");
-    if (const char* duration = way.tags().get_value_by_key("duration")) ferry.durationSeconds = parseDurationSeconds(duration);
+    if (const char* duration = way.tags().get_value_by_key("duration"))
+      ferry.durationSeconds = parseDurationSeconds(duration);
     for (const auto& ref : way.nodes()) {
       if (ref.location().valid()) ferry.nodes.push_back(nodeFor(ref));
     }
@@ -417,8 +424,9 @@ void RegionBuilder::read(Region& region, const std::string& path) {
     extent.add(toWorld({box.bottom_left().lat(), box.bottom_left().lon()}));
     extent.add(toWorld({box.top_right().lat(), box.top_right().lon()}));
   }
-  osmium::apply(reader, locations, builder,
-                multipolygons.handler([&builder](osmium::memory::Buffer&& buffer) { osmium::apply(buffer, builder); }));
+  osmium::apply(
+      reader, locations, builder,
+      multipolygons.handler([&builder](osmium::memory::Buffer&& buffer) { osmium::apply(buffer, builder); }));
   reader.close();
   builder.addTurnRestrictions(restrictions.relations());
   // Without a header box the data's own extent closes the sea.
@@ -428,8 +436,10 @@ void RegionBuilder::read(Region& region, const std::string& path) {
 
 RegionLoadResult Region::load(const std::string& path) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return {nullptr, "Region file '" + path + "' does not exist or is not a file"};
-  if (std::filesystem::file_size(path, ec) == 0 || ec) return {nullptr, "Region file '" + path + "' is empty"};
+  if (!std::filesystem::is_regular_file(path, ec))
+    return {nullptr, "Region file '" + path + "' does not exist or is not a file"};
+  if (std::filesystem::file_size(path, ec) == 0 || ec)
+    return {nullptr, "Region file '" + path + "' is empty"};
   auto region = std::make_shared<Region>();
   region->path_ = path;
   try {

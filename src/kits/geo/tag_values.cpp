@@ -28,7 +28,8 @@ std::optional<double> leadingNumber(std::string_view s, std::string_view& rest) 
 
 std::optional<double> parseMaxSpeedKmh(std::string_view value) {
   value = trim(value);
-  if (auto semicolon = value.find(';'); semicolon != std::string_view::npos) value = trim(value.substr(0, semicolon));
+  if (auto semicolon = value.find(';'); semicolon != std::string_view::npos)
+    value = trim(value.substr(0, semicolon));
   if (value == "walk") return 6.0;
   if (value == "living_street") return 20.0;
   std::string_view rest;

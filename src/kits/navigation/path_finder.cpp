@@ -54,7 +54,8 @@ double pathCost(const RoadGraph& graph, const GraphPath& path) {
   return cost;
 }
 
-PathFinder::PathFinder(const RoadGraph& graph, const Landmarks* landmarks) : graph_(graph), landmarks_(landmarks) {
+PathFinder::PathFinder(const RoadGraph& graph, const Landmarks* landmarks)
+    : graph_(graph), landmarks_(landmarks) {
   for (Side* side : {&forward_, &backward_}) {
     side->cost.resize(graph.arcCount());
     side->parent.resize(graph.arcCount());
@@ -138,7 +139,8 @@ std::optional<GraphPath> PathFinder::find(std::span<const ArcPosition> origins,
     const double rest = (1.0 - o.fraction) * weight(o.arc);
     for (ArcId next : graph_.outArcs(graph_.arc(o.arc).to)) {
       if (usable(next) && turnAllowed(graph_, o.arc, next)) {
-        label(forward_, forwardHeap, next, rest + turnCost(graph_.arc(o.arc), graph_.arc(next)) + weight(next), o.arc | kEndMark);
+        label(forward_, forwardHeap, next,
+              rest + turnCost(graph_.arc(o.arc), graph_.arc(next)) + weight(next), o.arc | kEndMark);
       }
     }
   }
@@ -147,7 +149,8 @@ std::optional<GraphPath> PathFinder::find(std::span<const ArcPosition> origins,
     const double part = d.fraction * weight(d.arc);
     for (ArcId previous : graph_.inArcs(graph_.arc(d.arc).from)) {
       if (usable(previous) && turnAllowed(graph_, previous, d.arc)) {
-        label(backward_, backwardHeap, previous, turnCost(graph_.arc(previous), graph_.arc(d.arc)) + part, d.arc | kEndMark);
+        label(backward_, backwardHeap, previous, turnCost(graph_.arc(previous), graph_.arc(d.arc)) + part,
+              d.arc | kEndMark);
       }
     }
   }

@@ -39,7 +39,8 @@ class PathFinder {
   // The fastest path from any origin position to any destination position. `arcFactors`, when
   // given, multiplies each arc's time (used to push alternatives off the main route); the
   // returned cost is always the plain travel time.
-  std::optional<GraphPath> find(std::span<const ArcPosition> origins, std::span<const ArcPosition> destinations,
+  std::optional<GraphPath> find(std::span<const ArcPosition> origins,
+                                std::span<const ArcPosition> destinations,
                                 const std::vector<float>* arcFactors = nullptr);
 
   // How many arcs the last search settled (for tests and tuning).

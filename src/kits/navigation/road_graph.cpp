@@ -15,16 +15,26 @@ using location::Coordinate;
 
 double classSpeedKmh(geo::RoadClass roadClass) {
   switch (roadClass) {
-    case geo::RoadClass::motorway: return 100;
-    case geo::RoadClass::trunk: return 80;
-    case geo::RoadClass::primary: return 55;
-    case geo::RoadClass::secondary: return 45;
-    case geo::RoadClass::tertiary: return 40;
-    case geo::RoadClass::unclassified: return 30;
-    case geo::RoadClass::residential: return 28;
-    case geo::RoadClass::livingStreet: return 10;
-    case geo::RoadClass::service: return 15;
-    default: return 10;
+    case geo::RoadClass::motorway:
+      return 100;
+    case geo::RoadClass::trunk:
+      return 80;
+    case geo::RoadClass::primary:
+      return 55;
+    case geo::RoadClass::secondary:
+      return 45;
+    case geo::RoadClass::tertiary:
+      return 40;
+    case geo::RoadClass::unclassified:
+      return 30;
+    case geo::RoadClass::residential:
+      return 28;
+    case geo::RoadClass::livingStreet:
+      return 10;
+    case geo::RoadClass::service:
+      return 15;
+    default:
+      return 10;
   }
 }
 
@@ -47,7 +57,8 @@ double angleBetween(double a, double b) {
 }  // namespace
 
 double typicalSpeedKmh(const RoadAttributes& road) {
-  double speed = road.maxSpeedKmh && *road.maxSpeedKmh > 0 ? *road.maxSpeedKmh * 0.8 : classSpeedKmh(road.roadClass);
+  double speed =
+      road.maxSpeedKmh && *road.maxSpeedKmh > 0 ? *road.maxSpeedKmh * 0.8 : classSpeedKmh(road.roadClass);
   if (road.isLink) speed *= 0.75;
   return std::max(speed, 5.0);
 }
@@ -146,7 +157,8 @@ std::optional<ArcPosition> RoadGraph::snap(const Coordinate& point, double radiu
   // Fraction along the arc: length of the pieces before, plus the part of this one.
   const auto shape = geometry(bestPiece->arc);
   double before = 0;
-  for (std::uint32_t i = 0; i < bestPiece->index; ++i) before += location::distanceMeters(shape[i], shape[i + 1]);
+  for (std::uint32_t i = 0; i < bestPiece->index; ++i)
+    before += location::distanceMeters(shape[i], shape[i + 1]);
   const Coordinate a = shape[bestPiece->index], b = shape[bestPiece->index + 1];
   const double along = before + bestT * location::distanceMeters(a, b);
   const double length = arcs_[bestPiece->arc].length;
@@ -235,7 +247,8 @@ void RoadGraph::findMainNetwork() {
       }
     }
   }
-  const auto largest = static_cast<std::uint32_t>(std::max_element(sizes.begin(), sizes.end()) - sizes.begin());
+  const auto largest =
+      static_cast<std::uint32_t>(std::max_element(sizes.begin(), sizes.end()) - sizes.begin());
   const auto spread = [&](std::vector<bool>& marked, bool forward) {
     marked.assign(n, false);
     for (NodeId node = 0; node < n; ++node) {
@@ -278,7 +291,8 @@ void RoadGraph::findZones() {
   for (NodeId node = 0; node < coordinates_.size(); ++node) {
     const auto out = outArcs(node), in = inArcs(node);
     const auto restricted = [&](ArcId id) { return arcs_[id].destinationOnly; };
-    if (!std::all_of(out.begin(), out.end(), restricted) || !std::all_of(in.begin(), in.end(), restricted)) continue;
+    if (!std::all_of(out.begin(), out.end(), restricted) || !std::all_of(in.begin(), in.end(), restricted))
+      continue;
     inside[node] = !out.empty() || !in.empty();
     ArcId first = out.empty() ? (in.empty() ? kNoId : in[0]) : out[0];
     for (ArcId id : out) join(id, first);
@@ -352,7 +366,8 @@ std::uint32_t RoadGraphBuilder::addRoad(std::vector<std::uint32_t> nodes, RoadAt
   return static_cast<std::uint32_t>(roads_.size() - 1);
 }
 
-void RoadGraphBuilder::addTurnRestriction(std::uint32_t from, std::uint32_t via, std::uint32_t to, bool only) {
+void RoadGraphBuilder::addTurnRestriction(std::uint32_t from, std::uint32_t via, std::uint32_t to,
+                                          bool only) {
   restrictions_.push_back({from, via, to, only});
 }
 
@@ -408,11 +423,13 @@ std::shared_ptr<const RoadGraph> RoadGraphBuilder::build() const {
     double metresPerSecond = typicalSpeedKmh(road.attributes) / 3.6;
     if (road.attributes.ferry) {
       double total = 0;
-      for (std::size_t k = 0; k + 1 < road.nodes.size(); ++k) total += location::distanceMeters(nodes_[road.nodes[k]], nodes_[road.nodes[k + 1]]);
+      for (std::size_t k = 0; k + 1 < road.nodes.size(); ++k)
+        total += location::distanceMeters(nodes_[road.nodes[k]], nodes_[road.nodes[k + 1]]);
       const auto crossing = road.attributes.crossingSeconds;
       metresPerSecond = crossing && *crossing > 0 && total > 0 ? total / *crossing : kFerrySpeedKmh / 3.6;
     }
-    const float speedLimit = road.attributes.maxSpeedKmh ? static_cast<float>(*road.attributes.maxSpeedKmh) : 0.0f;
+    const float speedLimit =
+        road.attributes.maxSpeedKmh ? static_cast<float>(*road.attributes.maxSpeedKmh) : 0.0f;
     const std::uint32_t name = nameId(road.attributes.name);
     std::size_t start = 0;
     for (std::size_t i = 1; i < road.nodes.size(); ++i) {
@@ -433,8 +450,10 @@ std::shared_ptr<const RoadGraph> RoadGraphBuilder::build() const {
       }
       forward.length = static_cast<float>(length);
       forward.time = static_cast<float>(length / metresPerSecond);
-      forward.startBearing = static_cast<float>(location::bearingDegrees(nodes_[road.nodes[start]], nodes_[road.nodes[start + 1]]));
-      forward.endBearing = static_cast<float>(location::bearingDegrees(nodes_[road.nodes[i - 1]], nodes_[road.nodes[i]]));
+      forward.startBearing = static_cast<float>(
+          location::bearingDegrees(nodes_[road.nodes[start]], nodes_[road.nodes[start + 1]]));
+      forward.endBearing =
+          static_cast<float>(location::bearingDegrees(nodes_[road.nodes[i - 1]], nodes_[road.nodes[i]]));
 
       Arc backward = forward;
       std::swap(backward.from, backward.to);
@@ -477,8 +496,8 @@ std::shared_ptr<const RoadGraph> RoadGraph::fromRegion(const geo::Region& region
   for (geo::RoadIndex i = 0; i < region.roads().size(); ++i) {
     const geo::Road& road = region.roads()[i];
     if (!road.drivable()) continue;
-    RoadAttributes attributes{road.roadClass, road.name.empty() ? road.ref : road.name, road.oneWay, road.maxSpeedKmh,
-                              road.isLink};
+    RoadAttributes attributes{road.roadClass, road.name.empty() ? road.ref : road.name, road.oneWay,
+                              road.maxSpeedKmh, road.isLink};
     attributes.destinationOnly = road.carAccess == geo::CarAccess::destination;
     builderRoad[i] = builder.addRoad(nodesOf(road.nodes), std::move(attributes));
   }

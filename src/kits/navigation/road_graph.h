@@ -41,12 +41,12 @@ double typicalSpeedKmh(const RoadAttributes& road);
 struct Arc {
   NodeId from = kNoId;
   NodeId to = kNoId;
-  ArcId twin = kNoId;  // the opposite direction of the same road piece, when it may be driven
-  float length = 0;    // metres
-  float time = 0;      // seconds at the road's typical speed
-  float startBearing = 0;  // degrees, heading when leaving `from`
-  float endBearing = 0;    // degrees, heading when arriving at `to`
-  std::uint32_t name = 0;  // index into RoadGraph::name()
+  ArcId twin = kNoId;            // the opposite direction of the same road piece, when it may be driven
+  float length = 0;              // metres
+  float time = 0;                // seconds at the road's typical speed
+  float startBearing = 0;        // degrees, heading when leaving `from`
+  float endBearing = 0;          // degrees, heading when arriving at `to`
+  std::uint32_t name = 0;        // index into RoadGraph::name()
   std::uint32_t shapeBegin = 0;  // shape points strictly between the two junctions
   std::uint32_t shapeCount = 0;
   geo::RoadClass roadClass = geo::RoadClass::residential;
@@ -95,7 +95,8 @@ class RoadGraph {
   // direction best matches `course` when one is given (both directions of a two-way road share
   // the point).
   std::optional<ArcPosition> snap(const location::Coordinate& point, double radiusMeters,
-                                  std::optional<double> course = std::nullopt, SnapUse use = SnapUse::matching) const;
+                                  std::optional<double> course = std::nullopt,
+                                  SnapUse use = SnapUse::matching) const;
   // The main network is the largest part of the graph in which every junction reaches every
   // other. A route may start on an arc that leads into it and end on one reached from it; stubs
   // cut off by one-way streets or by the edge of the map fail one or both.
@@ -129,10 +130,10 @@ class RoadGraph {
   std::vector<ArcId> outList_, inList_;
   std::vector<location::Coordinate> shapePoints_;
   std::vector<std::string> names_;
-  std::vector<bool> reachesMain_, reachedFromMain_;  // per junction
-  std::vector<std::uint32_t> zones_;                 // per arc
-  std::vector<std::uint32_t> nodeZones_;             // per junction
-  std::vector<float> speedLimits_;                   // per arc, km/h, 0 when untagged
+  std::vector<bool> reachesMain_, reachedFromMain_;      // per junction
+  std::vector<std::uint32_t> zones_;                     // per arc
+  std::vector<std::uint32_t> nodeZones_;                 // per junction
+  std::vector<float> speedLimits_;                       // per arc, km/h, 0 when untagged
   std::vector<std::pair<ArcId, ArcId>> forbiddenTurns_;  // sorted
   // One entry per straight piece of a road (its first drivable arc and the piece's index).
   struct Piece {

@@ -12,24 +12,36 @@ Waypoint::Waypoint(const location::Location& fix, std::optional<double> waypoint
 
 std::string_view toString(ManeuverType type) {
   switch (type) {
-    case ManeuverType::depart: return "depart";
-    case ManeuverType::turn: return "turn";
-    case ManeuverType::newName: return "new name";
-    case ManeuverType::arrive: return "arrive";
+    case ManeuverType::depart:
+      return "depart";
+    case ManeuverType::turn:
+      return "turn";
+    case ManeuverType::newName:
+      return "new name";
+    case ManeuverType::arrive:
+      return "arrive";
   }
   return "";
 }
 
 std::string_view toString(ManeuverDirection direction) {
   switch (direction) {
-    case ManeuverDirection::straight: return "straight";
-    case ManeuverDirection::slightRight: return "slight right";
-    case ManeuverDirection::right: return "right";
-    case ManeuverDirection::sharpRight: return "sharp right";
-    case ManeuverDirection::uTurn: return "uturn";
-    case ManeuverDirection::sharpLeft: return "sharp left";
-    case ManeuverDirection::left: return "left";
-    case ManeuverDirection::slightLeft: return "slight left";
+    case ManeuverDirection::straight:
+      return "straight";
+    case ManeuverDirection::slightRight:
+      return "slight right";
+    case ManeuverDirection::right:
+      return "right";
+    case ManeuverDirection::sharpRight:
+      return "sharp right";
+    case ManeuverDirection::uTurn:
+      return "uturn";
+    case ManeuverDirection::sharpLeft:
+      return "sharp left";
+    case ManeuverDirection::left:
+      return "left";
+    case ManeuverDirection::slightLeft:
+      return "slight left";
   }
   return "";
 }
@@ -47,7 +59,8 @@ location::Coordinate Route::pointAt(double metres) const {
           geometry[i - 1].longitude + (geometry[i].longitude - geometry[i - 1].longitude) * t};
 }
 
-RouteSet::RouteSet(std::shared_ptr<const Route> mainRoute, std::vector<std::shared_ptr<const Route>> alternatives)
+RouteSet::RouteSet(std::shared_ptr<const Route> mainRoute,
+                   std::vector<std::shared_ptr<const Route>> alternatives)
     : main_(std::move(mainRoute)) {
   for (auto& route : alternatives) {
     const double time = route->expectedTravelTime - main_->expectedTravelTime;
@@ -63,9 +76,10 @@ std::vector<std::shared_ptr<const Route>> RouteSet::allRoutes() const {
 }
 
 std::optional<RouteSet> RouteSet::selectingAlternativeRoute(const AlternativeRoute& alternative) const {
-  const auto chosen = std::find_if(alternatives_.begin(), alternatives_.end(), [&](const AlternativeRoute& a) {
-    return a.route == alternative.route || (alternative.route && a.route->id == alternative.route->id);
-  });
+  const auto chosen =
+      std::find_if(alternatives_.begin(), alternatives_.end(), [&](const AlternativeRoute& a) {
+        return a.route == alternative.route || (alternative.route && a.route->id == alternative.route->id);
+      });
   if (chosen == alternatives_.end()) return std::nullopt;
   std::vector<std::shared_ptr<const Route>> others{main_};
   for (const auto& a : alternatives_) {

@@ -1,12 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/location/coordinate.h"
 #include "platform/location/location.h"
@@ -38,7 +37,7 @@ struct RouteStep {
   ManeuverType maneuverType = ManeuverType::depart;
   ManeuverDirection maneuverDirection = ManeuverDirection::straight;
   location::Coordinate maneuverLocation;
-  std::string roadName;  // the road the step drives on (empty when unnamed)
+  std::string roadName;                 // the road the step drives on (empty when unnamed)
   std::optional<double> speedLimitKmh;  // that road's tagged limit where the step starts
   std::string instruction;
   double distance = 0;            // metres to the next manoeuvre

@@ -14,7 +14,8 @@ namespace {
 using location::Coordinate;
 
 std::string compassName(double bearing) {
-  static const char* names[] = {"north", "northeast", "east", "southeast", "south", "southwest", "west", "northwest"};
+  static const char* names[] = {"north", "northeast", "east", "southeast",
+                                "south", "southwest", "west", "northwest"};
   const std::string name = names[static_cast<int>(std::floor(std::fmod(bearing + 22.5, 360.0) / 45.0)) % 8];
   return localizedText("nav_compass_" + name, name);
 }
@@ -43,8 +44,9 @@ std::string withRoad(const RouteStep& step, std::string_view key, std::string_vi
   return localizedFormat(std::string(key) + "_road", englishWithRoad, arguments);
 }
 
-std::string instructionFor(const RouteStep& step, double bearing, const std::optional<std::string>& destination,
-                           bool finalLeg, bool boardsFerry = false) {
+std::string instructionFor(const RouteStep& step, double bearing,
+                           const std::optional<std::string>& destination, bool finalLeg,
+                           bool boardsFerry = false) {
   if (boardsFerry) return localizedText("nav_instruction_ferry", "Take the ferry");
   switch (step.maneuverType) {
     case ManeuverType::depart:
@@ -57,7 +59,8 @@ std::string instructionFor(const RouteStep& step, double bearing, const std::opt
       return finalLeg
                  ? localizedText("nav_instruction_arrive_destination", "You have arrived at your destination")
                  : localizedText("nav_instruction_arrive_waypoint", "You have arrived at your waypoint");
-    case ManeuverType::turn: break;
+    case ManeuverType::turn:
+      break;
   }
   switch (step.maneuverDirection) {
     case ManeuverDirection::straight:
@@ -145,7 +148,8 @@ std::shared_ptr<const Route> buildRoute(const RoadGraph& graph, const std::vecto
       if (!renamed && !turned) continue;
       RouteStep step;
       step.maneuverDirection = directionOf(angle);
-      step.maneuverType = step.maneuverDirection == ManeuverDirection::straight ? ManeuverType::newName : ManeuverType::turn;
+      step.maneuverType =
+          step.maneuverDirection == ManeuverDirection::straight ? ManeuverType::newName : ManeuverType::turn;
       step.roadName = graph.name(out.name);
       step.speedLimitKmh = graph.speedLimitKmh(path.arcs[i]);
       step.routeOffset = arcOffsets[i];

@@ -43,8 +43,8 @@ RouteProgress RouteProgressTracker::update(const location::Location& fix) {
   std::size_t first = segment_;
   while (first > 0 && route_->cumulativeDistance[first] > behind) --first;
   const double reach = lastFix_ ? traveled_ + kLookAheadSlack +
-                                       kLookAheadWinding * location::distanceMeters(*lastFix_, fix.coordinate)
-                                 : INFINITY;
+                                      kLookAheadWinding * location::distanceMeters(*lastFix_, fix.coordinate)
+                                : INFINITY;
   lastFix_ = fix.coordinate;
   double bestDistance = INFINITY, bestTraveled = traveled_;
   std::size_t bestSegment = segment_;
@@ -54,7 +54,8 @@ RouteProgress RouteProgressTracker::update(const location::Location& fix) {
     if (distance + 0.5 < bestDistance) {
       bestDistance = distance;
       bestSegment = i;
-      bestTraveled = route_->cumulativeDistance[i] + t * (route_->cumulativeDistance[i + 1] - route_->cumulativeDistance[i]);
+      bestTraveled = route_->cumulativeDistance[i] +
+                     t * (route_->cumulativeDistance[i + 1] - route_->cumulativeDistance[i]);
       bestPoint = location::interpolate(g[i], g[i + 1], t);
     }
   }
@@ -63,8 +64,8 @@ RouteProgress RouteProgressTracker::update(const location::Location& fix) {
   return progressAt(traveled_, bestPoint, bestDistance, segment_);
 }
 
-RouteProgress RouteProgressTracker::progressAt(double traveled, const location::Coordinate& snapped, double offset,
-                                               std::size_t segment) const {
+RouteProgress RouteProgressTracker::progressAt(double traveled, const location::Coordinate& snapped,
+                                               double offset, std::size_t segment) const {
   const Route& route = *route_;
   RouteProgress p;
   p.route = route_;
@@ -78,7 +79,8 @@ RouteProgress RouteProgressTracker::progressAt(double traveled, const location::
     p.routeCourse = location::bearingDegrees(route.geometry[s], route.geometry[s + 1]);
     const double span = route.cumulativeDistance[s + 1] - route.cumulativeDistance[s];
     const double t = span > 0 ? std::clamp((traveled - route.cumulativeDistance[s]) / span, 0.0, 1.0) : 0.0;
-    const double timeHere = route.cumulativeTime[s] + t * (route.cumulativeTime[s + 1] - route.cumulativeTime[s]);
+    const double timeHere =
+        route.cumulativeTime[s] + t * (route.cumulativeTime[s + 1] - route.cumulativeTime[s]);
     p.durationRemaining = std::max(0.0, route.expectedTravelTime - timeHere);
   }
 
@@ -103,7 +105,8 @@ RouteProgress RouteProgressTracker::progressAt(double traveled, const location::
   const RouteStep& step = steps[p.stepIndex];
   p.distanceToNextManeuver = std::max(0.0, step.routeOffset + step.distance - traveled);
   p.waypoints = route.waypoints;
-  for (std::size_t i = 0; i < p.waypoints.size() && i < completed; ++i) p.waypoints[i].properties["waypointCompleted"] = true;
+  for (std::size_t i = 0; i < p.waypoints.size() && i < completed; ++i)
+    p.waypoints[i].properties["waypointCompleted"] = true;
   return p;
 }
 

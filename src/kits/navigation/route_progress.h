@@ -53,7 +53,8 @@ class RouteProgressTracker {
   const std::shared_ptr<const Route>& route() const { return route_; }
 
  private:
-  RouteProgress progressAt(double traveled, const location::Coordinate& snapped, double offset, std::size_t segment) const;
+  RouteProgress progressAt(double traveled, const location::Coordinate& snapped, double offset,
+                           std::size_t segment) const;
 
   std::shared_ptr<const Route> route_;
   std::size_t segment_ = 0;
