@@ -262,6 +262,37 @@ TEST_F(MonacoRouting, NoLeftTurnAtRelation4799601) {
             location::distanceMeters(via, before) + location::distanceMeters(via, after));
 }
 
+TEST_F(MonacoRouting, CheminRomainServesOnlyItsOwnPlaces) {
+  // Way 103078904, motor_vehicle=destination: a short cut between its two ends for through traffic.
+  const auto& roads = region_->roads();
+  const auto chemin =
+      std::find_if(roads.begin(), roads.end(), [](const geo::Road& r) { return r.osmId == 103078904; });
+  ASSERT_NE(chemin, roads.end());
+  ASSERT_EQ(chemin->carAccess, geo::CarAccess::destination);
+  std::set<Point> inside;
+  for (std::size_t i = 1; i + 1 < chemin->nodes.size(); ++i)
+    inside.insert(key(region_->nodes()[chemin->nodes[i]].coordinate));
+  const auto uses = [&](const nav::Route& route) {
+    return std::any_of(route.geometry.begin(), route.geometry.end(),
+                       [&](const Coordinate& c) { return inside.count(key(c)) > 0; });
+  };
+  const Coordinate first = region_->nodes()[chemin->nodes.front()].coordinate;
+  const Coordinate last = region_->nodes()[chemin->nodes.back()].coordinate;
+  const Coordinate middle = region_->nodes()[chemin->nodes[chemin->nodes.size() / 2]].coordinate;
+  const auto through = route(first, last);
+  ASSERT_TRUE(std::holds_alternative<nav::RouteSet>(through));
+  for (const auto& r : std::get<nav::RouteSet>(through).allRoutes()) EXPECT_FALSE(uses(*r)) << r->distance;
+  double length = 0;
+  for (std::size_t i = 0; i + 1 < chemin->nodes.size(); ++i) {
+    length += location::distanceMeters(region_->nodes()[chemin->nodes[i]].coordinate,
+                                       region_->nodes()[chemin->nodes[i + 1]].coordinate);
+  }
+  EXPECT_GT(std::get<nav::RouteSet>(through).mainRoute()->distance, 2 * length);
+  const auto into = route(first, middle);
+  ASSERT_TRUE(std::holds_alternative<nav::RouteSet>(into));
+  EXPECT_TRUE(uses(*std::get<nav::RouteSet>(into).mainRoute()));
+}
+
 TEST_F(MonacoRouting, TimesAndLengthsMatchAPlainDijkstra) {
   std::mt19937 random(11);
   std::uniform_int_distribution<nav::NodeId> node(0, static_cast<nav::NodeId>(graph_->nodeCount() - 1));
