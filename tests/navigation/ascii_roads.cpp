@@ -163,11 +163,15 @@ AsciiRoads drawRoads(const std::vector<std::string>& picture, const RoadTables& 
   }
   for (std::size_t i = 0; i < tables.restrictions.size(); ++i) {
     const auto& [path, tags] = tables.restrictions[i];
-    EXPECT_EQ(path.size(), 3u) << "a restriction is from, via and to junctions: " << path;
-    if (path.size() != 3) continue;
+    EXPECT_GE(path.size(), 3u) << "a restriction is from, via and to junctions: " << path;
+    if (path.size() < 3) continue;
     osm << "<relation id=\"" << i + 1 << "\"><member type=\"way\" ref=\"" << wayOf(path[0], path[1])
-        << "\" role=\"from\"/><member type=\"node\" ref=\"" << nodeIds[path[1]]
-        << "\" role=\"via\"/><member type=\"way\" ref=\"" << wayOf(path[1], path[2]) << "\" role=\"to\"/>";
+        << "\" role=\"from\"/>";
+    if (path.size() == 3) osm << "<member type=\"node\" ref=\"" << nodeIds[path[1]] << "\" role=\"via\"/>";
+    for (std::size_t k = 1; k + 2 < path.size(); ++k) {
+      osm << "<member type=\"way\" ref=\"" << wayOf(path[k], path[k + 1]) << "\" role=\"via\"/>";
+    }
+    osm << "<member type=\"way\" ref=\"" << wayOf(path[path.size() - 2], path.back()) << "\" role=\"to\"/>";
     std::map<std::string, std::string> relationTags;
     addTags(relationTags, "type=restriction " + tags);
     writeTags(osm, relationTags);

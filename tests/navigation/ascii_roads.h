@@ -11,8 +11,9 @@
 // loader, so the tags given here go through the same rules as a real map. Roads are named by
 // listing their junctions: {"ABC", "Rue Grimaldi"} names A-B and B-C; classes and further tags
 // ("motor_vehicle=destination maxspeed=30", space-separated, replacing what the picture implies,
-// "highway=track" included) are given the same way; roads are residential otherwise. Turn restrictions list
-// from-via-to junctions: {"ABE", "restriction=no_left_turn"} forbids turning from A-B into B-E at B.
+// "highway=track" included) are given the same way; roads are residential otherwise. Turn
+// restrictions list from-via-to junctions: {"ABE", "restriction=no_left_turn"} forbids turning
+// from A-B into B-E at B; {"ABCE", ...} runs via the road B-C (and longer lists via more roads).
 
 #include <map>
 #include <memory>

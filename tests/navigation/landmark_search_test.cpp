@@ -44,13 +44,17 @@ std::shared_ptr<const nav::RoadGraph> randomGrid(int size, unsigned seed, bool r
     for (int r = 0; r + 1 < size; ++r) south[r * size + c] = road(ids[r * size + c], ids[(r + 1) * size + c]);
   }
   if (rules) {
-    // From the street arriving from the west into the one leaving south, or only into it.
+    // From the street arriving from the west into the one leaving south (or only into it), at
+    // the junction or one block further east.
     for (int r = 0; r + 1 < size; ++r) {
-      for (int c = 1; c < size; ++c) {
+      for (int c = 1; c + 1 < size; ++c) {
         const int roll = percent(random);
+        const std::uint32_t from = east[r * size + c - 1];
         if (roll < 15) {
-          builder.addTurnRestriction(east[r * size + c - 1], ids[r * size + c], south[r * size + c],
-                                     roll < 3);
+          builder.addTurnRestriction(from, ids[r * size + c], south[r * size + c], roll < 3);
+        } else if (roll >= 88) {
+          builder.addTurnRestriction(from, std::vector<std::uint32_t>{east[r * size + c]},
+                                     south[r * size + c + 1], roll >= 97);
         }
       }
     }

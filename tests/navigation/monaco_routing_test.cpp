@@ -106,16 +106,17 @@ struct TaggedRules {
       return points;
     };
     for (const geo::TurnRestriction& r : region.turnRestrictions()) {
-      const auto into = besides(region.roads()[r.to], r.via);
-      for (const Point& from : besides(region.roads()[r.from], r.via)) {
+      if (!r.viaNode) continue;  // Monaco has none along via roads
+      const auto into = besides(region.roads()[r.to], *r.viaNode);
+      for (const Point& from : besides(region.roads()[r.from], *r.viaNode)) {
         if (r.kind == geo::TurnRestriction::Kind::no) {
-          for (const Point& to : into) forbiddenMoves.insert({from, point(r.via), to});
+          for (const Point& to : into) forbiddenMoves.insert({from, point(*r.viaNode), to});
           continue;
         }
         for (const geo::Road& road : region.roads()) {
-          for (const Point& to : besides(road, r.via)) {
+          for (const Point& to : besides(road, *r.viaNode)) {
             if (to != from && std::find(into.begin(), into.end(), to) == into.end()) {
-              forbiddenMoves.insert({from, point(r.via), to});
+              forbiddenMoves.insert({from, point(*r.viaNode), to});
             }
           }
         }
@@ -203,11 +204,12 @@ TEST_F(MonacoRouting, RoutesMakeNoForbiddenTurnAndPassThroughNoDestinationOnlyRo
   }
   // Both sides of every restricted junction, and random junctions.
   for (const geo::TurnRestriction& r : region_->turnRestrictions()) {
+    if (!r.viaNode) continue;
     const auto& from = region_->roads()[r.from].nodes;
     const auto& to = region_->roads()[r.to].nodes;
-    const Coordinate via = region_->nodes()[r.via].coordinate;
+    const Coordinate via = region_->nodes()[*r.viaNode].coordinate;
     const auto near = [&](const std::vector<geo::NodeIndex>& nodes) {
-      const auto at = std::find(nodes.begin(), nodes.end(), r.via);
+      const auto at = std::find(nodes.begin(), nodes.end(), *r.viaNode);
       const auto other = at == nodes.begin() ? at + 1 : at - 1;
       return location::interpolate(via, region_->nodes()[*other].coordinate, 0.5);
     };
@@ -239,17 +241,18 @@ TEST_F(MonacoRouting, NoLeftTurnAtRelation4799601) {
                                      [](const geo::TurnRestriction& r) { return r.osmId == 4799601; });
   ASSERT_NE(relation, restrictions.end());
   EXPECT_EQ(relation->kind, geo::TurnRestriction::Kind::no);
+  ASSERT_TRUE(relation->viaNode.has_value());
   EXPECT_EQ(region_->roads()[relation->from].osmId, 92627402);
   EXPECT_EQ(region_->roads()[relation->to].osmId, 65562952);
-  EXPECT_EQ(region_->nodes()[relation->via].osmId, 1397731778);
+  EXPECT_EQ(region_->nodes()[*relation->viaNode].osmId, 1397731778);
   // From the node before the junction on the from road to the one after it on the to road.
   const auto& from = region_->roads()[relation->from].nodes;
   const auto& to = region_->roads()[relation->to].nodes;
   const auto beside = [&](const std::vector<geo::NodeIndex>& nodes) {
-    const auto at = std::find(nodes.begin(), nodes.end(), relation->via);
+    const auto at = std::find(nodes.begin(), nodes.end(), *relation->viaNode);
     return region_->nodes()[at == nodes.begin() ? at[1] : at[-1]].coordinate;
   };
-  const Coordinate via = region_->nodes()[relation->via].coordinate;
+  const Coordinate via = region_->nodes()[*relation->viaNode].coordinate;
   const Coordinate before = beside(from), after = beside(to);
   const auto result = route(location::interpolate(via, before, 0.5), location::interpolate(via, after, 0.5));
   ASSERT_TRUE(std::holds_alternative<nav::RouteSet>(result));

@@ -181,6 +181,41 @@ TEST(RoadRules, TurnRestrictionsForCarsAreObeyed) {
   }
 }
 
+TEST(RoadRules, RestrictionsAlongAViaRoadBindOnlyCarsComingFromTheirFromRoad) {
+  // From A-B along B-C, the right turn into C-E is forbidden; from elsewhere B-C leads there freely.
+  const std::vector<std::string> picture = {
+      "A---B-------C---F",
+      "    |       |    ",
+      "    D-------E    ",
+  };
+  const auto roads = drawRoads(picture);
+  struct Case {
+    const char* name;
+    const char* tags;
+    location::Coordinate from, to;
+    double metres;
+  };
+  const auto onCE = roads.offset('C', -20, 0), onBC = roads.offset('B', 0, 80),
+             onDB = roads.offset('D', 20, 0);
+  const Case cases[] = {
+      {"unrestricted", "", roads.at.at('A'), onCE, 260},
+      {"from A-B", "restriction=no_right_turn", roads.at.at('A'), onCE, 300},
+      {"from A-B, motorcar only", "restriction:motorcar=no_right_turn", roads.at.at('A'), onCE, 300},
+      {"from A-B, cars exempt", "restriction=no_right_turn except=motorcar", roads.at.at('A'), onCE, 260},
+      {"from B-C itself", "restriction=no_right_turn", onBC, onCE, 100},
+      {"from D-B", "restriction=no_right_turn", onDB, onCE, 200},
+      {"straight on is not the turn", "restriction=no_right_turn", roads.at.at('A'), roads.at.at('F'), 320},
+      {"only right: not straight on", "restriction=only_right_turn", roads.at.at('A'), roads.at.at('F'), 400},
+      {"only right: from D-B straight on", "restriction=only_right_turn", onDB, roads.at.at('F'), 260},
+  };
+  for (const Case& c : cases) {
+    const auto restricted = drawRoads(picture, {.restrictions = {{"ABCE", c.tags}}});
+    const auto route = routeOf(restricted, c.from, c.to);
+    ASSERT_TRUE(route) << c.name;
+    EXPECT_NEAR(route->distance, c.metres, 1) << c.name;
+  }
+}
+
 TEST(RoadRules, CarFerriesJoinIslandsAndTakeTheirTaggedTime) {
   // A-B and C-D are islands; B-C crosses 220 m of water.
   const std::vector<std::string> islands = {"A---B~~~~~~~~~~~C---D"};

@@ -82,17 +82,18 @@ struct Ferry {
   std::vector<NodeIndex> nodes;           // at least two
 };
 
-// A turn restriction for cars (type=restriction relation) from one road to another at a node
-// they share.
+// A turn restriction for cars (type=restriction relation) from one road to another, through a
+// node they share or along one or more roads between them.
 struct TurnRestriction {
   enum class Kind : std::uint8_t {
-    no,    // no_left_turn, no_u_turn, ...: this turn is forbidden
-    only,  // only_straight_on, ...: every other turn from `from` at `via` is forbidden
+    no,    // no_left_turn, no_u_turn, ...: this way is forbidden
+    only,  // only_straight_on, ...: every other way on from `from` through the via is forbidden
   };
   std::int64_t osmId = 0;
   Kind kind = Kind::no;
   RoadIndex from = 0;
-  NodeIndex via = 0;
+  std::optional<NodeIndex> viaNode;  // or else
+  std::vector<RoadIndex> viaRoads;   // in order from `from` to `to`
   RoadIndex to = 0;
 };
 

@@ -88,11 +88,14 @@ bool exemptsCars(std::string_view except) {
 struct RestrictionRelation {
   osmium::object_id_type id = 0;
   TurnRestriction::Kind kind = TurnRestriction::Kind::no;
-  osmium::object_id_type fromWay = 0, viaNode = 0, toWay = 0;
+  osmium::object_id_type fromWay = 0, toWay = 0;
+  std::optional<osmium::object_id_type> viaNode;
+  std::vector<osmium::object_id_type> viaWays;
 };
 
 // Collects the turn restrictions that bind cars: `restriction:motorcar` over `restriction`, none
-// whose `except` spares cars, and only those with one from way, one via node and one to way.
+// whose `except` spares cars, and only those with one from way, one to way and either one via
+// node or via ways.
 class RestrictionCollector : public osmium::handler::Handler {
  public:
   void relation(const osmium::Relation& relation) {
@@ -110,7 +113,7 @@ class RestrictionCollector : public osmium::handler::Handler {
       r.kind = TurnRestriction::Kind::only;
     else
       return;
-    int from = 0, via = 0, to = 0;
+    int from = 0, to = 0;
     bool wellFormed = true;
     for (const auto& member : relation.members()) {
       const std::string_view role = member.role();
@@ -124,12 +127,16 @@ class RestrictionCollector : public osmium::handler::Handler {
         r.toWay = member.ref();
         ++to;
       } else if (role == "via") {
-        wellFormed &= member.type() == osmium::item_type::node;
-        r.viaNode = member.ref();
-        ++via;
+        if (member.type() == osmium::item_type::node) {
+          wellFormed &= !r.viaNode && r.viaWays.empty();
+          r.viaNode = member.ref();
+        } else {
+          wellFormed &= isWay && !r.viaNode;
+          r.viaWays.push_back(member.ref());
+        }
       }
     }
-    if (wellFormed && from == 1 && via == 1 && to == 1) relations_.push_back(r);
+    if (wellFormed && from == 1 && to == 1 && (r.viaNode || !r.viaWays.empty())) relations_.push_back(r);
   }
 
   const std::vector<RestrictionRelation>& relations() const { return relations_; }
@@ -334,9 +341,20 @@ class RegionBuilder : public osmium::handler::Handler {
   void addTurnRestrictions(const std::vector<RestrictionRelation>& relations) {
     for (const RestrictionRelation& r : relations) {
       const auto from = roadOfWay_.find(r.fromWay), to = roadOfWay_.find(r.toWay);
-      const auto via = nodeIndex_.find(r.viaNode);
-      if (from == roadOfWay_.end() || to == roadOfWay_.end() || via == nodeIndex_.end()) continue;
-      region_.turnRestrictions_.push_back({r.id, r.kind, from->second, via->second, to->second});
+      if (from == roadOfWay_.end() || to == roadOfWay_.end()) continue;
+      TurnRestriction restriction{r.id, r.kind, from->second, std::nullopt, {}, to->second};
+      if (r.viaNode) {
+        const auto via = nodeIndex_.find(*r.viaNode);
+        if (via == nodeIndex_.end()) continue;
+        restriction.viaNode = via->second;
+      }
+      for (const auto way : r.viaWays) {
+        const auto via = roadOfWay_.find(way);
+        if (via == roadOfWay_.end()) break;
+        restriction.viaRoads.push_back(via->second);
+      }
+      if (restriction.viaRoads.size() != r.viaWays.size()) continue;
+      region_.turnRestrictions_.push_back(std::move(restriction));
     }
   }
 

@@ -37,7 +37,7 @@ double turnCost(const Arc& in, const Arc& out) {
 
 bool turnAllowed(const RoadGraph& graph, ArcId in, ArcId out) {
   const Arc& a = graph.arc(in);
-  if (a.restrictsTurns && graph.turnRestricted(in, out)) return false;
+  if ((a.restrictsTurns || graph.arc(out).viaCopy) && graph.turnRestricted(in, out)) return false;
   if (a.twin != out) return true;
   return graph.outArcs(a.to).size() == 1;  // the road ends here: turning back is the only way
 }

@@ -173,7 +173,13 @@ std::optional<ArcPosition> RoadGraph::snap(const Coordinate& point, double radiu
 }
 
 bool RoadGraph::turnRestricted(ArcId in, ArcId out) const {
-  return std::binary_search(forbiddenTurns_.begin(), forbiddenTurns_.end(), std::make_pair(in, out));
+  if (arcs_[out].viaCopy && !entersViaCopy(in, out)) return true;
+  return arcs_[in].restrictsTurns &&
+         std::binary_search(forbiddenTurns_.begin(), forbiddenTurns_.end(), std::make_pair(in, out));
+}
+
+bool RoadGraph::entersViaCopy(ArcId in, ArcId out) const {
+  return std::binary_search(viaCopyEntries_.begin(), viaCopyEntries_.end(), std::make_pair(in, out));
 }
 
 std::uint32_t RoadGraph::zoneAt(const ArcPosition& position) const {
@@ -344,7 +350,7 @@ void RoadGraph::buildIndex() {
   for (ArcId id = 0; id < arcs_.size(); ++id) {
     const Arc& a = arcs_[id];
     if (a.twin != kNoId && a.twin < id) continue;  // index each road piece once
-    if (a.ferry) continue;                         // nobody starts or stops on the water
+    if (a.ferry || a.viaCopy) continue;  // nobody starts or stops on the water; copies are not roads
     const auto shape = geometry(id);
     for (std::uint32_t i = 0; i + 1 < shape.size(); ++i) {
       pieceGrid_.insert(static_cast<std::uint32_t>(pieces_.size()),
@@ -364,31 +370,6 @@ std::uint32_t RoadGraphBuilder::addRoad(std::vector<std::uint32_t> nodes, RoadAt
   if (nodes.size() < 2) return kNoId;
   roads_.push_back({std::move(nodes), std::move(attributes)});
   return static_cast<std::uint32_t>(roads_.size() - 1);
-}
-
-void RoadGraphBuilder::addTurnRestriction(std::uint32_t from, std::uint32_t via, std::uint32_t to,
-                                          bool only) {
-  restrictions_.push_back({from, via, to, only});
-}
-
-// Arcs of `from` arriving at the via junction may not go on into arcs of `to` leaving it (or,
-// for `only`, into any other). A via node inside a road restricts both directions through it.
-void RoadGraphBuilder::restrictTurns(RoadGraph& graph, const std::vector<std::uint32_t>& arcRoads,
-                                     const std::vector<NodeId>& graphNodes) const {
-  for (const Restriction& r : restrictions_) {
-    const NodeId via = graphNodes[r.via];
-    if (via == kNoId) continue;  // not a junction: no turn to forbid
-    for (ArcId in : graph.inArcs(via)) {
-      if (arcRoads[in] != r.from) continue;
-      for (ArcId out : graph.outArcs(via)) {
-        if ((arcRoads[out] == r.to) != r.only) graph.forbiddenTurns_.emplace_back(in, out);
-      }
-    }
-  }
-  std::sort(graph.forbiddenTurns_.begin(), graph.forbiddenTurns_.end());
-  graph.forbiddenTurns_.erase(std::unique(graph.forbiddenTurns_.begin(), graph.forbiddenTurns_.end()),
-                              graph.forbiddenTurns_.end());
-  for (const auto& [in, out] : graph.forbiddenTurns_) graph.arcs_[in].restrictsTurns = true;
 }
 
 std::shared_ptr<const RoadGraph> RoadGraphBuilder::build() const {
@@ -418,7 +399,9 @@ std::shared_ptr<const RoadGraph> RoadGraphBuilder::build() const {
   nameId("");
 
   std::vector<std::uint32_t> arcRoads;
+  ArcRanges roadArcs;
   for (std::uint32_t roadNumber = 0; roadNumber < roads_.size(); ++roadNumber) {
+    roadArcs.push_back({static_cast<ArcId>(graph->arcs_.size()), 0});
     const Road& road = roads_[roadNumber];
     double metresPerSecond = typicalSpeedKmh(road.attributes) / 3.6;
     if (road.attributes.ferry) {
@@ -474,9 +457,11 @@ std::shared_ptr<const RoadGraph> RoadGraphBuilder::build() const {
       }
       start = i;
     }
+    roadArcs.back().second = static_cast<ArcId>(graph->arcs_.size());
   }
+  const auto chains = copyViaRoads(*graph, arcRoads, roadArcs);
   graph->buildIndex();
-  restrictTurns(*graph, arcRoads, graphNode);
+  restrictTurns(*graph, arcRoads, graphNode, chains);
   return graph;
 }
 
@@ -508,9 +493,19 @@ std::shared_ptr<const RoadGraph> RoadGraph::fromRegion(const geo::Region& region
     builder.addRoad(nodesOf(ferry.nodes), std::move(attributes));
   }
   for (const geo::TurnRestriction& r : region.turnRestrictions()) {
-    if (builderRoad[r.from] == kNoId || builderRoad[r.to] == kNoId || builderNode[r.via] == kNoId) continue;
-    builder.addTurnRestriction(builderRoad[r.from], builderNode[r.via], builderRoad[r.to],
-                               r.kind == geo::TurnRestriction::Kind::only);
+    const bool only = r.kind == geo::TurnRestriction::Kind::only;
+    if (builderRoad[r.from] == kNoId || builderRoad[r.to] == kNoId) continue;
+    if (r.viaNode) {
+      if (builderNode[*r.viaNode] != kNoId) {
+        builder.addTurnRestriction(builderRoad[r.from], builderNode[*r.viaNode], builderRoad[r.to], only);
+      }
+      continue;
+    }
+    std::vector<std::uint32_t> via;
+    for (geo::RoadIndex road : r.viaRoads) via.push_back(builderRoad[road]);
+    if (std::find(via.begin(), via.end(), kNoId) == via.end()) {
+      builder.addTurnRestriction(builderRoad[r.from], std::move(via), builderRoad[r.to], only);
+    }
   }
   return builder.build();
 }

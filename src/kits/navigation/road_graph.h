@@ -54,6 +54,9 @@ struct Arc {
   bool destinationOnly : 1 = false;  // see RoadGraph::zone()
   bool ferry : 1 = false;
   bool restrictsTurns : 1 = false;  // a turn restriction forbids some turns from it
+  // A copy of a piece of road that a restriction runs along, entered only by cars coming from
+  // its `from` road: they follow the copies, which forbid what the restriction forbids at the end.
+  bool viaCopy : 1 = false;
 };
 
 // What a snapped point is for: matching a fix (any road) or a route's start or end (only roads
@@ -107,6 +110,8 @@ class RoadGraph {
 
   // Whether a turn restriction forbids going on from `in` into `out` where `in` arrives.
   bool turnRestricted(ArcId in, ArcId out) const;
+  // Whether a copy of a via road may be entered from `in` (only the copies before it may).
+  bool entersViaCopy(ArcId in, ArcId out) const;
 
   // Destination-only roads form zones: stretches joined at junctions where no open road meets.
   // A route may use a zone only when its origin or destination lies in it. kNoId for open roads.
@@ -135,6 +140,7 @@ class RoadGraph {
   std::vector<std::uint32_t> nodeZones_;                 // per junction
   std::vector<float> speedLimits_;                       // per arc, km/h, 0 when untagged
   std::vector<std::pair<ArcId, ArcId>> forbiddenTurns_;  // sorted
+  std::vector<std::pair<ArcId, ArcId>> viaCopyEntries_;  // sorted
   // One entry per straight piece of a road (its first drivable arc and the piece's index).
   struct Piece {
     ArcId arc;
@@ -153,6 +159,8 @@ class RoadGraphBuilder {
   std::uint32_t addRoad(std::vector<std::uint32_t> nodes, RoadAttributes attributes);
   // Forbids turning from road `from` into road `to` at node `via` (`only`: into anything but `to`).
   void addTurnRestriction(std::uint32_t from, std::uint32_t via, std::uint32_t to, bool only);
+  // The same along the roads `via`, driven in order from `from` to `to`.
+  void addTurnRestriction(std::uint32_t from, std::vector<std::uint32_t> via, std::uint32_t to, bool only);
   std::shared_ptr<const RoadGraph> build() const;
 
  private:
@@ -161,11 +169,25 @@ class RoadGraphBuilder {
     RoadAttributes attributes;
   };
   struct Restriction {
-    std::uint32_t from, via, to;
+    std::uint32_t from;
+    std::uint32_t viaNode;  // kNoId when along roads
+    std::vector<std::uint32_t> viaRoads;
+    std::uint32_t to;
     bool only;
   };
+  // Copies of the arcs along via roads, one chain per `from` road and via arcs, with the roads
+  // forbidden (or, `only`, allowed) at the chain's end.
+  struct ViaChain {
+    std::uint32_t from;
+    std::vector<ArcId> arcs, copies;
+    std::vector<std::uint32_t> noTo, onlyTo;
+  };
+  // Arcs of each road: [first, end) in the order they were made.
+  using ArcRanges = std::vector<std::pair<ArcId, ArcId>>;
+  std::vector<ViaChain> copyViaRoads(RoadGraph& graph, std::vector<std::uint32_t>& arcRoads,
+                                     const ArcRanges& roadArcs) const;
   void restrictTurns(RoadGraph& graph, const std::vector<std::uint32_t>& arcRoads,
-                     const std::vector<NodeId>& graphNodes) const;
+                     const std::vector<NodeId>& graphNodes, const std::vector<ViaChain>& chains) const;
 
   std::vector<location::Coordinate> nodes_;
   std::vector<Road> roads_;

@@ -80,7 +80,8 @@ double signedAngle(const Arc& in, const Arc& out) {
 // Whether the driver had another way to go where `in` meets the next arc.
 bool hasChoice(const RoadGraph& graph, ArcId in) {
   int ways = 0;
-  for (ArcId out : graph.outArcs(graph.arc(in).to)) ways += out != graph.arc(in).twin;
+  for (ArcId out : graph.outArcs(graph.arc(in).to))
+    ways += out != graph.arc(in).twin && !graph.arc(out).viaCopy;
   return ways >= 2;
 }
 

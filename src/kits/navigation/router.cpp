@@ -50,8 +50,9 @@ std::string RoutingError::localizedDescription() const {
 
 Router::Router(std::shared_ptr<const RoadGraph> graph)
     : graph_(std::move(graph)),
-      landmarks_(graph_->nodeCount() >= Landmarks::kMinimumNodes ? std::make_unique<const Landmarks>(*graph_, kLandmarks)
-                                                                   : nullptr),
+      landmarks_(graph_->nodeCount() >= Landmarks::kMinimumNodes
+                     ? std::make_unique<const Landmarks>(*graph_, kLandmarks)
+                     : nullptr),
       finder_(*graph_, landmarks_.get()) {}
 
 std::vector<ArcPosition> Router::endsAt(const ArcPosition& position, bool leaving) const {
@@ -62,6 +63,7 @@ std::vector<ArcPosition> Router::endsAt(const ArcPosition& position, bool leavin
     const NodeId node = position.fraction <= kAtJunction ? arc.from : arc.to;
     std::vector<ArcPosition> positions;
     for (ArcId id : leaving ? graph_->outArcs(node) : graph_->inArcs(node)) {
+      if (graph_->arc(id).viaCopy) continue;
       positions.push_back({id, leaving ? 0.0 : 1.0, position.point, position.distance});
     }
     if (!positions.empty()) return positions;
@@ -99,7 +101,8 @@ RoutingResult Router::calculate(const RouteOptions& options) {
   std::vector<GraphPath> legs;
   for (std::size_t i = 0; i + 1 < stops.size(); ++i) {
     // A heading given for the origin fixes the direction of departure.
-    const auto origins = i == 0 && stops[0].heading ? std::vector<ArcPosition>{snapped[0]} : endsAt(snapped[i], true);
+    const auto origins =
+        i == 0 && stops[0].heading ? std::vector<ArcPosition>{snapped[0]} : endsAt(snapped[i], true);
     const auto destinations = endsAt(snapped[i + 1], false);
     auto path = finder_.find(origins, destinations);
     if (!path) return RoutingError{Code::noRoute};
@@ -140,7 +143,8 @@ std::vector<GraphPath> Router::alternativesTo(const GraphPath& main, const ArcPo
   penalise(main);
   const auto origins = endsAt(origin, true);
   const auto destinations = endsAt(destination, false);
-  for (int attempt = 0; attempt < kAttempts && static_cast<int>(chosen.size()) <= kMaxAlternatives; ++attempt) {
+  for (int attempt = 0; attempt < kAttempts && static_cast<int>(chosen.size()) <= kMaxAlternatives;
+       ++attempt) {
     auto candidate = finder_.find(origins, destinations, &factors);
     if (!candidate) break;
     penalise(*candidate);
