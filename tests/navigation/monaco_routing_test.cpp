@@ -106,7 +106,7 @@ struct TaggedRules {
       return points;
     };
     for (const geo::TurnRestriction& r : region.turnRestrictions()) {
-      if (!r.viaNode) continue;  // Monaco has none along via roads
+      if (!r.viaNode) continue;  // Monaco has none along via roads; the road rules tests draw them
       const auto into = besides(region.roads()[r.to], *r.viaNode);
       for (const Point& from : besides(region.roads()[r.from], *r.viaNode)) {
         if (r.kind == geo::TurnRestriction::Kind::no) {
