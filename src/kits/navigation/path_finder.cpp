@@ -67,6 +67,10 @@ PathFinder::PathFinder(const RoadGraph& graph, const Landmarks* landmarks)
   }
 }
 
+bool PathFinder::zoneOpen(std::uint32_t zone) const {
+  return std::find(openZones_.begin(), openZones_.end(), zone) != openZones_.end();
+}
+
 double PathFinder::potential(NodeId node) {
   if (!landmarks_) return 0;
   if (potentialStamp_[node] != round_) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -53,11 +52,10 @@ class PathFinder {
     std::vector<std::uint32_t> stamp;
   };
   bool labelled(const Side& side, ArcId arc) const { return side.stamp[arc] == round_; }
-  // Open to this search: not in a destination-only zone, or in one an end lies in.
-  bool usable(ArcId arc) const {
-    return !graph_.arc(arc).destinationOnly ||
-           std::find(openZones_.begin(), openZones_.end(), graph_.zone(arc)) != openZones_.end();
-  }
+  // Open to this search: not in a destination-only zone, or in one an end lies in. The flag
+  // alone settles almost every arc, so only the zone lookup stays out of line.
+  bool usable(ArcId arc) const { return !graph_.arc(arc).destinationOnly || zoneOpen(graph_.zone(arc)); }
+  bool zoneOpen(std::uint32_t zone) const;
   // Half the difference of the bounds to the destinations and from the origins at a junction:
   // added to forward costs and taken from backward ones, it keeps both searches exact.
   double potential(NodeId node);
