@@ -64,20 +64,34 @@ TEST(RegionTest, MonacoRoadsFormAConnectedNetworkWithTheirTags) {
   auto charlotte = roadNamed("Boulevard Princesse Charlotte");
   ASSERT_NE(charlotte, region.roads().end());
   EXPECT_EQ(charlotte->roadClass, geo::RoadClass::primary);
-  EXPECT_TRUE(charlotte->drivable);
+  EXPECT_TRUE(charlotte->drivable());
 
   for (const auto& road : region.roads()) {
     if (road.roundabout && !road.name.empty()) {
       EXPECT_NE(road.oneWay, geo::OneWay::no) << road.name;
     }
     if (road.roadClass == geo::RoadClass::footway || road.roadClass == geo::RoadClass::steps) {
-      EXPECT_FALSE(road.drivable);
+      EXPECT_FALSE(road.drivable());
     }
   }
   EXPECT_TRUE(std::any_of(region.roads().begin(), region.roads().end(),
                           [](const geo::Road& r) { return r.oneWay == geo::OneWay::backward; }));
   EXPECT_TRUE(std::any_of(region.roads().begin(), region.roads().end(),
                           [](const geo::Road& r) { return r.maxSpeedKmh && *r.maxSpeedKmh == 50.0; }));
+  // Car access, and the turn restrictions relations hold (27 in the extract, on roads it has).
+  EXPECT_TRUE(std::any_of(region.roads().begin(), region.roads().end(), [](const geo::Road& r) {
+    return r.name == "Chemin Romain" && r.carAccess == geo::CarAccess::destination;
+  }));
+  const auto& restrictions = region.turnRestrictions();
+  EXPECT_GE(restrictions.size(), 20u);
+  EXPECT_LE(restrictions.size(), 27u);
+  for (const auto& r : restrictions) {
+    ASSERT_TRUE(r.viaNode.has_value());
+    const auto& from = region.roads()[r.from].nodes;
+    EXPECT_NE(std::find(from.begin(), from.end(), *r.viaNode), from.end()) << r.osmId;
+  }
+  EXPECT_TRUE(std::any_of(restrictions.begin(), restrictions.end(),
+                          [](const auto& r) { return r.kind == geo::TurnRestriction::Kind::only; }));
   // Node coordinates are those of the region (Monaco and its French neighbours).
   for (const auto& node : region.nodes()) {
     ASSERT_NEAR(node.coordinate.latitude, 43.74, 0.1);

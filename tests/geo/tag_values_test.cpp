@@ -45,3 +45,22 @@ TEST(TagValuesTest, HeightAndLevels) {
   EXPECT_FALSE(geo::parseCount("4;5"));
   EXPECT_FALSE(geo::parseCount("many"));
 }
+
+TEST(TagValuesTest, FerryDuration) {
+  struct Case {
+    const char* text;
+    std::optional<double> seconds;
+  };
+  const Case cases[] = {
+      {"00:45", 45 * 60.0},   {"1:30", 90 * 60.0},  {"01:02:03", 3723.0},   {"90", 90 * 60.0},
+      {"1.5", 90.0},          {"", std::nullopt},   {"soon", std::nullopt}, {"1:2:3:4", std::nullopt},
+      {"1:xx", std::nullopt}, {"-5", std::nullopt}, {"PT1H", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const auto got = geo::parseDurationSeconds(c.text);
+    ASSERT_EQ(got.has_value(), c.seconds.has_value()) << c.text;
+    if (got) {
+      EXPECT_NEAR(*got, *c.seconds, 1e-9) << c.text;
+    }
+  }
+}

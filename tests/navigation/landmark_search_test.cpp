@@ -10,10 +10,12 @@
 namespace {
 
 // A grid with random one-way streets, road classes and slightly bent rows, so turn costs and
-// refused U-turns matter.
-std::shared_ptr<const nav::RoadGraph> randomGrid(int size, unsigned seed) {
+// refused U-turns matter; with `rules`, some streets are destination-only and some junctions
+// forbid a turn (or allow only one).
+std::shared_ptr<const nav::RoadGraph> randomGrid(int size, unsigned seed, bool rules = false) {
   std::mt19937 random(seed);
   std::uniform_int_distribution<int> pick(0, 9);
+  std::uniform_int_distribution<int> percent(0, 99);
   nav::RoadGraphBuilder builder;
   std::vector<std::uint32_t> ids;
   for (int r = 0; r < size; ++r) {
@@ -22,6 +24,7 @@ std::shared_ptr<const nav::RoadGraph> randomGrid(int size, unsigned seed) {
           builder.addNode({43.7 + r * 0.001 + (c % 3) * 0.0001, 7.4 + c * 0.0013 + (r % 2) * 0.0002}));
     }
   }
+  std::vector<std::uint32_t> east(ids.size(), nav::kNoId), south(ids.size(), nav::kNoId);
   const auto road = [&](std::uint32_t a, std::uint32_t b) {
     nav::RoadAttributes attributes;
     const int oneWay = pick(random), roadClass = pick(random);
@@ -31,15 +34,45 @@ std::shared_ptr<const nav::RoadGraph> randomGrid(int size, unsigned seed) {
     attributes.roadClass = roadClass < 2   ? geo::RoadClass::primary
                            : roadClass < 4 ? geo::RoadClass::tertiary
                                            : geo::RoadClass::residential;
-    builder.addRoad({a, b}, attributes);
+    attributes.destinationOnly = rules && percent(random) < 8;
+    return builder.addRoad({a, b}, attributes);
   };
   for (int r = 0; r < size; ++r) {
-    for (int c = 0; c + 1 < size; ++c) road(ids[r * size + c], ids[r * size + c + 1]);
+    for (int c = 0; c + 1 < size; ++c) east[r * size + c] = road(ids[r * size + c], ids[r * size + c + 1]);
   }
   for (int c = 0; c < size; ++c) {
-    for (int r = 0; r + 1 < size; ++r) road(ids[r * size + c], ids[(r + 1) * size + c]);
+    for (int r = 0; r + 1 < size; ++r) south[r * size + c] = road(ids[r * size + c], ids[(r + 1) * size + c]);
+  }
+  if (rules) {
+    // From the street arriving from the west into the one leaving south (or only into it), at
+    // the junction or one block further east.
+    for (int r = 0; r + 1 < size; ++r) {
+      for (int c = 1; c + 1 < size; ++c) {
+        const int roll = percent(random);
+        const std::uint32_t from = east[r * size + c - 1];
+        if (roll < 15) {
+          builder.addTurnRestriction(from, ids[r * size + c], south[r * size + c], roll < 3);
+        } else if (roll >= 88) {
+          builder.addTurnRestriction(from, std::vector<std::uint32_t>{east[r * size + c]},
+                                     south[r * size + c + 1], roll >= 97);
+        }
+      }
+    }
   }
   return builder.build();
+}
+
+// Whether a path keeps to the turn rules and enters zones only where an end lies.
+void expectLawful(const nav::RoadGraph& graph, const nav::GraphPath& path, std::uint32_t originZone,
+                  std::uint32_t destinationZone) {
+  for (std::size_t k = 0; k < path.arcs.size(); ++k) {
+    const std::uint32_t zone = graph.zone(path.arcs[k]);
+    EXPECT_TRUE(zone == nav::kNoId || zone == originZone || zone == destinationZone)
+        << "arc " << path.arcs[k];
+    if (k > 0) {
+      EXPECT_TRUE(nav::turnAllowed(graph, path.arcs[k - 1], path.arcs[k]));
+    }
+  }
 }
 
 // Routes random junction pairs with and without landmarks: both must match the reference time.
@@ -69,6 +102,8 @@ std::pair<std::size_t, std::size_t> compareSearches(const nav::RoadGraph& graph,
     EXPECT_NEAR(nav::pathCost(graph, *path), path->cost, 1e-6);
     EXPECT_EQ(graph.arc(path->arcs.front()).from, from);
     EXPECT_EQ(graph.arc(path->arcs.back()).to, to);
+    expectLawful(graph, *path, graph.zoneAt(origins[0]), graph.zoneAt(destinations[0]));
+    expectLawful(graph, *unguided, graph.zoneAt(origins[0]), graph.zoneAt(destinations[0]));
   }
   return {guidedSettled, plainSettled};
 }
@@ -76,6 +111,15 @@ std::pair<std::size_t, std::size_t> compareSearches(const nav::RoadGraph& graph,
 TEST(LandmarkSearch, MatchesPlainSearchOnARandomGridWithOneWays) {
   for (unsigned seed : {1u, 2u, 3u}) {
     const auto graph = randomGrid(30, seed);
+    const auto [guided, plain] = compareSearches(*graph, 150, seed);
+    EXPECT_LT(guided, plain) << "seed " << seed;
+  }
+}
+
+TEST(LandmarkSearch, TurnRestrictionsAndDestinationZonesHoldInEverySearch) {
+  // Bounds ignore both rules: they only take moves away, so the bounds stay below every real time.
+  for (unsigned seed : {4u, 5u}) {
+    const auto graph = randomGrid(30, seed, true);
     const auto [guided, plain] = compareSearches(*graph, 150, seed);
     EXPECT_LT(guided, plain) << "seed " << seed;
   }

@@ -32,7 +32,7 @@ class NavigationProviderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     queue().useVirtualClock(1000);
-    roads_ = navtest::drawRoads(kBlock, kNames);
+    roads_ = navtest::drawRoads(kBlock, {.names = kNames});
   }
   void TearDown() override { queue().clear(); }
 
@@ -174,8 +174,11 @@ TEST_F(NavigationProviderTest, SimulatedDriveArrivesWithProgressVoiceAndEvents) 
   ASSERT_GE(spoken.size(), 3u);
   EXPECT_EQ(spoken.front(),
             "Head east on Rue Grimaldi, then in 720 meters, turn right onto Quai Antoine 1er");
-  EXPECT_NE(std::find(spoken.begin(), spoken.end(), "In 300 meters, turn right onto Quai Antoine 1er"),
-            spoken.end());
+  // The early notice comes with the first fix within 300 m: a second's drive (about 8 m) may lie between.
+  EXPECT_TRUE(std::any_of(spoken.begin(), spoken.end(), [](const std::string& text) {
+    return text == "In 300 meters, turn right onto Quai Antoine 1er" ||
+           text == "In 290 meters, turn right onto Quai Antoine 1er";
+  }));
   EXPECT_NE(std::find(spoken.begin(), spoken.end(), "Turn right onto Quai Antoine 1er"), spoken.end());
   EXPECT_EQ(spoken.back(), "You have arrived at your destination");
   EXPECT_EQ(std::count(spoken.begin(), spoken.end(), "You have arrived at your destination"), 1);
@@ -226,6 +229,32 @@ TEST_F(NavigationProviderTest, LeavingTheRouteReroutesOnceAndKeepsTheOldRouteMea
   EXPECT_EQ(std::count_if(events.begin(), events.end(),
                           [](const auto& e) { return e.name == "navigation.reroute"; }),
             1);
+}
+
+TEST_F(NavigationProviderTest,
+       DrivingAwayReroutesAfterThreeFixesBeyondFiftyMetresThoughTheRouteComesBackNear) {
+  // The route goes east, down and back west 60 m below its start: a driver heading south from A
+  // comes close to its last part, which he has not reached.
+  roads_ = navtest::drawRoads({
+      "A-------------------B",
+      "                    |",
+      "                    |",
+      "D-------------------C",
+  });
+  auto provider = makeProvider();
+  auto& session = provider->tripSession();
+  session.startActiveGuidance(routeBetween(*provider, 'A', 'D'));
+  ASSERT_NEAR(session.routes()->mainRoute()->distance, 860, 1);
+  constexpr double kSpeed = 8;
+  int fixes = 0;
+  for (; fixes < 20 && !session.isRerouting(); ++fixes) {
+    queue().advance(1);
+    provider->pushLocation(fixAt(roads_.offset('A', -kSpeed * (fixes + 1), 0), 180, kSpeed));
+  }
+  // Beyond 50 m from the seventh fix (56 m), so the third such fix is the ninth.
+  EXPECT_EQ(fixes, 9);
+  EXPECT_LT(session.routeProgress()->distanceTraveled, 10);
+  EXPECT_FALSE(session.routeProgress()->arrived);
 }
 
 TEST_F(NavigationProviderTest, TripSessionsWriteHistoryFilesIntoTheConfiguredDirectory) {

@@ -61,7 +61,8 @@ TEST(Router, InstructionsNameTheTurnAndTheRoad) {
           "    |    ",
           "    S    ",
       },
-      {{"AB", "Avenue de la Costa"}, {"WBE", "Boulevard Albert 1er"}, {"BS", "Rue Grimaldi"}});
+      {.names = {{"AB", "Avenue de la Costa"}, {"WBE", "Boulevard Albert 1er"}, {"BS", "Rue Grimaldi"}},
+       .tags = {{"AB", "maxspeed=30"}, {"WBE", "maxspeed=50"}}});
   Router router(roads.graph);
   const auto route =
       routeSetOf(router.calculate(between(roads.offset('A', -10, 0), roads.at.at('E')))).mainRoute();
@@ -74,10 +75,22 @@ TEST(Router, InstructionsNameTheTurnAndTheRoad) {
   EXPECT_EQ(turn.maneuverDirection, nav::ManeuverDirection::left);
   EXPECT_NEAR(turn.distance, 4 * navtest::kCellMetres, 0.5);
   EXPECT_NEAR(route->legs[0].steps[0].distance, 30, 0.5);
+  // Each manoeuvre sits where its step starts: the departure on Avenue de la Costa (north-south),
+  // the turn at B.
+  EXPECT_NEAR(route->legs[0].steps[0].maneuverLocation.latitude, roads.offset('A', -10, 0).latitude, 1e-7);
+  EXPECT_NEAR(route->legs[0].steps[0].maneuverLocation.longitude, roads.at.at('A').longitude, 1e-7);
   EXPECT_NEAR(turn.maneuverLocation.latitude, roads.at.at('B').latitude, 1e-9);
+  EXPECT_NEAR(turn.maneuverLocation.longitude, roads.at.at('B').longitude, 1e-9);
+  EXPECT_EQ(route->legs[0].steps[2].maneuverLocation, route->geometry.back());
+  // Each step carries its road's speed limit for the sign.
+  EXPECT_EQ(route->legs[0].steps[0].speedLimitKmh, 30.0);
+  ASSERT_TRUE(turn.speedLimitKmh.has_value());
+  EXPECT_EQ(*turn.speedLimitKmh, 50.0);
 
   const auto west = routeSetOf(router.calculate(between(roads.at.at('S'), roads.at.at('W')))).mainRoute();
   EXPECT_EQ(west->legs[0].steps[1].instruction, "Turn left onto Boulevard Albert 1er");
+  EXPECT_EQ(west->legs[0].steps[0].speedLimitKmh, std::nullopt);  // Rue Grimaldi has no tagged limit
+  EXPECT_NEAR(west->legs[0].steps[1].maneuverLocation.latitude, roads.at.at('B').latitude, 1e-9);
   const auto straight = routeSetOf(router.calculate(between(roads.at.at('S'), roads.at.at('A')))).mainRoute();
   EXPECT_EQ(straight->legs[0].steps[1].instruction, "Continue onto Avenue de la Costa");
   EXPECT_EQ(straight->legs[0].steps[1].maneuverType, nav::ManeuverType::newName);
@@ -157,7 +170,7 @@ TEST(Router, AlternativesAreDistinctAndCanBecomeTheMainRoute) {
           "    |                              |    ",
           "    G------------------------------H    ",
       },
-      {}, {{"EF", geo::RoadClass::secondary}, {"GH", geo::RoadClass::secondary}});
+      {.classes = {{"EF", geo::RoadClass::secondary}, {"GH", geo::RoadClass::secondary}}});
   Router router(roads.graph);
   const auto result = router.calculate(between(roads.at.at('A'), roads.at.at('D')));
   const RouteSet set = routeSetOf(result);

@@ -58,7 +58,7 @@ TEST_F(KitLocalization, TheAppsTableTakesOverOnlyOnceTheBundleIsSet) {
 }
 
 TEST_F(KitLocalization, InstructionsAreBuiltFromTheTablesFormsAndWords) {
-  const auto roads = drawRoads(kCrossing, kNames);
+  const auto roads = drawRoads(kCrossing, {.names = kNames});
   nav::Router router(roads.graph);
   const auto from = roads.offset('A', -10, 0);
   nav::setLocalizationBundle(&foundation::Bundle::main());

@@ -29,7 +29,7 @@ class NavigationUiTest : public ::testing::Test {
   void SetUp() override {
     queue().useVirtualClock(1000);
     ui::AppearanceStore::shared().reset();
-    roads_ = navtest::drawRoads(kDetour, {}, {{"EF", geo::RoadClass::secondary}});
+    roads_ = navtest::drawRoads(kDetour, {.classes = {{"EF", geo::RoadClass::secondary}}});
     provider_ = std::make_shared<nav::NavigationProvider>(nav::CoreConfig{}, roads_.graph);
   }
   void TearDown() override {

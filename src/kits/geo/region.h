@@ -51,11 +51,17 @@ std::optional<RoadClass> roadClassFromString(std::string_view name);
 // Travel direction allowed along a road's node order.
 enum class OneWay : std::uint8_t { no, forward, backward };
 
+// Whether cars may use a road: not at all, only to reach or leave a place on it (access=destination,
+// private, delivery, ...: never as a way through), or freely.
+enum class CarAccess : std::uint8_t { no, destination, yes };
+
 struct Road {
   std::int64_t osmId = 0;
   RoadClass roadClass = RoadClass::unclassified;
-  bool isLink = false;         // motorway_link, primary_link, ...
-  bool drivable = false;       // open to cars: a car road class and no access=no/private
+  bool isLink = false;  // motorway_link, primary_link, ...
+  // From the most specific of motorcar, motor_vehicle, vehicle and access; car road classes are
+  // open by default, tracks only when tagged for cars.
+  CarAccess carAccess = CarAccess::no;
   OneWay oneWay = OneWay::no;  // tagged, or implied by roundabouts and motorways
   bool roundabout = false;
   std::optional<double> maxSpeedKmh;  // only when tagged (mph converted)
@@ -63,6 +69,32 @@ struct Road {
   std::string ref;
   std::vector<NodeIndex> nodes;  // at least two
   WorldBox bounds;
+
+  bool drivable() const { return carAccess != CarAccess::no; }
+};
+
+// A ferry line that carries cars (route=ferry with motorcar or motor_vehicle yes). Its ends are
+// road nodes where it meets the road network.
+struct Ferry {
+  std::int64_t osmId = 0;
+  std::string name;
+  std::optional<double> durationSeconds;  // `duration`, when tagged
+  std::vector<NodeIndex> nodes;           // at least two
+};
+
+// A turn restriction for cars (type=restriction relation) from one road to another, through a
+// node they share or along one or more roads between them.
+struct TurnRestriction {
+  enum class Kind : std::uint8_t {
+    no,    // no_left_turn, no_u_turn, ...: this way is forbidden
+    only,  // only_straight_on, ...: every other way on from `from` through the via is forbidden
+  };
+  std::int64_t osmId = 0;
+  Kind kind = Kind::no;
+  RoadIndex from = 0;
+  std::optional<NodeIndex> viaNode;  // or else
+  std::vector<RoadIndex> viaRoads;   // in order from `from` to `to`
+  RoadIndex to = 0;
 };
 
 enum class AreaClass : std::uint8_t {
@@ -157,6 +189,8 @@ class Region {
   const std::vector<Road>& roads() const { return roads_; }
   const std::vector<Area>& areas() const { return areas_; }
   const std::vector<Place>& places() const { return places_; }
+  const std::vector<Ferry>& ferries() const { return ferries_; }
+  const std::vector<TurnRestriction>& turnRestrictions() const { return turnRestrictions_; }
   // Extent of everything loaded, in world space.
   const WorldBox& bounds() const { return bounds_; }
 
@@ -189,6 +223,8 @@ class Region {
   std::vector<Road> roads_;
   std::vector<Area> areas_;
   std::vector<Place> places_;
+  std::vector<Ferry> ferries_;
+  std::vector<TurnRestriction> turnRestrictions_;
   WorldBox bounds_;
   SpatialGrid roadGrid_;
   SpatialGrid areaGrid_;

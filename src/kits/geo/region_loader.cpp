@@ -33,6 +33,8 @@ bool isOneOf(std::string_view value, std::initializer_list<std::string_view> opt
 }
 
 std::optional<std::pair<RoadClass, bool>> roadClassOf(std::string_view highway) {
+  // A road whose class nobody has settled yet: routers drive it like a minor road.
+  if (highway == "road") return std::make_pair(RoadClass::unclassified, false);
   bool link = false;
   if (highway.ends_with("_link")) {
     highway.remove_suffix(5);
@@ -48,16 +50,100 @@ bool isCarRoad(RoadClass c) {
   return c <= RoadClass::service;
 }
 
-// The most specific access tag for cars decides; without one the road class does.
-bool carsAllowed(const osmium::TagList& tags) {
+// The most specific access tag for cars that says something decides: motorcar, then
+// motor_vehicle, then vehicle, then access; without one, `byDefault`.
+CarAccess carAccessOf(const osmium::TagList& tags, CarAccess byDefault) {
   for (const char* key : {"motorcar", "motor_vehicle", "vehicle", "access"}) {
-    if (const char* v = tags.get_value_by_key(key)) {
-      return !isOneOf(
-          v, {"no", "private", "agricultural", "forestry", "emergency", "psv", "bus", "discouraged"});
-    }
+    const char* v = tags.get_value_by_key(key);
+    if (!v) continue;
+    if (isOneOf(v, {"yes", "permissive", "designated", "official"})) return CarAccess::yes;
+    if (isOneOf(v, {"destination", "private", "delivery", "agricultural", "forestry", "customers"}))
+      return CarAccess::destination;
+    if (isOneOf(v, {"no", "emergency", "psv", "bus", "discouraged"})) return CarAccess::no;
   }
-  return true;
+  return byDefault;
 }
+
+CarAccess carAccessOf(const osmium::TagList& tags, RoadClass roadClass) {
+  if (isCarRoad(roadClass)) return carAccessOf(tags, CarAccess::yes);
+  if (roadClass == RoadClass::track) return carAccessOf(tags, CarAccess::no);
+  return CarAccess::no;
+}
+
+// Whether a restriction's `except` list spares cars ("bicycle;motorcar", "motor_vehicle", ...).
+bool exemptsCars(std::string_view except) {
+  while (!except.empty()) {
+    const auto semicolon = except.find(';');
+    std::string_view item = except.substr(0, semicolon);
+    while (item.starts_with(' ')) item.remove_prefix(1);
+    while (item.ends_with(' ')) item.remove_suffix(1);
+    if (isOneOf(item, {"motorcar", "motor_vehicle", "vehicle"})) return true;
+    if (semicolon == std::string_view::npos) break;
+    except.remove_prefix(semicolon + 1);
+  }
+  return false;
+}
+
+// A restriction relation as read, before its ways and node are matched to the region's roads.
+struct RestrictionRelation {
+  osmium::object_id_type id = 0;
+  TurnRestriction::Kind kind = TurnRestriction::Kind::no;
+  osmium::object_id_type fromWay = 0, toWay = 0;
+  std::optional<osmium::object_id_type> viaNode;
+  std::vector<osmium::object_id_type> viaWays;
+};
+
+// Collects the turn restrictions that bind cars: `restriction:motorcar` over `restriction`, none
+// whose `except` spares cars, and only those with one from way, one to way and either one via
+// node or via ways.
+class RestrictionCollector : public osmium::handler::Handler {
+ public:
+  void relation(const osmium::Relation& relation) {
+    const auto& tags = relation.tags();
+    if (!tags.has_tag("type", "restriction")) return;
+    const char* value = tags.get_value_by_key("restriction:motorcar");
+    if (!value) value = tags.get_value_by_key("restriction");
+    if (!value || exemptsCars(tagOrEmpty(tags, "except"))) return;
+    RestrictionRelation r;
+    r.id = relation.id();
+    const std::string_view kind = value;
+    if (kind.starts_with("no_"))
+      r.kind = TurnRestriction::Kind::no;
+    else if (kind.starts_with("only_"))
+      r.kind = TurnRestriction::Kind::only;
+    else
+      return;
+    int from = 0, to = 0;
+    bool wellFormed = true;
+    for (const auto& member : relation.members()) {
+      const std::string_view role = member.role();
+      const bool isWay = member.type() == osmium::item_type::way;
+      if (role == "from") {
+        wellFormed &= isWay;
+        r.fromWay = member.ref();
+        ++from;
+      } else if (role == "to") {
+        wellFormed &= isWay;
+        r.toWay = member.ref();
+        ++to;
+      } else if (role == "via") {
+        if (member.type() == osmium::item_type::node) {
+          wellFormed &= !r.viaNode && r.viaWays.empty();
+          r.viaNode = member.ref();
+        } else {
+          wellFormed &= isWay && !r.viaNode;
+          r.viaWays.push_back(member.ref());
+        }
+      }
+    }
+    if (wellFormed && from == 1 && to == 1 && (r.viaNode || !r.viaWays.empty())) relations_.push_back(r);
+  }
+
+  const std::vector<RestrictionRelation>& relations() const { return relations_; }
+
+ private:
+  std::vector<RestrictionRelation> relations_;
+};
 
 OneWay oneWayOf(const osmium::TagList& tags, RoadClass roadClass, bool roundabout) {
   if (const char* v = tags.get_value_by_key("oneway")) {
@@ -190,6 +276,7 @@ class RegionBuilder : public osmium::handler::Handler {
   void way(const osmium::Way& way) {
     const auto& tags = way.tags();
     if (tags.has_tag("natural", "coastline")) addCoastline(way);
+    if (tags.has_tag("route", "ferry")) addFerry(way);
     const char* highway = tags.get_value_by_key("highway");
     if (!highway || tags.has_tag("area", "yes")) return;
     auto roadClass = roadClassOf(highway);
@@ -198,7 +285,7 @@ class RegionBuilder : public osmium::handler::Handler {
     road.osmId = way.id();
     road.roadClass = roadClass->first;
     road.isLink = roadClass->second;
-    road.drivable = isCarRoad(road.roadClass) && carsAllowed(tags);
+    road.carAccess = carAccessOf(tags, road.roadClass);
     const std::string junction = tagOrEmpty(tags, "junction");
     road.roundabout = junction == "roundabout" || junction == "circular";
     road.oneWay = oneWayOf(tags, road.roadClass,
@@ -212,7 +299,9 @@ class RegionBuilder : public osmium::handler::Handler {
       road.nodes.push_back(nodeFor(ref));
       road.bounds.add(region_.nodes_[road.nodes.back()].world);
     }
-    if (road.nodes.size() >= 2) region_.roads_.push_back(std::move(road));
+    if (road.nodes.size() < 2) return;
+    roadOfWay_.emplace(way.id(), static_cast<RoadIndex>(region_.roads_.size()));
+    region_.roads_.push_back(std::move(road));
   }
 
   void area(const osmium::Area& area) {
@@ -247,6 +336,28 @@ class RegionBuilder : public osmium::handler::Handler {
     region_.areas_.push_back(std::move(result));
   }
 
+  // Matches restrictions to the roads and node they name; those naming anything not loaded (a
+  // footway, a way cut off by the extract's edge) are dropped.
+  void addTurnRestrictions(const std::vector<RestrictionRelation>& relations) {
+    for (const RestrictionRelation& r : relations) {
+      const auto from = roadOfWay_.find(r.fromWay), to = roadOfWay_.find(r.toWay);
+      if (from == roadOfWay_.end() || to == roadOfWay_.end()) continue;
+      TurnRestriction restriction{r.id, r.kind, from->second, std::nullopt, {}, to->second};
+      if (r.viaNode) {
+        const auto via = nodeIndex_.find(*r.viaNode);
+        if (via == nodeIndex_.end()) continue;
+        restriction.viaNode = via->second;
+      }
+      for (const auto way : r.viaWays) {
+        const auto via = roadOfWay_.find(way);
+        if (via == roadOfWay_.end()) break;
+        restriction.viaRoads.push_back(via->second);
+      }
+      if (restriction.viaRoads.size() != r.viaWays.size()) continue;
+      region_.turnRestrictions_.push_back(std::move(restriction));
+    }
+  }
+
   // Closes the sea against the extract's edges once every way has been read.
   void finish(const WorldBox& extent) {
     auto sea = seaPolygons(joinCoastlines(std::move(coastlineWays_)), extent);
@@ -274,6 +385,20 @@ class RegionBuilder : public osmium::handler::Handler {
     return it->second;
   }
 
+  void addFerry(const osmium::Way& way) {
+    // Ferries carry no cars unless tagged to.
+    if (carAccessOf(way.tags(), CarAccess::no) != CarAccess::yes) return;
+    Ferry ferry;
+    ferry.osmId = way.id();
+    ferry.name = tagOrEmpty(way.tags(), "name");
+    if (const char* duration = way.tags().get_value_by_key("duration"))
+      ferry.durationSeconds = parseDurationSeconds(duration);
+    for (const auto& ref : way.nodes()) {
+      if (ref.location().valid()) ferry.nodes.push_back(nodeFor(ref));
+    }
+    if (ferry.nodes.size() >= 2) region_.ferries_.push_back(std::move(ferry));
+  }
+
   void addCoastline(const osmium::Way& way) {
     CoastlineWay line;
     WorldBox ignored;
@@ -286,6 +411,7 @@ class RegionBuilder : public osmium::handler::Handler {
 
   Region& region_;
   std::unordered_map<osmium::object_id_type, NodeIndex> nodeIndex_;
+  std::unordered_map<osmium::object_id_type, RoadIndex> roadOfWay_;
   std::vector<CoastlineWay> coastlineWays_;
 };
 
@@ -296,10 +422,11 @@ void RegionBuilder::read(Region& region, const std::string& path) {
   const osmium::io::File file{path};
   osmium::area::Assembler::config_type config;
   osmium::area::MultipolygonManager<osmium::area::Assembler> multipolygons{config, areaFilter()};
+  RestrictionCollector restrictions;
   {
-    // Multipolygon relations first, so that the second pass can hand their member ways over.
+    // Relations first, so that the second pass can hand multipolygons their member ways.
     osmium::io::Reader relations{file, osmium::osm_entity_bits::relation, osmium::io::read_meta::no};
-    osmium::apply(relations, multipolygons);
+    osmium::apply(relations, multipolygons, restrictions);
     relations.close();
     multipolygons.prepare_for_lookup();
   }
@@ -319,6 +446,7 @@ void RegionBuilder::read(Region& region, const std::string& path) {
       reader, locations, builder,
       multipolygons.handler([&builder](osmium::memory::Buffer&& buffer) { osmium::apply(buffer, builder); }));
   reader.close();
+  builder.addTurnRestrictions(restrictions.relations());
   // Without a header box the data's own extent closes the sea.
   builder.finish(extent.isEmpty() ? region.dataBounds() : extent);
   region.buildIndex();

@@ -68,6 +68,23 @@ std::optional<double> parseLengthMetres(std::string_view value) {
   return std::nullopt;
 }
 
+std::optional<double> parseDurationSeconds(std::string_view value) {
+  value = trim(value);
+  double seconds = 0;
+  int fields = 0;
+  for (;;) {
+    const auto colon = value.find(':');
+    std::string_view rest;
+    const auto number = leadingNumber(value.substr(0, colon), rest);
+    if (!number || *number < 0 || !rest.empty() || ++fields > 3) return std::nullopt;
+    seconds = seconds * 60 + *number;  // each field counts sixty of the next
+    if (colon == std::string_view::npos) break;
+    value.remove_prefix(colon + 1);
+  }
+  // Only "HH:MM:SS" ends in seconds; a lone number and "HH:MM" end in minutes.
+  return fields == 3 ? seconds : seconds * 60;
+}
+
 std::optional<int> parseCount(std::string_view value) {
   std::string_view rest;
   auto number = leadingNumber(value, rest);

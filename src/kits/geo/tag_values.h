@@ -15,6 +15,9 @@ std::optional<double> parseMaxSpeedKmh(std::string_view value);
 // `height` and similar: "12", "12.5 m", "12m", "40 ft", "40'".
 std::optional<double> parseLengthMetres(std::string_view value);
 
+// `duration` of a ferry: "HH:MM", "HH:MM:SS" or a plain number of minutes ("90", "1.5").
+std::optional<double> parseDurationSeconds(std::string_view value);
+
 // A plain non-negative integer count such as `building:levels` ("3", "3.5" rounds down).
 std::optional<int> parseCount(std::string_view value);
 

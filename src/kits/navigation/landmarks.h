@@ -11,7 +11,10 @@ namespace nav {
 // Travel times to and from a few junctions on the rim of the network, giving lower bounds on the time between
 // any two junctions by the triangle inequality. Times are whole milliseconds over arc times
 // rounded down, so every bound is exact for those times and never exceeds a real travel time:
-// the bounds stay consistent and a search guided by them still finds the fastest path.
+// the bounds stay consistent and a search guided by them still finds the fastest path. They
+// ignore turn restrictions and destination-only zones: those only take moves away, so a bound
+// over every arc (copies of via roads included, which add no shorter way) stays below the time of
+// any path a search may take.
 class Landmarks {
  public:
   // Graphs with fewer junctions are searched quickly enough without landmarks.

@@ -31,6 +31,7 @@ double turnCost(const Arc& in, const Arc& out) {
 
 bool turnAllowed(const RoadGraph& graph, ArcId in, ArcId out) {
   const Arc& a = graph.arc(in);
+  if ((a.restrictsTurns || graph.arc(out).viaCopy) && graph.turnRestricted(in, out)) return false;
   if (a.twin != out) return true;
   return graph.outArcs(a.to).size() == 1;  // the road ends here: turning back is the only way
 }
@@ -58,6 +59,10 @@ PathFinder::PathFinder(const RoadGraph& graph, const Landmarks* landmarks)
   }
 }
 
+bool PathFinder::zoneOpen(std::uint32_t zone) const {
+  return std::find(openZones_.begin(), openZones_.end(), zone) != openZones_.end();
+}
+
 double PathFinder::potential(NodeId node) {
   if (!landmarks_) return 0;
   if (potentialStamp_[node] != round_) {
@@ -77,6 +82,13 @@ std::optional<GraphPath> PathFinder::find(std::span<const ArcPosition> origins,
     const double time = graph_.arc(arc).time;
     return arcFactors ? time * (*arcFactors)[arc] : time;
   };
+
+  openZones_.clear();
+  for (const auto* ends : {&origins, &destinations}) {
+    for (const ArcPosition& end : *ends) {
+      if (const auto zone = graph_.zoneAt(end); zone != kNoId) openZones_.push_back(zone);
+    }
+  }
 
   double best = INFINITY;
   ArcId meet = kNoId;
@@ -117,19 +129,22 @@ std::optional<GraphPath> PathFinder::find(std::span<const ArcPosition> origins,
 
   // Ends: leaving an origin arc and entering a destination arc, plus the paths that never
   // leave the origin arc or only step from it into the destination arc.
+  // An end on a road of a zone no end lies in (a junction at its edge) cannot be used.
   for (const ArcPosition& o : origins) {
+    if (!usable(o.arc)) continue;
     const double rest = (1.0 - o.fraction) * weight(o.arc);
     for (ArcId next : graph_.outArcs(graph_.arc(o.arc).to)) {
-      if (turnAllowed(graph_, o.arc, next)) {
+      if (usable(next) && turnAllowed(graph_, o.arc, next)) {
         label(forward_, forwardHeap, next,
               rest + turnCost(graph_.arc(o.arc), graph_.arc(next)) + weight(next), o.arc | kEndMark);
       }
     }
   }
   for (const ArcPosition& d : destinations) {
+    if (!usable(d.arc)) continue;
     const double part = d.fraction * weight(d.arc);
     for (ArcId previous : graph_.inArcs(graph_.arc(d.arc).from)) {
-      if (turnAllowed(graph_, previous, d.arc)) {
+      if (usable(previous) && turnAllowed(graph_, previous, d.arc)) {
         label(backward_, backwardHeap, previous, turnCost(graph_.arc(previous), graph_.arc(d.arc)) + part,
               d.arc | kEndMark);
       }
@@ -137,6 +152,7 @@ std::optional<GraphPath> PathFinder::find(std::span<const ArcPosition> origins,
   }
   for (const ArcPosition& o : origins) {
     for (const ArcPosition& d : destinations) {
+      if (!usable(o.arc) || !usable(d.arc)) continue;
       const double rest = (1.0 - o.fraction) * weight(o.arc);
       double cost = INFINITY;
       GraphPath path{{o.arc}, o.fraction, d.fraction, 0};
@@ -171,13 +187,13 @@ std::optional<GraphPath> PathFinder::find(std::span<const ArcPosition> origins,
     const Arc& arc = graph_.arc(top.arc);
     if (goForward) {
       for (ArcId next : graph_.outArcs(arc.to)) {
-        if (!turnAllowed(graph_, top.arc, next)) continue;
+        if (!usable(next) || !turnAllowed(graph_, top.arc, next)) continue;
         label(forward_, forwardHeap, next, cost + turnCost(arc, graph_.arc(next)) + weight(next), top.arc);
       }
     } else {
       const double through = cost + weight(top.arc);
       for (ArcId previous : graph_.inArcs(arc.from)) {
-        if (!turnAllowed(graph_, previous, top.arc)) continue;
+        if (!usable(previous) || !turnAllowed(graph_, previous, top.arc)) continue;
         label(backward_, backwardHeap, previous, through + turnCost(graph_.arc(previous), arc), top.arc);
       }
     }

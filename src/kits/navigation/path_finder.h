@@ -13,7 +13,8 @@ namespace nav {
 // Seconds a car loses turning from `in` into `out` at their shared junction (driving on the
 // right: left turns cost more than right turns).
 double turnCost(const Arc& in, const Arc& out);
-// Whether a car may go on from `in` into `out`: anything but turning back, unless the road ends.
+// Whether a car may go on from `in` into `out`: anything a turn restriction does not forbid, but
+// no turning back unless the road ends.
 bool turnAllowed(const RoadGraph& graph, ArcId in, ArcId out);
 
 // A path through the road graph: starts `startFraction` into the first arc and ends
@@ -29,9 +30,10 @@ struct GraphPath {
   double toFraction(std::size_t i) const { return i + 1 == arcs.size() ? endFraction : 1.0; }
 };
 
-// Fastest paths by a bidirectional search over arcs (so turns can carry costs and U-turns can be
-// refused), guided towards the other end by landmark bounds when given. Holds scratch memory
-// sized to the graph: one finder per thread.
+// Fastest paths by a bidirectional search over arcs (so turns can carry costs and U-turns and
+// restricted turns can be refused), guided towards the other end by landmark bounds when given.
+// Destination-only zones are used only when an origin or destination lies in them. Holds
+// scratch memory sized to the graph: one finder per thread.
 class PathFinder {
  public:
   // `landmarks`, when given, must outlive the finder.
@@ -54,6 +56,10 @@ class PathFinder {
     std::vector<std::uint32_t> stamp;
   };
   bool labelled(const Side& side, ArcId arc) const { return side.stamp[arc] == round_; }
+  // Open to this search: not in a destination-only zone, or in one an end lies in. The flag
+  // alone settles almost every arc, so only the zone lookup stays out of line.
+  bool usable(ArcId arc) const { return !graph_.arc(arc).destinationOnly || zoneOpen(graph_.zone(arc)); }
+  bool zoneOpen(std::uint32_t zone) const;
   // Half the difference of the bounds to the destinations and from the origins at a junction:
   // added to forward costs and taken from backward ones, it keeps both searches exact.
   double potential(NodeId node);
@@ -61,6 +67,7 @@ class PathFinder {
   const RoadGraph& graph_;
   const Landmarks* landmarks_;
   std::vector<NodeId> sources_, targets_;
+  std::vector<std::uint32_t> openZones_;
   std::vector<double> potential_;
   std::vector<std::uint32_t> potentialStamp_;
   Side forward_, backward_;

@@ -158,6 +158,28 @@ std::optional<ArcPosition> RoadGraph::snap(const Coordinate& point, double radiu
   return position;
 }
 
+bool RoadGraph::turnRestricted(ArcId in, ArcId out) const {
+  if (arcs_[out].viaCopy && !entersViaCopy(in, out)) return true;
+  return arcs_[in].restrictsTurns &&
+         std::binary_search(forbiddenTurns_.begin(), forbiddenTurns_.end(), std::make_pair(in, out));
+}
+
+bool RoadGraph::entersViaCopy(ArcId in, ArcId out) const {
+  return std::binary_search(viaCopyEntries_.begin(), viaCopyEntries_.end(), std::make_pair(in, out));
+}
+
+std::uint32_t RoadGraph::zoneAt(const ArcPosition& position) const {
+  const Arc& a = arcs_[position.arc];
+  if (position.fraction <= 0) return nodeZones_[a.from];
+  if (position.fraction >= 1) return nodeZones_[a.to];
+  return zones_[position.arc];
+}
+
+std::optional<double> RoadGraph::speedLimitKmh(ArcId id) const {
+  if (speedLimits_[id] <= 0) return std::nullopt;
+  return speedLimits_[id];
+}
+
 std::optional<ArcPosition> RoadGraph::reversed(const ArcPosition& position) const {
   const ArcId twin = arcs_[position.arc].twin;
   if (twin == kNoId) return std::nullopt;
@@ -243,6 +265,47 @@ void RoadGraph::findMainNetwork() {
   spread(reachesMain_, false);
 }
 
+// Union-find over destination-only arcs: two meet in one zone at a junction only open roads stay
+// away from (and the two directions of a road are one).
+void RoadGraph::findZones() {
+  std::vector<std::uint32_t> parent(arcs_.size());
+  for (ArcId id = 0; id < arcs_.size(); ++id) parent[id] = id;
+  const auto root = [&](std::uint32_t x) {
+    while (parent[x] != x) x = parent[x] = parent[parent[x]];
+    return x;
+  };
+  const auto join = [&](ArcId a, ArcId b) { parent[root(a)] = root(b); };
+  for (ArcId id = 0; id < arcs_.size(); ++id) {
+    if (arcs_[id].destinationOnly && arcs_[id].twin != kNoId) join(id, arcs_[id].twin);
+  }
+  nodeZones_.assign(coordinates_.size(), kNoId);
+  std::vector<bool> inside(coordinates_.size(), false);
+  for (NodeId node = 0; node < coordinates_.size(); ++node) {
+    const auto out = outArcs(node), in = inArcs(node);
+    const auto restricted = [&](ArcId id) { return arcs_[id].destinationOnly; };
+    if (!std::all_of(out.begin(), out.end(), restricted) || !std::all_of(in.begin(), in.end(), restricted))
+      continue;
+    inside[node] = !out.empty() || !in.empty();
+    ArcId first = out.empty() ? (in.empty() ? kNoId : in[0]) : out[0];
+    for (ArcId id : out) join(id, first);
+    for (ArcId id : in) join(id, first);
+  }
+  zones_.assign(arcs_.size(), kNoId);
+  std::vector<std::uint32_t> numbers(arcs_.size(), kNoId);
+  std::uint32_t next = 0;
+  for (ArcId id = 0; id < arcs_.size(); ++id) {
+    if (!arcs_[id].destinationOnly) continue;
+    std::uint32_t& number = numbers[root(id)];
+    if (number == kNoId) number = next++;
+    zones_[id] = number;
+  }
+  for (NodeId node = 0; node < coordinates_.size(); ++node) {
+    if (!inside[node]) continue;
+    const auto out = outArcs(node);
+    nodeZones_[node] = zones_[out.empty() ? inArcs(node)[0] : out[0]];
+  }
+}
+
 void RoadGraph::buildIndex() {
   const std::size_t n = coordinates_.size();
   outOffsets_.assign(n + 1, 0);
@@ -263,6 +326,7 @@ void RoadGraph::buildIndex() {
     inList_[inFill[arcs_[id].to]++] = id;
   }
   findMainNetwork();
+  findZones();
 
   geo::WorldBox extent;
   for (const Coordinate& c : coordinates_) extent.add(geo::toWorld(c));
@@ -272,6 +336,7 @@ void RoadGraph::buildIndex() {
   for (ArcId id = 0; id < arcs_.size(); ++id) {
     const Arc& a = arcs_[id];
     if (a.twin != kNoId && a.twin < id) continue;  // index each road piece once
+    if (a.ferry || a.viaCopy) continue;  // nobody starts or stops on the water; copies are not roads
     const auto shape = geometry(id);
     for (std::uint32_t i = 0; i + 1 < shape.size(); ++i) {
       pieceGrid_.insert(static_cast<std::uint32_t>(pieces_.size()),
@@ -286,10 +351,11 @@ std::uint32_t RoadGraphBuilder::addNode(const Coordinate& coordinate) {
   return static_cast<std::uint32_t>(nodes_.size() - 1);
 }
 
-void RoadGraphBuilder::addRoad(std::vector<std::uint32_t> nodes, RoadAttributes attributes) {
+std::uint32_t RoadGraphBuilder::addRoad(std::vector<std::uint32_t> nodes, RoadAttributes attributes) {
   nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
-  if (nodes.size() < 2) return;
+  if (nodes.size() < 2) return kNoId;
   roads_.push_back({std::move(nodes), std::move(attributes)});
+  return static_cast<std::uint32_t>(roads_.size() - 1);
 }
 
 std::shared_ptr<const RoadGraph> RoadGraphBuilder::build() const {
@@ -318,8 +384,21 @@ std::shared_ptr<const RoadGraph> RoadGraphBuilder::build() const {
   };
   nameId("");
 
-  for (const Road& road : roads_) {
-    const double metresPerSecond = typicalSpeedKmh(road.attributes) / 3.6;
+  std::vector<std::uint32_t> arcRoads;
+  ArcRanges roadArcs;
+  for (std::uint32_t roadNumber = 0; roadNumber < roads_.size(); ++roadNumber) {
+    roadArcs.push_back({static_cast<ArcId>(graph->arcs_.size()), 0});
+    const Road& road = roads_[roadNumber];
+    double metresPerSecond = typicalSpeedKmh(road.attributes) / 3.6;
+    if (road.attributes.ferry) {
+      double total = 0;
+      for (std::size_t k = 0; k + 1 < road.nodes.size(); ++k)
+        total += location::distanceMeters(nodes_[road.nodes[k]], nodes_[road.nodes[k + 1]]);
+      const auto crossing = road.attributes.crossingSeconds;
+      metresPerSecond = crossing && *crossing > 0 && total > 0 ? total / *crossing : kFerrySpeedKmh / 3.6;
+    }
+    const float speedLimit =
+        road.attributes.maxSpeedKmh ? static_cast<float>(*road.attributes.maxSpeedKmh) : 0.0f;
     const std::uint32_t name = nameId(road.attributes.name);
     std::size_t start = 0;
     for (std::size_t i = 1; i < road.nodes.size(); ++i) {
@@ -329,6 +408,8 @@ std::shared_ptr<const RoadGraph> RoadGraphBuilder::build() const {
       forward.to = graphNode[road.nodes[i]];
       forward.name = name;
       forward.roadClass = road.attributes.roadClass;
+      forward.destinationOnly = road.attributes.destinationOnly;
+      forward.ferry = road.attributes.ferry;
       forward.shapeBegin = static_cast<std::uint32_t>(graph->shapePoints_.size());
       forward.shapeCount = static_cast<std::uint32_t>(i - start - 1);
       double length = 0;
@@ -354,30 +435,63 @@ std::shared_ptr<const RoadGraph> RoadGraphBuilder::build() const {
       const auto first = static_cast<ArcId>(graph->arcs_.size());
       if (drivesForward) graph->arcs_.push_back(forward);
       if (drivesBackward) graph->arcs_.push_back(backward);
+      arcRoads.resize(graph->arcs_.size(), roadNumber);
+      graph->speedLimits_.resize(graph->arcs_.size(), speedLimit);
       if (drivesForward && drivesBackward) {
         graph->arcs_[first].twin = first + 1;
         graph->arcs_[first + 1].twin = first;
       }
       start = i;
     }
+    roadArcs.back().second = static_cast<ArcId>(graph->arcs_.size());
   }
+  const auto chains = copyViaRoads(*graph, arcRoads, roadArcs);
   graph->buildIndex();
+  restrictTurns(*graph, arcRoads, graphNode, chains);
   return graph;
 }
 
 std::shared_ptr<const RoadGraph> RoadGraph::fromRegion(const geo::Region& region) {
   RoadGraphBuilder builder;
   std::vector<std::uint32_t> builderNode(region.nodes().size(), kNoId);
-  for (const geo::Road& road : region.roads()) {
-    if (!road.drivable) continue;
+  const auto nodesOf = [&](const std::vector<geo::NodeIndex>& indices) {
     std::vector<std::uint32_t> nodes;
-    nodes.reserve(road.nodes.size());
-    for (geo::NodeIndex index : road.nodes) {
+    nodes.reserve(indices.size());
+    for (geo::NodeIndex index : indices) {
       if (builderNode[index] == kNoId) builderNode[index] = builder.addNode(region.nodes()[index].coordinate);
       nodes.push_back(builderNode[index]);
     }
-    const std::string& name = road.name.empty() ? road.ref : road.name;
-    builder.addRoad(std::move(nodes), {road.roadClass, name, road.oneWay, road.maxSpeedKmh, road.isLink});
+    return nodes;
+  };
+  std::vector<std::uint32_t> builderRoad(region.roads().size(), kNoId);
+  for (geo::RoadIndex i = 0; i < region.roads().size(); ++i) {
+    const geo::Road& road = region.roads()[i];
+    if (!road.drivable()) continue;
+    RoadAttributes attributes{road.roadClass, road.name.empty() ? road.ref : road.name, road.oneWay,
+                              road.maxSpeedKmh, road.isLink};
+    attributes.destinationOnly = road.carAccess == geo::CarAccess::destination;
+    builderRoad[i] = builder.addRoad(nodesOf(road.nodes), std::move(attributes));
+  }
+  for (const geo::Ferry& ferry : region.ferries()) {
+    RoadAttributes attributes{geo::RoadClass::unclassified, ferry.name};
+    attributes.ferry = true;
+    attributes.crossingSeconds = ferry.durationSeconds;
+    builder.addRoad(nodesOf(ferry.nodes), std::move(attributes));
+  }
+  for (const geo::TurnRestriction& r : region.turnRestrictions()) {
+    const bool only = r.kind == geo::TurnRestriction::Kind::only;
+    if (builderRoad[r.from] == kNoId || builderRoad[r.to] == kNoId) continue;
+    if (r.viaNode) {
+      if (builderNode[*r.viaNode] != kNoId) {
+        builder.addTurnRestriction(builderRoad[r.from], builderNode[*r.viaNode], builderRoad[r.to], only);
+      }
+      continue;
+    }
+    std::vector<std::uint32_t> via;
+    for (geo::RoadIndex road : r.viaRoads) via.push_back(builderRoad[road]);
+    if (std::find(via.begin(), via.end(), kNoId) == via.end()) {
+      builder.addTurnRestriction(builderRoad[r.from], std::move(via), builderRoad[r.to], only);
+    }
   }
   return builder.build();
 }

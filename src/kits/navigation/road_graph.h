@@ -24,7 +24,15 @@ struct RoadAttributes {
   geo::OneWay oneWay = geo::OneWay::no;
   std::optional<double> maxSpeedKmh;
   bool isLink = false;
+  // Cars may use it only to reach or leave a place on it, never to pass through.
+  bool destinationOnly = false;
+  // A car ferry: crossing the whole line takes `crossingSeconds` when known, else it goes at
+  // kFerrySpeedKmh.
+  bool ferry = false;
+  std::optional<double> crossingSeconds;
 };
+
+inline constexpr double kFerrySpeedKmh = 10;
 
 // Typical car speed on a road, km/h: 80 % of a tagged limit, else a speed for its class.
 double typicalSpeedKmh(const RoadAttributes& road);
@@ -33,16 +41,22 @@ double typicalSpeedKmh(const RoadAttributes& road);
 struct Arc {
   NodeId from = kNoId;
   NodeId to = kNoId;
-  ArcId twin = kNoId;      // the opposite direction of the same road piece, when it may be driven
-  float length = 0;        // metres
-  float time = 0;          // seconds at the road's typical speed
-  float startBearing = 0;  // degrees, heading when leaving `from`
-  float endBearing = 0;    // degrees, heading when arriving at `to`
-  std::uint32_t name = 0;  // index into RoadGraph::name()
-  geo::RoadClass roadClass = geo::RoadClass::residential;
+  ArcId twin = kNoId;            // the opposite direction of the same road piece, when it may be driven
+  float length = 0;              // metres
+  float time = 0;                // seconds at the road's typical speed
+  float startBearing = 0;        // degrees, heading when leaving `from`
+  float endBearing = 0;          // degrees, heading when arriving at `to`
+  std::uint32_t name = 0;        // index into RoadGraph::name()
   std::uint32_t shapeBegin = 0;  // shape points strictly between the two junctions
   std::uint32_t shapeCount = 0;
-  bool shapeReversed = false;
+  geo::RoadClass roadClass = geo::RoadClass::residential;
+  bool shapeReversed : 1 = false;
+  bool destinationOnly : 1 = false;  // see RoadGraph::zone()
+  bool ferry : 1 = false;
+  bool restrictsTurns : 1 = false;  // a turn restriction forbids some turns from it
+  // A copy of a piece of road that a restriction runs along, entered only by cars coming from
+  // its `from` road: they follow the copies, which forbid what the restriction forbids at the end.
+  bool viaCopy : 1 = false;
 };
 
 // Degrees turned driving from `in` into `out` at their shared junction, in [-180, 180): positive
@@ -98,10 +112,26 @@ class RoadGraph {
   // The same point seen from the opposite direction, when that direction may be driven.
   std::optional<ArcPosition> reversed(const ArcPosition& position) const;
 
+  // Whether a turn restriction forbids going on from `in` into `out` where `in` arrives.
+  bool turnRestricted(ArcId in, ArcId out) const;
+  // Whether a copy of a via road may be entered from `in` (only the copies before it may).
+  bool entersViaCopy(ArcId in, ArcId out) const;
+
+  // Destination-only roads form zones: stretches joined at junctions where no open road meets.
+  // A route may use a zone only when its origin or destination lies in it. kNoId for open roads.
+  std::uint32_t zone(ArcId id) const { return zones_[id]; }
+  // The zone a position lies in: its arc's, or at a junction the zone every road there belongs
+  // to (a junction where an open road meets lies in none).
+  std::uint32_t zoneAt(const ArcPosition& position) const;
+
+  // The road's tagged speed limit.
+  std::optional<double> speedLimitKmh(ArcId id) const;
+
  private:
   friend class RoadGraphBuilder;
   void buildIndex();
   void findMainNetwork();
+  void findZones();
 
   std::vector<location::Coordinate> coordinates_;
   std::vector<Arc> arcs_;
@@ -109,7 +139,12 @@ class RoadGraph {
   std::vector<ArcId> outList_, inList_;
   std::vector<location::Coordinate> shapePoints_;
   std::vector<std::string> names_;
-  std::vector<bool> reachesMain_, reachedFromMain_;  // per junction
+  std::vector<bool> reachesMain_, reachedFromMain_;      // per junction
+  std::vector<std::uint32_t> zones_;                     // per arc
+  std::vector<std::uint32_t> nodeZones_;                 // per junction
+  std::vector<float> speedLimits_;                       // per arc, km/h, 0 when untagged
+  std::vector<std::pair<ArcId, ArcId>> forbiddenTurns_;  // sorted
+  std::vector<std::pair<ArcId, ArcId>> viaCopyEntries_;  // sorted
   // One entry per straight piece of a road (its first drivable arc and the piece's index).
   struct Piece {
     ArcId arc;
@@ -123,17 +158,44 @@ class RoadGraph {
 class RoadGraphBuilder {
  public:
   std::uint32_t addNode(const location::Coordinate& coordinate);
-  // A road through the given nodes, in order (at least two).
-  void addRoad(std::vector<std::uint32_t> nodes, RoadAttributes attributes);
+  // A road through the given nodes, in order; returns its number, or kNoId when it has fewer
+  // than two distinct nodes.
+  std::uint32_t addRoad(std::vector<std::uint32_t> nodes, RoadAttributes attributes);
+  // Forbids turning from road `from` into road `to` at node `via` (`only`: into anything but `to`).
+  void addTurnRestriction(std::uint32_t from, std::uint32_t via, std::uint32_t to, bool only);
+  // The same along the roads `via`, driven in order from `from` to `to`.
+  void addTurnRestriction(std::uint32_t from, std::vector<std::uint32_t> via, std::uint32_t to, bool only);
   std::shared_ptr<const RoadGraph> build() const;
 
  private:
-  std::vector<location::Coordinate> nodes_;
   struct Road {
     std::vector<std::uint32_t> nodes;
     RoadAttributes attributes;
   };
+  struct Restriction {
+    std::uint32_t from;
+    std::uint32_t viaNode;  // kNoId when along roads
+    std::vector<std::uint32_t> viaRoads;
+    std::uint32_t to;
+    bool only;
+  };
+  // Copies of the arcs along via roads, one chain per `from` road and via arcs, with the roads
+  // forbidden (or, `only`, allowed) at the chain's end.
+  struct ViaChain {
+    std::uint32_t from;
+    std::vector<ArcId> arcs, copies;
+    std::vector<std::uint32_t> noTo, onlyTo;
+  };
+  // Arcs of each road: [first, end) in the order they were made.
+  using ArcRanges = std::vector<std::pair<ArcId, ArcId>>;
+  std::vector<ViaChain> copyViaRoads(RoadGraph& graph, std::vector<std::uint32_t>& arcRoads,
+                                     const ArcRanges& roadArcs) const;
+  void restrictTurns(RoadGraph& graph, const std::vector<std::uint32_t>& arcRoads,
+                     const std::vector<NodeId>& graphNodes, const std::vector<ViaChain>& chains) const;
+
+  std::vector<location::Coordinate> nodes_;
   std::vector<Road> roads_;
+  std::vector<Restriction> restrictions_;
 };
 
 }  // namespace nav

@@ -49,7 +49,8 @@ std::string_view toString(ManeuverDirection direction) {
 location::Coordinate Route::pointAt(double metres) const {
   if (geometry.empty()) return {};
   if (metres <= 0) return geometry.front();
-  if (metres >= distance) return geometry.back();
+  // Measured on the geometry itself: a route under construction has no distance yet.
+  if (metres >= cumulativeDistance.back()) return geometry.back();
   const auto it = std::upper_bound(cumulativeDistance.begin(), cumulativeDistance.end(), metres);
   const std::size_t i = static_cast<std::size_t>(it - cumulativeDistance.begin());
   const double span = cumulativeDistance[i] - cumulativeDistance[i - 1];

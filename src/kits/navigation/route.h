@@ -37,7 +37,8 @@ struct RouteStep {
   ManeuverType maneuverType = ManeuverType::depart;
   ManeuverDirection maneuverDirection = ManeuverDirection::straight;
   location::Coordinate maneuverLocation;
-  std::string roadName;  // the road the step drives on (empty when unnamed)
+  std::string roadName;                 // the road the step drives on (empty when unnamed)
+  std::optional<double> speedLimitKmh;  // that road's tagged limit where the step starts
   std::string instruction;
   double distance = 0;            // metres to the next manoeuvre
   double expectedTravelTime = 0;  // seconds

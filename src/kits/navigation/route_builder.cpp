@@ -44,7 +44,9 @@ std::string withRoad(const RouteStep& step, std::string_view key, std::string_vi
 }
 
 std::string instructionFor(const RouteStep& step, double bearing,
-                           const std::optional<std::string>& destination, bool finalLeg) {
+                           const std::optional<std::string>& destination, bool finalLeg,
+                           bool boardsFerry = false) {
+  if (boardsFerry) return localizedText("nav_instruction_ferry", "Take the ferry");
   switch (step.maneuverType) {
     case ManeuverType::depart:
       return withRoad(step, "nav_instruction_depart", "Head %@", "Head %@ on %@", {compassName(bearing)});
@@ -73,7 +75,8 @@ std::string instructionFor(const RouteStep& step, double bearing,
 // Whether the driver had another way to go where `in` meets the next arc.
 bool hasChoice(const RoadGraph& graph, ArcId in) {
   int ways = 0;
-  for (ArcId out : graph.outArcs(graph.arc(in).to)) ways += out != graph.arc(in).twin;
+  for (ArcId out : graph.outArcs(graph.arc(in).to))
+    ways += out != graph.arc(in).twin && !graph.arc(out).viaCopy;
   return ways >= 2;
 }
 
@@ -127,14 +130,16 @@ std::shared_ptr<const Route> buildRoute(const RoadGraph& graph, const std::vecto
     RouteStep depart;
     depart.maneuverType = ManeuverType::depart;
     depart.roadName = graph.roadName(path.arcs.front());
+    depart.speedLimitKmh = graph.speedLimitKmh(path.arcs.front());
     depart.routeOffset = leg.routeOffset;
-    depart.instruction = instructionFor(depart, first.startBearing, std::nullopt, false);
+    depart.instruction = first.ferry ? instructionFor(depart, 0, std::nullopt, false, true)
+                                     : instructionFor(depart, first.startBearing, std::nullopt, false);
     leg.steps.push_back(depart);
     for (std::size_t i = 1; i < path.arcs.size(); ++i) {
       const Arc& in = graph.arc(path.arcs[i - 1]);
       const Arc& out = graph.arc(path.arcs[i]);
       const double angle = turnDegrees(in, out);
-      const bool renamed = in.name != out.name;
+      const bool renamed = in.name != out.name || in.ferry != out.ferry;
       const bool turned = std::abs(angle) >= 40 && hasChoice(graph, path.arcs[i - 1]);
       if (!renamed && !turned) continue;
       RouteStep step;
@@ -142,8 +147,9 @@ std::shared_ptr<const Route> buildRoute(const RoadGraph& graph, const std::vecto
       step.maneuverType =
           step.maneuverDirection == ManeuverDirection::straight ? ManeuverType::newName : ManeuverType::turn;
       step.roadName = graph.name(out.name);
+      step.speedLimitKmh = graph.speedLimitKmh(path.arcs[i]);
       step.routeOffset = arcOffsets[i];
-      step.instruction = instructionFor(step, 0, std::nullopt, false);
+      step.instruction = instructionFor(step, 0, std::nullopt, false, out.ferry && !in.ferry);
       leg.steps.push_back(step);
     }
     RouteStep arrive;

@@ -26,10 +26,14 @@ RouteProgress RouteProgressTracker::update(const location::Location& fix) {
   const double behind = std::max(0.0, traveled_ - 30);
   std::size_t first = segment_;
   while (first > 0 && route_->cumulativeDistance[first] > behind) --first;
+  const double reach = lastFix_ ? traveled_ + kLookAheadSlack +
+                                      kLookAheadWinding * location::distanceMeters(*lastFix_, fix.coordinate)
+                                : INFINITY;
+  lastFix_ = fix.coordinate;
   double bestDistance = INFINITY, bestTraveled = traveled_;
   std::size_t bestSegment = segment_;
   location::Coordinate bestPoint = g.front();
-  for (std::size_t i = first; i + 1 < g.size(); ++i) {
+  for (std::size_t i = first; i + 1 < g.size() && route_->cumulativeDistance[i] <= reach; ++i) {
     const auto [t, distance] = location::projectOntoSegment(fix.coordinate, g[i], g[i + 1]);
     if (distance + 0.5 < bestDistance) {
       bestDistance = distance;

@@ -33,11 +33,17 @@ struct RouteProgress {
 };
 
 // Follows fixes along one route: projects each onto the route, never jumping back to a part of
-// the route already driven (routes may pass the same street twice).
+// the route already driven (routes may pass the same street twice), nor further ahead than the car
+// can have driven since the last fix it placed (a route that bends back near itself must not pull
+// a driver who left it onto its later part).
 class RouteProgressTracker {
  public:
   // Metres from the end of a leg at which its waypoint counts as reached.
   static constexpr double kArrivalDistance = 15;
+  // How far along the route a fix may be placed beyond the last one: this many times the straight
+  // distance between the two fixes (roads wind), plus a margin for GPS noise.
+  static constexpr double kLookAheadWinding = 3;
+  static constexpr double kLookAheadSlack = 50;
 
   explicit RouteProgressTracker(std::shared_ptr<const Route> route);
 
@@ -53,6 +59,7 @@ class RouteProgressTracker {
   std::shared_ptr<const Route> route_;
   std::size_t segment_ = 0;
   double traveled_ = 0;
+  std::optional<location::Coordinate> lastFix_;
 };
 
 }  // namespace nav

@@ -63,6 +63,7 @@ std::vector<ArcPosition> Router::endsAt(const ArcPosition& position, bool leavin
     const NodeId node = position.fraction <= kAtJunction ? arc.from : arc.to;
     std::vector<ArcPosition> positions;
     for (ArcId id : leaving ? graph_->outArcs(node) : graph_->inArcs(node)) {
+      if (graph_->arc(id).viaCopy) continue;
       positions.push_back({id, leaving ? 0.0 : 1.0, position.point, position.distance});
     }
     if (!positions.empty()) return positions;
