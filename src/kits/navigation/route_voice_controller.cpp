@@ -36,8 +36,10 @@ void RouteVoiceController::routeStarted(const RouteProgress& progress) {
   const RouteStep& step = progress.currentStep();
   std::string text = step.instruction;
   if (const RouteStep* next = progress.upcomingStep(); next && next->maneuverType != ManeuverType::arrive) {
-    text += ", then in " + spokenDistance(progress.distanceToNextManeuver) + ", " + lowerFirst(next->instruction);
-    if (progress.distanceToNextManeuver <= kEarlyNotice) early_.insert({progress.legIndex, progress.stepIndex + 1});
+    text +=
+        ", then in " + spokenDistance(progress.distanceToNextManeuver) + ", " + lowerFirst(next->instruction);
+    if (progress.distanceToNextManeuver <= kEarlyNotice)
+      early_.insert({progress.legIndex, progress.stepIndex + 1});
   }
   announce(text);
 }
@@ -64,10 +66,8 @@ void RouteVoiceController::progressed(const RouteProgress& progress) {
   }
 }
 
-void RouteVoiceController::announce(std::string text) {
-  if (muted_) return;
-  announcements_.push_back(text);
-  subject_.send(announcements_.back());
+void RouteVoiceController::announce(const std::string& text) {
+  if (!muted_) subject_.send(text);
 }
 
 }  // namespace nav
