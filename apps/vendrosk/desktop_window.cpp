@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "platform/foundation/main_queue.h"
@@ -49,6 +50,18 @@ SDL_Texture* makeReviewNote(SDL_Renderer* renderer, double scale) {
   return texture;
 }
 
+// Until when the note shows: a few seconds after each review request.
+class ReviewNoteTimer final : public storekit::StoreReviewController::Observer {
+ public:
+  void reviewRequested(const storekit::ReviewRequest& request) override {
+    until_ = request.time + kNoteSeconds;
+  }
+  bool showsAt(double time) const { return until_ >= time; }
+
+ private:
+  double until_ = -1;
+};
+
 }  // namespace
 
 int runDesktopWindow(const runner::Options& options) {
@@ -77,9 +90,8 @@ int runDesktopWindow(const runner::Options& options) {
   const SDL_Rect noteRect{
       static_cast<int>(kNoteCard.minX() * scale), static_cast<int>(kNoteCard.minY() * scale),
       static_cast<int>(kNoteCard.width() * scale), static_cast<int>(kNoteCard.height() * scale)};
-  double noteUntil = -1;
-  storekit::StoreReviewController::setPresenter(
-      [&](const storekit::ReviewRequest& request) { noteUntil = request.time + kNoteSeconds; });
+  const auto noteTimer = std::make_shared<ReviewNoteTimer>();
+  storekit::StoreReviewController::addObserver(noteTimer);
 
   ui::Renderer frames;
   const auto toPoint = [&](int x, int y) { return ui::Point{x / scale, y / scale}; };
@@ -135,12 +147,11 @@ int runDesktopWindow(const runner::Options& options) {
     SDL_UpdateTexture(texture, nullptr, frame.data(), frame.stride());
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-    if (note && noteUntil >= queue.now()) SDL_RenderCopy(renderer, note, nullptr, &noteRect);
+    if (note && noteTimer->showsAt(queue.now())) SDL_RenderCopy(renderer, note, nullptr, &noteRect);
     SDL_RenderPresent(renderer);
     SDL_Delay(kFrameMilliseconds);
   }
   SDL_StopTextInput();
-  storekit::StoreReviewController::setPresenter({});
   if (note) SDL_DestroyTexture(note);
   SDL_DestroyTexture(texture);
   SDL_DestroyRenderer(renderer);

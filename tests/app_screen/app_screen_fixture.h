@@ -14,10 +14,10 @@
 #include "app/app_environment.h"
 #include "platform/foundation/bundle.h"
 #include "platform/foundation/main_queue.h"
-#include "platform/storekit/review_controller.h"
 #include "platform/ui/application.h"
 #include "platform/ui/event_dispatch.h"
 #include "support/carplay_request_recorder.h"
+#include "support/review_request_recorder.h"
 #include "support/route_request_recorder.h"
 
 namespace vendrosk::testing {
@@ -26,7 +26,7 @@ namespace vendrosk::testing {
 inline constexpr location::Coordinate kHarbour{43.7347, 7.4206};
 
 // A launched app on the virtual clock, with its own home, defaults, analytics and logs, and
-// recorders of its car screen and route requests.
+// recorders of its car screen, route and review requests.
 class AppScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -87,7 +87,8 @@ class AppScreenTest : public ::testing::Test {
   static ui::Rect windowFrame(const ui::View& view) { return view.convertRectTo(view.bounds(), nullptr); }
 
   AppEnvironment env;
-  storekit::ScopedReviewLog reviews;
+  // Every rating prompt requested since the test began.
+  std::shared_ptr<testsupport::ReviewRequestRecorder> reviews = testsupport::ReviewRequestRecorder::attach();
   std::unique_ptr<VendroskApp> app;
   // What the app launched last asked of the car screen and of routing.
   std::shared_ptr<testsupport::CarPlayRequestRecorder> carPlayRequests;

@@ -81,8 +81,8 @@ TEST_F(AppScreenTest, OnlyTheStyleWithBuildingsTurnsThemOn) {
 
 TEST_F(AppScreenTest, EveryAppearanceInAForegroundWindowSceneAsksForAReview) {
   auto& screen = launchToMap();
-  ASSERT_EQ(reviews.requests().size(), 1u);
-  EXPECT_EQ(reviews.requests().front().scene, AppDelegate::kDefaultConfiguration);
+  ASSERT_EQ(reviews->requests().size(), 1u);
+  EXPECT_EQ(reviews->requests().front().scene, AppDelegate::kDefaultConfiguration);
   const auto names = env.analytics.names();
   EXPECT_EQ(std::count(names.begin(), names.end(), "review_prompt_shown"), 1);
   const auto last = env.analytics.events().back();
@@ -90,7 +90,7 @@ TEST_F(AppScreenTest, EveryAppearanceInAForegroundWindowSceneAsksForAReview) {
   EXPECT_EQ(last.parameters, (analytics::Parameters{{"trigger", "map_loaded"}}));
 
   screen.viewDidAppear(false);
-  EXPECT_EQ(reviews.requests().size(), 2u);
+  EXPECT_EQ(reviews->requests().size(), 2u);
 
   // A car scene in front, or no active scene at all: no request, no event.
   class CarScene : public ui::Scene {
@@ -103,7 +103,7 @@ TEST_F(AppScreenTest, EveryAppearanceInAForegroundWindowSceneAsksForAReview) {
   app->windowScene()->setActivationState(ui::SceneActivationState::background);
   ui::Application::shared().setConnectedScenes(scenes);
   screen.viewDidAppear(false);
-  EXPECT_EQ(reviews.requests().size(), 2u);
+  EXPECT_EQ(reviews->requests().size(), 2u);
   const auto after = env.analytics.names();
   EXPECT_EQ(std::count(after.begin(), after.end(), "review_prompt_shown"), 2);
 }
@@ -116,7 +116,7 @@ namespace {
 
 TEST_F(AppScreenTest, ComingBackFromAFullScreenPresentationAsksForAReviewAgainButASheetDoesNot) {
   auto& screen = launchToMap();
-  ASSERT_EQ(reviews.requests().size(), 1u);
+  ASSERT_EQ(reviews->requests().size(), 1u);
   struct Case {
     ui::ModalPresentationStyle style;
     std::size_t requestsAfter;
@@ -129,7 +129,7 @@ TEST_F(AppScreenTest, ComingBackFromAFullScreenPresentationAsksForAReviewAgainBu
     queue().runUntilIdle();
     screen.dismiss(false);
     queue().runUntilIdle();
-    EXPECT_EQ(reviews.requests().size(), c.requestsAfter);
+    EXPECT_EQ(reviews->requests().size(), c.requestsAfter);
   }
 }
 

@@ -2,32 +2,25 @@
 
 #include "platform/foundation/main_queue.h"
 #include "platform/storekit/review_controller.h"
+#include "support/review_request_recorder.h"
 
 namespace {
 
-TEST(ReviewRequestTest, RequestsAreRecordedWithTheirSceneAndTimeAndShownByThePresenter) {
+TEST(ReviewRequestTest, EveryLiveObserverIsToldOfEachRequestWithItsSceneAndTime) {
   auto& queue = foundation::MainQueue::main();
   queue.clear();
   queue.useVirtualClock(12);
-  std::vector<storekit::ReviewRequest> shown;
-  storekit::StoreReviewController::setPresenter(
-      [&](const storekit::ReviewRequest& r) { shown.push_back(r); });
-  const auto before = storekit::StoreReviewController::requests().size();
+  const auto note = testsupport::ReviewRequestRecorder::attach();
+  testsupport::ReviewRequestRecorder::attach().reset();  // held weakly: gone at once, never told
+
   storekit::StoreReviewController::requestReview("DefaultConfiguration");
-  {
-    // A scoped log takes the requests made meanwhile, and the presenter does not see them.
-    storekit::ScopedReviewLog log;
-    storekit::StoreReviewController::requestReview("other");
-    ASSERT_EQ(log.requests().size(), 1u);
-    EXPECT_EQ(log.requests().front().scene, "other");
-    EXPECT_EQ(storekit::StoreReviewController::requests().size(), 1u);
-  }
-  storekit::StoreReviewController::setPresenter({});
-  const auto all = storekit::StoreReviewController::requests();
-  ASSERT_EQ(all.size(), before + 1);
-  EXPECT_EQ(all.back(), (storekit::ReviewRequest{"DefaultConfiguration", 12}));
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown.front(), all.back());
+  queue.advance(3);
+  const auto late = testsupport::ReviewRequestRecorder::attach();
+  storekit::StoreReviewController::requestReview("other");
+
+  EXPECT_EQ(note->requests(),
+            (std::vector<storekit::ReviewRequest>{{"DefaultConfiguration", 12}, {"other", 15}}));
+  EXPECT_EQ(late->requests(), (std::vector<storekit::ReviewRequest>{{"other", 15}}));
   queue.clear();
 }
 

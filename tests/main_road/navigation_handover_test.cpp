@@ -166,7 +166,7 @@ TEST_F(NavigationHandOverTest, ArrivalThenDismissalReturnsToTheSamePreviewOnTheR
   EXPECT_NE(navigation->topBanner()->primaryLabel()->text(), firstInstruction);
 
   const int drivesBefore = freeDrives();
-  const auto reviewsBefore = reviews.requests().size();
+  const auto reviewsBefore = reviews->requests().size();
   ui::simulateTap(*navigation->endOfRouteView()->doneButton());
   queue().runUntilIdle();
   // The banners leave over a second while the overlays fade; then the view goes without animation.
@@ -188,7 +188,7 @@ TEST_F(NavigationHandOverTest, ArrivalThenDismissalReturnsToTheSamePreviewOnTheR
   EXPECT_EQ(inside.saveWaypointButton(), button);
   EXPECT_TRUE(inside.searchBarContainer()->isHidden());
   EXPECT_EQ(freeDrives(), drivesBefore + 1);
-  EXPECT_EQ(reviews.requests().size(), reviewsBefore + 1);  // the screen appeared again
+  EXPECT_EQ(reviews->requests().size(), reviewsBefore + 1);  // the screen appeared again
   navigation.reset();
   EXPECT_EQ(screen.activeNavigationViewController(), nullptr);
 

@@ -9,6 +9,7 @@
 #include "kits/navigation/simulated_drive_source.h"
 #include "platform/location/gpx_track.h"
 #include "support/route_request_recorder.h"
+#include "support/stream_recorder.h"
 
 namespace {
 
@@ -151,6 +152,10 @@ TEST_F(NavigationProviderTest, SimulatedDriveArrivesWithProgressVoiceAndEvents) 
   std::vector<nav::RouteProgress> progress;
   auto subscription = provider->navigation().routeProgress().sink(
       [&](const auto& s) { progress.push_back(s.routeProgress); });
+  const auto voice =
+      testsupport::StreamRecorder<std::string>::attachTo(provider->routeVoiceController().publisher());
+  const auto events =
+      testsupport::StreamRecorder<nav::NavigationEvent>::attachTo(provider->eventsManager().publisher());
   provider->tripSession().startActiveGuidance(routes);
   EXPECT_EQ(provider->tripSession().state(), nav::SessionState::activeGuidance);
   ASSERT_EQ(progress.size(), 1u);
@@ -170,7 +175,7 @@ TEST_F(NavigationProviderTest, SimulatedDriveArrivesWithProgressVoiceAndEvents) 
   EXPECT_NEAR(progress.back().distanceRemaining, 0, 1);
   EXPECT_EQ(progress.back().waypoints.back().properties["waypointCompleted"], true);
 
-  const auto& spoken = provider->routeVoiceController().announcements();
+  const auto& spoken = voice->values();
   ASSERT_GE(spoken.size(), 3u);
   EXPECT_EQ(spoken.front(),
             "Head east on Rue Grimaldi, then in 720 meters, turn right onto Quai Antoine 1er");
@@ -184,7 +189,7 @@ TEST_F(NavigationProviderTest, SimulatedDriveArrivesWithProgressVoiceAndEvents) 
   EXPECT_EQ(std::count(spoken.begin(), spoken.end(), "You have arrived at your destination"), 1);
 
   std::vector<std::string> names;
-  for (const auto& event : provider->eventsManager().events()) names.push_back(event.name);
+  for (const auto& event : events->values()) names.push_back(event.name);
   EXPECT_EQ(names, (std::vector<std::string>{"navigation.depart", "navigation.arrive"}));
 }
 
@@ -194,6 +199,8 @@ TEST_F(NavigationProviderTest, LeavingTheRouteReroutesOnceAndKeepsTheOldRouteMea
   auto& session = provider->tripSession();
   int changes = 0;
   auto watch = session.routesChanged().sink([&](const nav::RouteSet&) { ++changes; });
+  const auto events =
+      testsupport::StreamRecorder<nav::NavigationEvent>::attachTo(provider->eventsManager().publisher());
   session.startActiveGuidance(routes);
   EXPECT_EQ(changes, 1);
   const auto requests = testsupport::RouteRequestRecorder::attachTo(provider->routingProvider());
@@ -225,10 +232,10 @@ TEST_F(NavigationProviderTest, LeavingTheRouteReroutesOnceAndKeepsTheOldRouteMea
   queue().runUntilIdle();
   EXPECT_EQ(requests->requests().size(), 1u);
   EXPECT_NEAR(session.routeProgress()->distanceTraveled, 60, 2);
-  const auto& events = provider->eventsManager().events();
-  EXPECT_EQ(std::count_if(events.begin(), events.end(),
-                          [](const auto& e) { return e.name == "navigation.reroute"; }),
-            1);
+  const auto& seen = events->values();
+  EXPECT_EQ(
+      std::count_if(seen.begin(), seen.end(), [](const auto& e) { return e.name == "navigation.reroute"; }),
+      1);
 }
 
 TEST_F(NavigationProviderTest,

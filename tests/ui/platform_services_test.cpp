@@ -9,6 +9,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/window.h"
 #include "support/appearance_recorder.h"
+#include "support/impact_recorder.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -91,14 +92,14 @@ TEST_F(UiTest, ViewsTakeTheSettingsInForceWhenTheyAreCreated) {
   store.reset();
 }
 
-TEST_F(UiTest, HapticsRecordEveryImpactInOrder) {
-  ImpactFeedbackGenerator::clearFiredImpacts();
+TEST_F(UiTest, HapticsTellEveryImpactInOrder) {
+  const auto impacts = testsupport::ImpactRecorder::attach();
   ImpactFeedbackGenerator(ImpactStyle::medium).impactOccurred();
   ImpactFeedbackGenerator soft(ImpactStyle::soft);
   soft.impactOccurred();
   soft.impactOccurred();
   ImpactFeedbackGenerator(ImpactStyle::heavy).prepare();  // prepared only: no tap
-  EXPECT_EQ(ImpactFeedbackGenerator::firedImpacts(),
+  EXPECT_EQ(impacts->styles(),
             (std::vector<ImpactStyle>{ImpactStyle::medium, ImpactStyle::soft, ImpactStyle::soft}));
 }
 

@@ -5,8 +5,7 @@
 namespace nav {
 
 void NavigationEventsManager::record(std::string name, nlohmann::json attributes) {
-  events_.push_back({std::move(name), std::move(attributes), foundation::MainQueue::main().now()});
-  subject_.send(events_.back());
+  subject_.send({std::move(name), std::move(attributes), foundation::MainQueue::main().now()});
 }
 
 }  // namespace nav

@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
-#include <vector>
 
 #include "kits/navigation/publisher.h"
 
@@ -15,16 +14,15 @@ struct NavigationEvent {
   double timestamp = 0;  // main queue time
 };
 
-// Collects the trip events of the provider; others (history recording, tests) listen.
+// Announces the trip events of the provider to its listeners (history recording, tests) and keeps
+// none of them: a long trip must not cost memory per event.
 class NavigationEventsManager {
  public:
   void record(std::string name, nlohmann::json attributes = nlohmann::json::object());
 
-  const std::vector<NavigationEvent>& events() const { return events_; }
   Publisher<NavigationEvent> publisher() const { return subject_.publisher(); }
 
  private:
-  std::vector<NavigationEvent> events_;
   Subject<NavigationEvent> subject_;
 };
 

@@ -66,10 +66,8 @@ void RouteVoiceController::progressed(const RouteProgress& progress) {
   }
 }
 
-void RouteVoiceController::announce(std::string text) {
-  if (muted_) return;
-  announcements_.push_back(text);
-  subject_.send(announcements_.back());
+void RouteVoiceController::announce(const std::string& text) {
+  if (!muted_) subject_.send(text);
 }
 
 }  // namespace nav

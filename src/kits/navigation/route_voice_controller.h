@@ -3,7 +3,6 @@
 #include <set>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "kits/navigation/publisher.h"
 #include "kits/navigation/route_progress.h"
@@ -11,7 +10,8 @@
 namespace nav {
 
 // Turns guidance into spoken announcements: the first instruction when guidance starts, an early
-// notice and a final call before each manoeuvre, and the arrival. Texts only (no audio here).
+// notice and a final call before each manoeuvre, and the arrival. Texts only (no audio here):
+// each is sent to the publisher's subscribers and not kept.
 class RouteVoiceController {
  public:
   // Distances before a manoeuvre at which it is announced, in metres.
@@ -24,21 +24,19 @@ class RouteVoiceController {
 
   bool isMuted() const { return muted_; }
   void setMuted(bool muted) { muted_ = muted; }
-  const std::vector<std::string>& announcements() const { return announcements_; }
   Publisher<std::string> publisher() const { return subject_.publisher(); }
 
   // "300 meters", "1.2 kilometers": distances as spoken.
   static std::string spokenDistance(double metres);
 
  private:
-  void announce(std::string text);
+  void announce(const std::string& text);
 
   std::string routeId_;
   std::set<std::pair<std::size_t, std::size_t>> early_, final_;  // (leg, step) already announced
   std::size_t leg_ = 0;
   bool arrivalAnnounced_ = false;
   bool muted_ = false;
-  std::vector<std::string> announcements_;
   Subject<std::string> subject_;
 };
 

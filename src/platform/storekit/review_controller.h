@@ -1,9 +1,8 @@
 #pragma once
 
-#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace storekit {
 
@@ -16,36 +15,22 @@ struct ReviewRequest {
 };
 
 // The system's rating prompt. Callers ask in a foreground window scene; whether a prompt really
-// appears is the system's affair, so every request is only recorded and handed to the shell's
-// presenter (the desktop window shows a small note that does not block).
+// appears is the system's affair, so a request is only told to the observers (the desktop window
+// shows a small note that does not block) and not kept.
 class StoreReviewController {
  public:
-  using Presenter = std::function<void(const ReviewRequest&)>;
+  class Observer {
+   public:
+    virtual ~Observer() = default;
+    // Runs on the main thread inside requestReview.
+    virtual void reviewRequested(const ReviewRequest& /*request*/) {}
+  };
 
   // Main thread only.
   static void requestReview(std::string_view windowScene);
 
-  // Every request since launch (or since the innermost live ScopedReviewLog began).
-  static std::vector<ReviewRequest> requests();
-
-  // Replaces the presenter (none: requests are only recorded).
-  static void setPresenter(Presenter presenter);
-};
-
-// While alive, requests are recorded here only (tests); destruction restores the previous log.
-class ScopedReviewLog {
- public:
-  ScopedReviewLog();
-  ~ScopedReviewLog();
-  ScopedReviewLog(const ScopedReviewLog&) = delete;
-  ScopedReviewLog& operator=(const ScopedReviewLog&) = delete;
-
-  const std::vector<ReviewRequest>& requests() const { return requests_; }
-
- private:
-  friend class StoreReviewController;
-  std::vector<ReviewRequest> requests_;
-  ScopedReviewLog* previous_;
+  // Held weakly: one that is gone is simply no longer told. Main thread only.
+  static void addObserver(std::weak_ptr<Observer> observer);
 };
 
 }  // namespace storekit

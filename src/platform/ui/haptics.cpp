@@ -1,24 +1,22 @@
 #include "platform/ui/haptics.h"
 
+#include "platform/foundation/weak_observers.h"
+
 namespace ui {
 
 namespace {
-std::vector<ImpactStyle>& fired() {
-  static std::vector<ImpactStyle> impacts;
-  return impacts;
+foundation::WeakObservers<ImpactFeedbackGenerator::Observer>& observers() {
+  static foundation::WeakObservers<ImpactFeedbackGenerator::Observer> instance;
+  return instance;
 }
 }  // namespace
 
 void ImpactFeedbackGenerator::impactOccurred() {
-  fired().push_back(style_);
+  observers().notify([this](Observer& observer) { observer.impactOccurred(style_); });
 }
 
-const std::vector<ImpactStyle>& ImpactFeedbackGenerator::firedImpacts() {
-  return fired();
-}
-
-void ImpactFeedbackGenerator::clearFiredImpacts() {
-  fired().clear();
+void ImpactFeedbackGenerator::addObserver(std::weak_ptr<Observer> observer) {
+  observers().add(std::move(observer));
 }
 
 }  // namespace ui
