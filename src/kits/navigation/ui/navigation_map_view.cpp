@@ -8,8 +8,8 @@
 #include "platform/location/geodesy.h"
 #include "platform/render/graphics_context.h"
 #include "platform/render/path.h"
-#include "platform/ui/renderer.h"
 #include "platform/render/text.h"
+#include "platform/ui/renderer.h"
 
 namespace nav {
 
@@ -25,6 +25,9 @@ constexpr const char* kWaypointImage = "navigation.waypoint-pin";
 constexpr double kRouteTapTolerance = 18;
 // Length of the manoeuvre arrow on each side of the manoeuvre, in metres.
 constexpr double kArrowReach = 30;
+// How far the waypoint pin rises above its point, and how far a puck or pin spreads sideways.
+constexpr double kPinHeight = 34;
+constexpr double kMarkReach = 16;
 
 const ui::Font kCalloutTextFont = ui::Font::system(15, ui::FontWeight::semibold);
 const ui::Font kCalloutCaptionFont = ui::Font::system(11, ui::FontWeight::regular);
@@ -38,7 +41,7 @@ mapkit::Json pendingWaypointsFilter() {
 
 // The kit's destination pin: a disc on a short stem, in the waypoint colours.
 ui::ImagePtr makeWaypointPin(const NavigationMapViewAppearance& look) {
-  ui::ImageRenderer renderer({24, 34}, 2);
+  ui::ImageRenderer renderer({24, kPinHeight}, 2);
   return renderer.image([&](ui::GraphicsContext& context) {
     context.fillRect({{10.5, 16}, {3, 18}}, look.waypointStrokeColor);
     context.fillRoundedRect({{1, 1}, {22, 22}}, 11, look.waypointStrokeColor);
@@ -50,9 +53,8 @@ ui::ImagePtr makeWaypointPin(const NavigationMapViewAppearance& look) {
 
 // --- delegate: the kit's answers -------------------------------------------------------------
 
-std::optional<mapkit::LineLayer> NavigationMapViewDelegate::routeLineLayer(NavigationMapView& mapView,
-                                                                           const std::string& identifier,
-                                                                           const std::string& sourceIdentifier) {
+std::optional<mapkit::LineLayer> NavigationMapViewDelegate::routeLineLayer(
+    NavigationMapView& mapView, const std::string& identifier, const std::string& sourceIdentifier) {
   return mapView.defaultRouteLineLayer(identifier, sourceIdentifier);
 }
 
@@ -76,13 +78,16 @@ std::optional<mapkit::CircleLayer> NavigationMapViewDelegate::waypointCircleLaye
 // Draws the route callouts where the camera puts their coordinates now.
 class NavigationMapView::CalloutOverlay : public ui::View {
  public:
-  explicit CalloutOverlay(const NavigationMapView& owner) : owner_(owner) { setUserInteractionEnabled(false); }
+  explicit CalloutOverlay(const NavigationMapView& owner) : owner_(owner) {
+    setUserInteractionEnabled(false);
+  }
 
   // The bubble of a callout in this view's coordinates: above its point, tail down.
   static ui::Rect bubbleRect(const RouteAnnotation& annotation, ui::Point at) {
     const ui::Size text = ui::measureText(annotation.text, kCalloutTextFont);
-    const ui::Size caption =
-        annotation.caption.empty() ? ui::Size{0, 0} : ui::measureText(annotation.caption, kCalloutCaptionFont);
+    const ui::Size caption = annotation.caption.empty()
+                                 ? ui::Size{0, 0}
+                                 : ui::measureText(annotation.caption, kCalloutCaptionFont);
     const double width = std::max(text.width, caption.width) + 2 * kCalloutPadding;
     const double height = text.height + caption.height + 2 * kCalloutPadding;
     return {{at.x - width / 2, at.y - kCalloutTail - height}, {width, height}};
@@ -94,8 +99,10 @@ class NavigationMapView::CalloutOverlay : public ui::View {
     for (const auto& annotation : owner_.routeAnnotations()) {
       const ui::Point at = map.point(annotation.coordinate);
       const ui::Rect bubble = bubbleRect(annotation, at);
-      const ui::Color fill = annotation.selected ? look.selectedRouteAnnotationColor : look.routeAnnotationColor;
-      const ui::Color text = annotation.selected ? look.selectedRouteAnnotationTextColor : look.routeAnnotationTextColor;
+      const ui::Color fill =
+          annotation.selected ? look.selectedRouteAnnotationColor : look.routeAnnotationColor;
+      const ui::Color text =
+          annotation.selected ? look.selectedRouteAnnotationTextColor : look.routeAnnotationTextColor;
       const ui::Color caption =
           annotation.selected ? look.selectedRouteAnnotationCaptionColor : look.routeAnnotationCaptionColor;
       ui::Path tail;
@@ -107,13 +114,16 @@ class NavigationMapView::CalloutOverlay : public ui::View {
       context.fillRoundedRect(bubble, 6, fill);
       const ui::Size textSize = ui::measureText(annotation.text, kCalloutTextFont);
       context.drawText(annotation.text, kCalloutTextFont, text,
-                       ui::Rect{{bubble.origin.x, bubble.origin.y + kCalloutPadding}, {bubble.size.width, textSize.height}},
+                       ui::Rect{{bubble.origin.x, bubble.origin.y + kCalloutPadding},
+                                {bubble.size.width, textSize.height}},
                        ui::TextAlignment::center, 1);
       if (!annotation.caption.empty()) {
         const double top = bubble.origin.y + kCalloutPadding + textSize.height;
-        context.drawText(annotation.caption, kCalloutCaptionFont, caption,
-                         ui::Rect{{bubble.origin.x, top}, {bubble.size.width, bubble.origin.y + bubble.size.height - kCalloutPadding - top}},
-                         ui::TextAlignment::center, 1);
+        context.drawText(
+            annotation.caption, kCalloutCaptionFont, caption,
+            ui::Rect{{bubble.origin.x, top},
+                     {bubble.size.width, bubble.origin.y + bubble.size.height - kCalloutPadding - top}},
+            ui::TextAlignment::center, 1);
       }
     }
   }
@@ -124,9 +134,10 @@ class NavigationMapView::CalloutOverlay : public ui::View {
 
 // --- construction ----------------------------------------------------------------------------
 
-NavigationMapView::NavigationMapView(Publisher<location::Location> locations, Publisher<RouteProgress> routeProgress,
-                                     const ui::Rect& frame, ui::UserInterfaceIdiom idiom)
-    : ui::View(frame), appearance_(NavigationMapViewAppearance::forIdiom(idiom)) {
+NavigationMapView::NavigationMapView(Publisher<location::Location> locations,
+                                     Publisher<RouteProgress> routeProgress, const ui::Rect& frame,
+                                     ui::UserInterfaceIdiom idiom)
+    : ui::View(frame), idiom_(idiom), appearance_(NavigationMapViewAppearance::forIdiom(idiom)) {
   mapView_ = std::make_shared<mapkit::MapView>(ui::Rect{{0, 0}, frame.size});
   mapView_->setDebugName("navigationMapView.mapView");
   addSubview(mapView_);
@@ -135,8 +146,10 @@ NavigationMapView::NavigationMapView(Publisher<location::Location> locations, Pu
   addSubview(callouts_);
 
   // Streams deliver synchronously and end with subscriptions_, before the views go.
-  subscriptions_.insert(locations.sink([this](const location::Location& fix) { mapView_->location().updateLocation(fix); }));
-  subscriptions_.insert(routeProgress.sink([this](const RouteProgress& progress) { handleProgress(progress); }));
+  subscriptions_.insert(
+      locations.sink([this](const location::Location& fix) { mapView_->location().updateLocation(fix); }));
+  subscriptions_.insert(
+      routeProgress.sink([this](const RouteProgress& progress) { handleProgress(progress); }));
 
   // The gesture manager belongs to the map view, which may outlive this view.
   std::weak_ptr<bool> alive = alive_;
@@ -150,9 +163,13 @@ NavigationMapView::NavigationMapView(Publisher<location::Location> locations, Pu
 
 NavigationMapView::~NavigationMapView() = default;
 
-const mapkit::PuckType& NavigationMapView::puckType() const { return mapView_->location().puckType(); }
+const mapkit::PuckType& NavigationMapView::puckType() const {
+  return mapView_->location().puckType();
+}
 
-void NavigationMapView::setPuckType(mapkit::PuckType puck) { mapView_->location().setPuckType(std::move(puck)); }
+void NavigationMapView::setPuckType(mapkit::PuckType puck) {
+  mapView_->location().setPuckType(std::move(puck));
+}
 
 const std::optional<location::Location>& NavigationMapView::latestLocation() const {
   return mapView_->location().latestLocation();
@@ -164,7 +181,9 @@ void NavigationMapView::layoutSubviews() {
   ui::View::layoutSubviews();
 }
 
-mapkit::Style& NavigationMapView::style() { return mapView_->map().style(); }
+mapkit::Style& NavigationMapView::style() {
+  return mapView_->map().style();
+}
 
 // --- kit layers ------------------------------------------------------------------------------
 
@@ -213,25 +232,50 @@ mapkit::CircleLayer NavigationMapView::defaultWaypointCircleLayer(const std::str
 // --- routes ----------------------------------------------------------------------------------
 
 void NavigationMapView::showcase(const RouteSet& routes, RoutesPresentationStyle presentation,
-                                 std::set<RouteAnnotationKind> annotationKinds, bool animated, double duration) {
+                                 std::set<RouteAnnotationKind> annotationKinds, bool animated,
+                                 double duration) {
   drawRoutes(routes, std::move(annotationKinds), presentation.routes);
   if (!presentation.fitsCamera) return;
   std::vector<location::Coordinate> coordinates = routes.mainRoute()->geometry;
   if (presentation.routes == RoutesPresentationStyle::Routes::all) {
     for (const auto& alternative : routes.alternatives()) {
-      coordinates.insert(coordinates.end(), alternative.route->geometry.begin(), alternative.route->geometry.end());
+      coordinates.insert(coordinates.end(), alternative.route->geometry.begin(),
+                         alternative.route->geometry.end());
     }
   }
   if (coordinates.empty()) return;
   // The map takes its size from this view's bounds.
   mapView_->setFrame(bounds());
   mapView_->map().setViewSize(bounds().size);
-  const mapkit::CameraOptions camera = mapView_->map().camera(coordinates, showcaseInsets_, 0.0, 0.0);
+  const mapkit::CameraOptions camera = mapView_->map().camera(coordinates, showcaseFitInsets(), 0.0, 0.0);
   if (animated) {
     mapView_->map().easeCamera(camera, duration, ui::AnimationCurve::easeInOut);
   } else {
     mapView_->map().setCamera(camera);
   }
+}
+
+ui::Rect NavigationMapView::showcaseArea() const {
+  const ui::EdgeInsets safe = safeAreaInsets();
+  return bounds().inset({safe.top + showcaseInsets_.top, safe.left + showcaseInsets_.left,
+                         safe.bottom + showcaseInsets_.bottom, safe.right + showcaseInsets_.right});
+}
+
+ui::Rect NavigationMapView::calloutFrame(const RouteAnnotation& annotation) const {
+  return CalloutOverlay::bubbleRect(annotation, mapView_->map().point(annotation.coordinate));
+}
+
+ui::EdgeInsets NavigationMapView::showcaseFitInsets() const {
+  // The destination pin stands above its point and the puck spreads around the origin.
+  double above = kPinHeight, side = kMarkReach;
+  for (const auto& annotation : annotations_) {
+    const ui::Rect bubble = CalloutOverlay::bubbleRect(annotation, {0, 0});
+    above = std::max(above, -bubble.minY());
+    side = std::max(side, bubble.width() / 2);
+  }
+  const ui::EdgeInsets safe = safeAreaInsets();
+  return {safe.top + showcaseInsets_.top + above, safe.left + showcaseInsets_.left + side,
+          safe.bottom + showcaseInsets_.bottom + kMarkReach, safe.right + showcaseInsets_.right + side};
 }
 
 void NavigationMapView::show(const RouteSet& routes, std::set<RouteAnnotationKind> annotationKinds) {
@@ -313,6 +357,18 @@ void NavigationMapView::removeRoutes() {
   callouts_->setNeedsDisplay();
 }
 
+void NavigationMapView::reloadAppearance() {
+  auto fresh = NavigationMapViewAppearance::forIdiom(idiom_);
+  if (fresh == appearance_) return;
+  appearance_ = fresh;
+  std::optional<RouteSet> drawn = routes_;
+  if (drawn) removeRoutes();
+  // The pin image carries the old colours.
+  if (style().imageExists(kWaypointImage)) style().removeImage(kWaypointImage);
+  if (drawn) drawRoutes(*drawn, annotationKinds_, drawnRoutes_);
+  callouts_->setNeedsDisplay();
+}
+
 void NavigationMapView::setShowsRelativeDurationsOnAlternativeBranches(bool shows) {
   branchCallouts_ = shows;
   rebuildAnnotations();
@@ -351,10 +407,11 @@ void NavigationMapView::rebuildAnnotations() {
     if (annotationKinds_.count(RouteAnnotationKind::relativeDurationsOnAlternative)) {
       const auto mainRuns = stretchesApart(main, alternatives);
       const auto mainPoint = middleOfLongestStretch(main, mainRuns);
-      annotations_.push_back(RouteAnnotation{.coordinate = mainPoint.value_or(main.pointAt(main.distance / 2)),
-                                             .text = formatDuration(main.expectedTravelTime),
-                                             .caption = formatDistance(main.distance),
-                                             .selected = true});
+      annotations_.push_back(
+          RouteAnnotation{.coordinate = mainPoint.value_or(main.pointAt(main.distance / 2)),
+                          .text = formatDuration(main.expectedTravelTime),
+                          .caption = formatDistance(main.distance),
+                          .selected = true});
       addAlternativeCallouts(middleOfLongestStretch, RouteAnnotation::Placement::divergentStretch);
     }
     if (branchCallouts_ && guiding_)
@@ -398,10 +455,12 @@ void NavigationMapView::updateManeuverArrow() {
   const double to = std::min(route.distance, at + kArrowReach);
   arrow.push_back(route.pointAt(from));
   for (std::size_t i = 0; i < route.geometry.size() && i < route.cumulativeDistance.size(); ++i) {
-    if (route.cumulativeDistance[i] > from && route.cumulativeDistance[i] < to) arrow.push_back(route.geometry[i]);
+    if (route.cumulativeDistance[i] > from && route.cumulativeDistance[i] < to)
+      arrow.push_back(route.geometry[i]);
   }
   arrow.push_back(route.pointAt(to));
-  std::vector<mapkit::Feature> features{mapkit::Feature{.identifier = "maneuver", .geometry = mapkit::LineString(arrow)}};
+  std::vector<mapkit::Feature> features{
+      mapkit::Feature{.identifier = "maneuver", .geometry = mapkit::LineString(arrow)}};
   if (!arrowLayers_.empty()) {
     style().setSourceFeatures(kArrowSource, std::move(features));
     return;
