@@ -118,13 +118,15 @@ KitButton::KitButton(KitAppearance appearance, std::string title) : KitStyled(st
   if (auto border = look.color(slot::kBorderColor)) layer().setBorderColor(*border);
   if (auto width = look.number(slot::kBorderWidth)) layer().setBorderWidth(*width);
   setTitleColor(look.color(slot::kTextColor));
+  if (auto font = look.font(slot::kFont)) titleLabel()->setFont(*font);
   setContentEdgeInsets({8, 12, 8, 12});
 }
 
 KitArrowView::KitArrowView(KitAppearance appearance, double defaultSecondaryAlpha)
     : KitStyled(appearance),
       primary_(appearance.color(slot::kPrimaryColor).value_or(ui::Color::white())),
-      secondary_(appearance.color(slot::kSecondaryColor).value_or(ui::Color::white().withAlpha(defaultSecondaryAlpha))) {
+      secondary_(appearance.color(slot::kSecondaryColor)
+                     .value_or(ui::Color::white().withAlpha(defaultSecondaryAlpha))) {
   setDebugName(std::string(appearance.role()));
 }
 
