@@ -4,6 +4,7 @@
 
 #include "kits/navigation/localization.h"
 #include "kits/navigation/route_voice_controller.h"
+#include "platform/foundation/main_queue.h"
 #include "platform/ui/window.h"
 
 namespace nav {
@@ -219,7 +220,14 @@ void NavigationViewController::activateStyleForInterface() {
   if (!style || style == activeStyle_) return;
   activeStyle_ = style;
   style->apply();
-  if (options_.navigationMapView) options_.navigationMapView->reloadAppearance();
+  if (const auto& mapView = options_.navigationMapView) {
+    mapView->reloadAppearance();
+    // A style may finish its settings on a later turn of the main queue than its apply.
+    std::weak_ptr<NavigationMapView> weakMapView = mapView;
+    foundation::MainQueue::main().async([weakMapView] {
+      if (auto shown = weakMapView.lock()) shown->reloadAppearance();
+    });
+  }
   if (guidanceStarted_) reloadMapStyle(style->mapStyleURL());
 }
 
@@ -253,8 +261,6 @@ void NavigationViewController::startGuidance() {
   guidanceStarted_ = true;
   if (activeStyle_) reloadMapStyle(activeStyle_->mapStyleURL());
   if (options_.navigationMapView) {
-    // A style may finish its settings on a later turn of the main queue than its apply.
-    options_.navigationMapView->reloadAppearance();
     options_.navigationMapView->setGuiding(true);
     options_.navigationMapView->show(routes_);
   }
