@@ -62,7 +62,7 @@ std::variant<Options, std::string> parseOptions(int argc, const char* const* arg
     } else if (arg == "--location") {
       const auto v = value();
       if (!v || !parseCoordinate(*v, options.location))
-        return "--location needs LAT,LON in degrees (for example 43.7347,7.4206)";
+        return "--location needs LAT,LON in degrees (for example 43.73485,7.42130)";
     } else if (arg == "--scale") {
       const auto v = value();
       if (!v || !parseNumber(*v, options.scale) || options.scale < 0.5 || options.scale > 4)

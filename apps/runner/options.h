@@ -9,8 +9,8 @@
 
 namespace vendrosk::runner {
 
-// The Monaco harbour: where the phone is when nothing else is said.
-inline constexpr location::Coordinate kDefaultLocation{43.7347, 7.4206};
+// On Boulevard Albert 1er beside the Monaco harbour: where the phone is when nothing else is said.
+inline constexpr location::Coordinate kDefaultLocation{43.73485, 7.42130};
 
 // What the program was asked to do.
 struct Options {

@@ -94,6 +94,23 @@ TEST_F(AppScreenTest, TheSplashIconBreathesForeverBetweenRestAndPulse) {
   }
 }
 
+TEST_F(AppScreenTest, TheSplashIconGlowsWhiteAboveItsDropShadow) {
+  foundation::Bundle::main().markImageAbsent("style_3");  // plain black behind the icon
+  auto& vendrosk = launch(true);
+  auto splash = vendrosk.splashView();
+  ASSERT_TRUE(splash);
+  advance(MapboxPlaceholderView::kPulseDuration);  // fully breathed in: the widest glow
+  const auto pixels = ui::renderToPixels(*vendrosk.window(), 1);
+  // The icon's top edge is at 422 - 80 * 1.06; a few points above it the glow lights the black.
+  for (const double x : {150.0, 195.0, 240.0}) {
+    SCOPED_TRACE(x);
+    const ui::Color c = pixels.pixel(static_cast<int>(x), 330);
+    EXPECT_GT(c.red, 0.06);
+    EXPECT_NEAR(c.red, c.blue, 0.02);  // white light, not the icon's colours
+  }
+  EXPECT_LT(pixels.pixel(195, 200).red, 0.01);  // far above, black
+}
+
 TEST_F(AppScreenTest, ArtworkAndIconFallBackWhenTheirAssetsAreMissing) {
   auto& bundle = foundation::Bundle::main();
   {

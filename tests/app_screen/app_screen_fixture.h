@@ -22,7 +22,7 @@
 
 namespace vendrosk::testing {
 
-// The Monaco harbour, where the test fixes are.
+// A point west of the Monaco harbour, where the test fixes are.
 inline constexpr location::Coordinate kHarbour{43.7347, 7.4206};
 
 // A launched app on the virtual clock, with its own home, defaults, analytics and logs, and

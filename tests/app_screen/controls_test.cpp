@@ -80,6 +80,19 @@ TEST_P(ControlsTest, ControlsSitWhereTheLayoutPutsThemWithTheStylesCorners) {
   EXPECT_FALSE(inside.searchBarContainer()->clipsToBounds());
 }
 
+// The map's first frame already wears the corners: no square buttons while waiting for a fix.
+TEST_P(ControlsTest, ActionButtonsWearTheStylesCornersFromTheFirstFrame) {
+  const StyleCase c = GetParam();
+  auto& screen = launchToMap(allStyles()[c.entry].url);
+  AdvancedViewControllerTestApi inside(screen);
+  for (const auto& button :
+       {inside.shareButton(), inside.questsButton(), inside.waypointButton(), inside.locationButton()}) {
+    SCOPED_TRACE(button->debugName());
+    EXPECT_DOUBLE_EQ(button->layer().cornerRadius(), c.actionRadius);
+    EXPECT_TRUE(button->clipsToBounds());
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(RoundedAndSquare, ControlsTest, ::testing::Values(kRounded, kSquare),
                          [](const auto& info) { return info.param.entry == 0 ? "Rounded" : "Square"; });
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/MapScreen/theme_font.h"
 #include "app/Styles/themed_styles.h"
 #include "kits/navigation/simulated_drive_source.h"
 #include "kits/navigation/ui/appearance_roles.h"
@@ -110,6 +111,98 @@ TEST_F(NavigationHandOverTest, StartPresentsTheThemedNavigationViewWithBannersFa
             allStyles()[3].theme.uiBackgroundColor.withAlpha(1));
   ASSERT_EQ(count(Kind::beginNavigation), 1);
   EXPECT_EQ(carPlayRequests->requests().back().coordinate, mapView->latestLocation()->coordinate);
+}
+
+// The screen's map view was made before any themed style was applied; guidance draws its arrow
+// and callouts in the theme all the same.
+TEST_F(NavigationHandOverTest, GuidanceDrawsTheManoeuvreArrowAndCalloutsInTheThemesColours) {
+  auto& screen = previewing(allStyles()[3].url);
+  AdvancedViewControllerTestApi inside(screen);
+  const auto routes = *screen.navigationRoutes();
+  const auto mapView = screen.navigationMapView();
+  ui::simulateTap(*inside.startButton());
+  queue().runUntilIdle();
+  AppDelegate::navigationProvider()->setLocationSource(
+      std::make_shared<nav::SimulatedDriveSource>(routes.mainRoute(), 20, 1));
+  advance(2);
+
+  const StyleTheme& theme = allStyles()[3].theme;
+  const ui::Color panel = theme.uiBackgroundColor.withAlpha(1);
+  const auto& look = mapView->appearance();
+  EXPECT_EQ(look.maneuverArrowColor, theme.uiAccentColor);
+  EXPECT_EQ(look.maneuverArrowStrokeColor, panel);
+  EXPECT_EQ(look.routeAnnotationColor, panel);
+  EXPECT_EQ(look.selectedRouteAnnotationColor, theme.uiAccentColor);
+  EXPECT_EQ(look.routeAnnotationTextColor, theme.uiTextColor);
+  const auto* fill = map().style().layer("navigation.maneuver-arrow.fill");
+  const auto* stroke = map().style().layer("navigation.maneuver-arrow.stroke");
+  ASSERT_TRUE(fill && stroke) << "no manoeuvre arrow drawn";
+  EXPECT_EQ(std::get<mapkit::LineLayer>(*fill).lineColor, theme.uiAccentColor);
+  EXPECT_EQ(std::get<mapkit::LineLayer>(*stroke).lineColor, panel);
+}
+
+// Whether a label shows all of its text: within its lines and its height at the font it draws in,
+// shrunk no further than its minimum scale.
+::testing::AssertionResult showsAllOf(const ui::Label& label) {
+  const ui::Font drawn = label.effectiveFont();
+  const double width = label.bounds().width();
+  const int lines = ui::lineCount(label.text(), drawn, width);
+  const double height = ui::measureText(label.text(), drawn, width, label.numberOfLines()).height;
+  if ((label.numberOfLines() == 0 || lines <= label.numberOfLines()) && height <= label.bounds().height() &&
+      drawn.size >= label.font().size * label.minimumScaleFactor() - 1e-9) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure()
+         << "\"" << label.text() << "\" takes " << lines << " lines, " << height << " points at "
+         << drawn.size << " in " << label.numberOfLines() << " lines of " << label.bounds().size.width
+         << " x " << label.bounds().size.height;
+}
+
+// In every theme: long instructions and road names shrink and wrap instead of being cut, the
+// overlay buttons and arrival panel speak in the theme's font, and Resume keeps clear of the badge.
+TEST_F(NavigationHandOverTest, BannerTextsFitAndWearTheThemesFontInEveryTheme) {
+  for (std::size_t entry = 0; entry < allStyles().size(); ++entry) {
+    const MapStyle& style = allStyles()[entry];
+    SCOPED_TRACE(style.name);
+    auto& screen = previewing(style.url);
+    AdvancedViewControllerTestApi inside(screen);
+    ui::simulateTap(*inside.startButton());
+    queue().runUntilIdle();
+    auto navigation = navigationView();
+    ASSERT_NE(navigation, nullptr);
+
+    const auto& banner = *navigation->topBanner();
+    banner.primaryLabel()->setText("Turn right onto Boulevard Princesse Charlotte");
+    banner.secondaryLabel()->setText("Avenue Princesse Grace");
+    navigation->wayNameLabel()->setText("Boulevard de la Princesse Charlotte");
+    navigation->wayNameView()->setHidden(false);
+    ui::simulateTap(*navigation->floatingStackView()->arrangedSubviews().front());  // Overview
+    navigation->view()->setNeedsLayout();
+    window().layoutNow();
+    EXPECT_TRUE(showsAllOf(*banner.primaryLabel()));
+    EXPECT_TRUE(showsAllOf(*banner.secondaryLabel()));
+    EXPECT_TRUE(showsAllOf(*navigation->wayNameLabel()));
+    ASSERT_FALSE(navigation->resumeButton()->isHidden());
+    EXPECT_FALSE(
+        windowFrame(*navigation->resumeButton()).intersects(windowFrame(*navigation->wayNameView())));
+
+    const std::string themeFace = themeFont(style.theme, 17, ui::FontWeight::medium).name;
+    for (const auto& view : navigation->floatingStackView()->arrangedSubviews()) {
+      const auto& button = dynamic_cast<ui::Button&>(*view);
+      EXPECT_EQ(button.titleLabel()->font().name, themeFace) << button.title().value_or("");
+    }
+    EXPECT_EQ(navigation->resumeButton()->titleLabel()->font().name, themeFace);
+    const auto& arrival = *navigation->endOfRouteView();
+    EXPECT_EQ(arrival.titleLabel()->font().name, themeFace);
+    EXPECT_EQ(arrival.captionLabel()->font().name, themeFace);
+    EXPECT_EQ(arrival.doneButton()->titleLabel()->font().name, themeFace);
+
+    navigation->delegate()->navigationViewControllerDidDismiss(*navigation, true);
+    advance(1.1);
+    queue().runUntilIdle();
+    app.reset();
+    queue().clear();
+  }
 }
 
 TEST_F(NavigationHandOverTest, TheCarIsAskedToNavigateOnlyWhenItIsNotNavigatingAlready) {
@@ -229,6 +322,31 @@ TEST_F(NavigationHandOverTest, CancellingNavigationInTheBannerAlsoComesBackToThe
   EXPECT_FALSE(inside.buttonStackView()->isHidden());
   EXPECT_EQ(screen.view()->subviews().front(), screen.navigationMapView());
   EXPECT_EQ(freeDrives(), drivesBefore + 1);
+}
+
+// A report that comes before the banners are in still ends that session; each session is
+// dismissed once, and the next session's report is its own.
+TEST_F(NavigationHandOverTest, ADismissalBeforeThePresentationEndsIsHonouredOncePerSession) {
+  auto& screen = previewing();
+  AdvancedViewControllerTestApi inside(screen);
+  for (int session = 0; session < 2; ++session) {
+    SCOPED_TRACE(session);
+    ui::simulateTap(*inside.startButton());
+    auto navigation = navigationView();
+    ASSERT_NE(navigation, nullptr);
+    ASSERT_FALSE(navigation->bottomBannerContainerView()->isShown());
+    const int drivesBefore = freeDrives();
+    navigation->delegate()->navigationViewControllerDidDismiss(*navigation, true);
+    navigation->delegate()->navigationViewControllerDidDismiss(*navigation, true);
+    queue().runUntilIdle();
+    advance(1.1);
+    queue().runUntilIdle();
+    EXPECT_EQ(screen.presentedViewController(), nullptr);
+    EXPECT_FALSE(navigation->bottomBannerContainerView()->isShown());
+    EXPECT_EQ(screen.view()->subviews().front(), screen.navigationMapView());
+    EXPECT_FALSE(inside.buttonStackView()->isHidden());
+    EXPECT_EQ(freeDrives(), drivesBefore + 1);
+  }
 }
 
 TEST_F(NavigationHandOverTest, CancelReturnsToBrowsingAndEndsTheCarNavigationOnlyWhenThereIsOne) {

@@ -117,6 +117,49 @@ TEST_F(MainRoadTest, ALongPressPreviewsThemedRoutesFitsTheCameraAndMirrorsThemOn
   EXPECT_EQ(carPlayRequests->requests()[0].routes, routes);
 }
 
+bool within(const ui::Rect& outer, const ui::Rect& inner) {
+  constexpr double slack = 0.5;
+  return inner.minX() >= outer.minX() - slack && inner.maxX() <= outer.maxX() + slack &&
+         inner.minY() >= outer.minY() - slack && inner.maxY() <= outer.maxY() + slack;
+}
+
+// The preview camera keeps every route, its ends and its callouts clear of the controls over the map.
+TEST_F(MainRoadTest, APreviewFitsRoutesEndsAndCalloutsInsideTheSafeAreaClearOfTheControls) {
+  auto& screen = mapWithFixAt("stadium");
+  AdvancedViewControllerTestApi inside(screen);
+  const auto mapView = screen.navigationMapView();
+  for (const char* place : {"larvotto", "casino", "palace"}) {
+    SCOPED_TRACE(place);
+    longPressOn(kPlaces.at(place));
+    window().layoutNow();
+    ASSERT_TRUE(screen.navigationRoutes());
+    // The map view fills the window, so its coordinates are the window's.
+    ASSERT_EQ(windowFrame(*mapView), window().bounds());
+    const ui::Rect area = mapView->showcaseArea();
+    EXPECT_TRUE(within(window().bounds().inset({47, 0, 34, 0}), area));
+    for (const auto& control : std::initializer_list<std::shared_ptr<ui::View>>{
+             inside.stylePillView(), inside.hudView(), inside.buttonStackView(),
+             inside.actionButtonsStack()}) {
+      SCOPED_TRACE(control->debugName());
+      EXPECT_FALSE(windowFrame(*control).intersects(area));
+    }
+    for (const auto& route : screen.navigationRoutes()->allRoutes()) {
+      for (const auto& c : route->geometry) {
+        const ui::Point p = map().point(c);
+        ASSERT_TRUE(area.contains(p)) << p.x << ", " << p.y;
+      }
+    }
+    // The destination pin stands above the last point; the puck lies around the first.
+    const auto& main = *screen.navigationRoutes()->mainRoute();
+    const ui::Point end = map().point(main.geometry.back()), start = map().point(main.geometry.front());
+    EXPECT_TRUE(within(area, ui::Rect::make(end.x - 12, end.y - 34, 24, 34)));
+    EXPECT_TRUE(within(area, ui::Rect::make(start.x - 12, start.y - 12, 24, 24)));
+    for (const auto& annotation : mapView->routeAnnotations()) {
+      EXPECT_TRUE(within(area, mapView->calloutFrame(annotation))) << annotation.text;
+    }
+  }
+}
+
 TEST_F(MainRoadTest, TheDropWaypointButtonRoutesToTheMiddleOfTheMap) {
   auto& screen = mapWithFixAt("stadium");
   AdvancedViewControllerTestApi inside(screen);
@@ -218,17 +261,27 @@ TEST_F(MainRoadTest, TappingAnAlternativeMakesItTheMainRouteAndTheCarFollows) {
   ASSERT_FALSE(original.alternatives().empty());
   const auto& alternative = original.alternatives().front();
 
-  // A point of the alternative well away from the main route.
-  location::Coordinate target{};
+  // A point of the alternative well away, on screen, from every other route and callout.
+  const auto mapView = screen.navigationMapView();
+  ui::Point target{};
   double best = 0;
   for (const auto& c : alternative.route->geometry) {
+    const ui::Point p = map().point(c);
     double nearest = 1e9;
-    for (const auto& m : original.mainRoute()->geometry)
-      nearest = std::min(nearest, location::distanceMeters(c, m));
-    if (nearest > best) best = nearest, target = c;
+    for (const auto& route : original.allRoutes()) {
+      if (route == alternative.route) continue;
+      for (const auto& m : route->geometry) {
+        const ui::Point q = map().point(m);
+        nearest = std::min(nearest, std::hypot(p.x - q.x, p.y - q.y));
+      }
+    }
+    for (const auto& annotation : mapView->routeAnnotations()) {
+      if (annotation.alternativeIndex != 0u && mapView->calloutFrame(annotation).contains(p)) nearest = 0;
+    }
+    if (nearest > best) best = nearest, target = p;
   }
-  ASSERT_GT(best, 60);
-  ui::TouchInjector(window()).tap(map().point(target));
+  ASSERT_GT(best, 30);
+  ui::TouchInjector(window()).tap(target);
   advance(1);
 
   ASSERT_TRUE(screen.navigationRoutes());

@@ -95,7 +95,8 @@ TEST_F(NavigationMapViewTest, ShowcaseFitsEveryRouteInsideThePaddedView) {
     if (animated) queue().advance(1.0);
     EXPECT_FALSE(map.isCameraAnimating());
 
-    const ui::Rect area = view->bounds().inset(view->showcaseEdgeInsets());
+    const ui::Rect area = view->showcaseArea();
+    EXPECT_EQ(area, view->bounds().inset(view->showcaseEdgeInsets()));  // no safe area off screen
     double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
     for (const auto& route : routes.allRoutes()) {
       for (const auto& c : route->geometry) {
@@ -108,8 +109,16 @@ TEST_F(NavigationMapViewTest, ShowcaseFitsEveryRouteInsideThePaddedView) {
         maxY = std::max(maxY, p.y);
       }
     }
-    // Fitted, not merely visible: the routes fill the padded area along one axis.
-    EXPECT_TRUE(maxX - minX > area.size.width * 0.9 || maxY - minY > area.size.height * 0.9);
+    // Fitted, not merely visible: the routes fill the padded area along one axis, less the room
+    // kept for their callouts and ends.
+    EXPECT_TRUE(maxX - minX > area.size.width * 0.6 || maxY - minY > area.size.height * 0.6)
+        << maxX - minX << " x " << maxY - minY << " in " << area.size.width << " x " << area.size.height;
+    for (const auto& annotation : view->routeAnnotations()) {
+      const ui::Rect callout = view->calloutFrame(annotation);
+      EXPECT_TRUE(area.inset({-0.5, -0.5, -0.5, -0.5}).contains(callout.origin) &&
+                  area.inset({-0.5, -0.5, -0.5, -0.5}).contains({callout.maxX(), callout.maxY()}))
+          << annotation.text;
+    }
   }
 }
 

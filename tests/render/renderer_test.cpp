@@ -174,6 +174,29 @@ TEST_F(RenderTest, ContentWithoutBackgroundCastsAShadowOfItsShape) {
   EXPECT_EQ(at(51, 22).alpha, 0);  // the shadow has the heart's shape, not the box's
 }
 
+// A shadowed view inside a shadowed view (a glow inside a drop shadow): the outer layer keeps the
+// inner shadow's reach, and casts its own shadow of all of it.
+TEST_F(RenderTest, NestedShadowsBothShow) {
+  auto outer = makeView(Rect::make(10, 10, 30, 30));
+  outer->layer().setShadowColor(Color::black());
+  outer->layer().setShadowOpacity(1);
+  outer->layer().setShadowOffset({40, 0});
+  outer->layer().setShadowRadius(1);
+  auto inner = makeView(Rect::make(0, 0, 30, 30), kRed);
+  inner->layer().setShadowColor(kBlue);
+  inner->layer().setShadowOpacity(1);
+  inner->layer().setShadowOffset({0, 40});
+  inner->layer().setShadowRadius(1);
+  outer->addSubview(inner);
+  root->addSubview(outer);
+  render();
+  EXPECT_TRUE(near(at(25, 25), kRed));
+  EXPECT_TRUE(near(at(25, 65), kBlue)) << "the inner shadow, beyond the outer view's bounds";
+  EXPECT_TRUE(near(at(65, 25), Color::black())) << "the outer shadow of the inner view";
+  EXPECT_TRUE(near(at(65, 65), Color::black())) << "the outer shadow of the inner shadow";
+  EXPECT_EQ(at(90, 90).alpha, 0);
+}
+
 bool sameBytes(const ui::PixelBuffer& a, const ui::PixelBuffer& b) {
   if (a.width() != b.width() || a.height() != b.height()) return false;
   for (int y = 0; y < a.height(); ++y)

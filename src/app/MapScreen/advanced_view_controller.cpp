@@ -15,6 +15,14 @@
 
 namespace vendrosk {
 
+namespace {
+
+// Room a route preview leaves inside the safe area: the HUD and style pill along the top, the
+// route row along the bottom, the action buttons down the right.
+constexpr ui::EdgeInsets kRouteShowcaseInsets{.top = 100, .left = 20, .bottom = 100, .right = 80};
+
+}  // namespace
+
 AdvancedViewController::AdvancedViewController() : currentStyleURL_(selectedStyleURL()) {}
 
 AdvancedViewController::~AdvancedViewController() = default;
@@ -75,6 +83,7 @@ void AdvancedViewController::viewDidLoad() {
   navigationMapView_->setDelegate(weakAs<nav::NavigationMapViewDelegate>());
   navigationMapView_->setPuckType(mapkit::Puck2DConfiguration::makeDefault());
   configurePuck(*navigationMapView_);
+  navigationMapView_->setShowcaseEdgeInsets(kRouteShowcaseInsets);
 
   buildRouteRow();
   buildStylePill();

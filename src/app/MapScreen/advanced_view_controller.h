@@ -161,6 +161,8 @@ class AdvancedViewController : public ui::ViewController,
   std::shared_ptr<nav::NavigationMapView> navigationMapView_;
   std::optional<nav::RouteSet> navigationRoutes_;
   std::weak_ptr<ui::ViewController> activeNavigationViewController_;
+  // The navigation session whose dismissal is under way.
+  std::weak_ptr<nav::NavigationViewController> dismissingNavigation_;
   std::string currentStyleURL_;
   nav::CancellableSet cancellables_;
   foundation::ObserverToken carPlayObserver_;

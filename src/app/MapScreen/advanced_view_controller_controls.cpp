@@ -14,6 +14,9 @@ namespace vendrosk {
 namespace {
 
 constexpr double kCursorInitialSize = 336;
+// The round action buttons are this size by constraint; their corners follow from it, not from
+// bounds their stack has not set yet when the screen first lays out.
+constexpr double kActionButtonSide = 50;
 
 std::shared_ptr<ui::Button> makeRowButton(const std::string& titleKey, ui::FontWeight weight,
                                           double shadowOffset, double shadowOpacity, double shadowRadius,
@@ -173,8 +176,8 @@ std::shared_ptr<ui::Button> AdvancedViewController::makeActionButton(
   button->layer().setShadowOffset({0, 2});
   button->setTranslatesAutoresizingMaskIntoConstraints(false);
   ui::LayoutConstraint::activate({
-      button->widthAnchor().equalToConstant(50),
-      button->heightAnchor().equalToConstant(50),
+      button->widthAnchor().equalToConstant(kActionButtonSide),
+      button->heightAnchor().equalToConstant(kActionButtonSide),
   });
   actionButtonsStack->addArrangedSubview(button);
   return button;
@@ -201,7 +204,6 @@ void AdvancedViewController::setupLocationButton() {
       makeActionButton("location.fill", "locationButton", &AdvancedViewController::centerOnUserLocation);
   locationButton->setTintColor(ui::Color::white());
   locationButton->setBackgroundColor(ui::Color::black().withAlpha(0.8));
-  locationButton->layer().setCornerRadius(25);
   locationButton->layer().setShadowColor(ui::Color::white());
   locationButton->layer().setShadowOpacity(0.3);
   locationButton->layer().setShadowRadius(4);
@@ -313,7 +315,7 @@ void AdvancedViewController::viewDidLayoutSubviews() {
   }
   for (const auto& button : {locationButton, shareButton, questsButton, waypointButton}) {
     if (!button) continue;
-    const double half = button->bounds().height() / 2;
+    const double half = kActionButtonSide / 2;
     button->layer().setCornerRadius(cornerRadius(&theme, half, 4, half));
     button->setClipsToBounds(true);
   }

@@ -55,6 +55,8 @@ void AdvancedViewController::tappedStartButton(ui::Control&) {
 
 void AdvancedViewController::navigationViewPresented(
     const std::shared_ptr<nav::NavigationViewController>& navigation) {
+  // Dismissed before it was in: the banners stay away.
+  if (dismissingNavigation_.lock() == navigation) return;
   std::weak_ptr<nav::NavigationViewController> weakNavigation = navigation;
   navigation->bottomBannerContainerView()->show(true, kBannerDuration, [weakNavigation] {
     if (auto shown = weakNavigation.lock()) setNavigationOverlayAlpha(*shown, 1);
@@ -91,9 +93,10 @@ void AdvancedViewController::navigationViewControllerDidDismiss(nav::NavigationV
 
 void AdvancedViewController::handleNavigationDismissal(
     const std::shared_ptr<nav::NavigationViewController>& navigation) {
-  // A second report while the banners are already leaving belongs to the same dismissal: the
-  // map view is taken back once.
-  if (!navigation->bottomBannerContainerView()->isShown()) return;
+  // Every session is dismissed once, whether its banners are in, still coming or leaving: a
+  // second report of the same session belongs to that dismissal and the map view is taken back once.
+  if (dismissingNavigation_.lock() == navigation) return;
+  dismissingNavigation_ = navigation;
   navigation->topBannerContainerView()->hide(true, kBannerDuration);
   std::weak_ptr<nav::NavigationViewController> weakNavigation = navigation;
   auto weak = weakSelf();

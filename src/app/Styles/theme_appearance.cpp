@@ -95,9 +95,13 @@ void applyIdiomAppearance(const StyleTheme& theme, ui::UserInterfaceIdiom idiom)
       {{slot::kBackgroundColor, c.panel},
        {slot::kTintColor, c.accent},
        {slot::kBorderColor, c.border},
-       {slot::kBorderWidth, 1.5}});
+       {slot::kBorderWidth, 1.5},
+       {slot::kFont, font(17)}});
   set(role::kResumeButton, anywhere,
-      {{slot::kBackgroundColor, c.panel}, {slot::kTintColor, c.accent}, {slot::kBorderColor, c.border}});
+      {{slot::kBackgroundColor, c.panel},
+       {slot::kTintColor, c.accent},
+       {slot::kBorderColor, c.border},
+       {slot::kFont, font(17)}});
   set(role::kBackButton, anywhere,
       {{slot::kBackgroundColor, c.panel}, {slot::kBorderColor, c.border}, {slot::kTintColor, c.accent}});
   set(role::kCancelButton, anywhere, {{slot::kTintColor, c.accent}});
@@ -127,10 +131,13 @@ void applyIdiomAppearance(const StyleTheme& theme, ui::UserInterfaceIdiom idiom)
       {{slot::kPrimaryColor, c.accent}, {slot::kSecondaryColor, c.dimText}});
   set(role::kEndOfRoutePanel, anywhere, {{slot::kBackgroundColor, c.panel}});
   set(role::kEndOfRouteCommentField, anywhere,
-      {{slot::kBackgroundColor, c.panel}, {slot::kTextColor, c.text}, {slot::kTintColor, c.accent}});
-  set(role::kEndOfRouteTitle, anywhere, {{slot::kTextColor, c.text}});
-  set(role::kEndOfRouteCaption, anywhere, {{slot::kTextColor, c.dimText}});
-  set(role::kEndOfRouteButton, anywhere, {{slot::kTextColor, c.accent}});
+      {{slot::kBackgroundColor, c.panel},
+       {slot::kTextColor, c.text},
+       {slot::kTintColor, c.accent},
+       {slot::kFont, font(15)}});
+  set(role::kEndOfRouteTitle, anywhere, {{slot::kTextColor, c.text}, {slot::kFont, font(22)}});
+  set(role::kEndOfRouteCaption, anywhere, {{slot::kTextColor, c.dimText}, {slot::kFont, font(17)}});
+  set(role::kEndOfRouteButton, anywhere, {{slot::kTextColor, c.accent}, {slot::kFont, font(18)}});
   set(role::kLaneGuidanceStrip, anywhere, {{slot::kBackgroundColor, c.panel}});
   // Translucent over the map; replaces the opaque setting above.
   set(role::kStatusBanner, anywhere, {{slot::kBackgroundColor, c.panel.withAlpha(0.85)}});

@@ -30,4 +30,17 @@ double fittingFontSize(const std::string& text, const Font& font, double width, 
   return std::clamp(size, minimum, font.size);
 }
 
+double fittingFontSize(const std::string& text, const Font& font, Size box, int maxLines,
+                       double minimumScaleFactor) {
+  const double minimum = font.size * std::clamp(minimumScaleFactor, 0.0, 1.0);
+  const auto fits = [&](double size) {
+    const Font f = font.withSize(size);
+    return lineCount(text, f, box.width) <= maxLines &&
+           measureText(text, f, box.width, maxLines).height <= box.height;
+  };
+  double size = font.size;
+  while (size > minimum && !fits(size)) size -= 0.5;
+  return std::clamp(size, minimum, font.size);
+}
+
 }  // namespace ui

@@ -29,4 +29,9 @@ int lineCount(const std::string& text, const Font& font, double maxWidth);
 // but never below font.size * minimumScaleFactor (shrink-to-fit of a single-line label).
 double fittingFontSize(const std::string& text, const Font& font, double width, double minimumScaleFactor);
 
+// The font size at which text wrapped to `box`'s width takes at most `maxLines` lines and no more
+// than `box`'s height, shrinking the same way (shrink-to-fit of a label of several lines).
+double fittingFontSize(const std::string& text, const Font& font, Size box, int maxLines,
+                       double minimumScaleFactor);
+
 }  // namespace ui

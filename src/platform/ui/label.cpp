@@ -57,8 +57,11 @@ void Label::setMinimumScaleFactor(double factor) {
 }
 
 Font Label::effectiveFont() const {
-  if (!adjustsFontSize_ || numberOfLines_ != 1 || text_.empty() || bounds().width() <= 0) return font_;
-  double size = fittingFontSize(text_, font_, bounds().width(), minimumScaleFactor_);
+  // Unlimited lines always fit.
+  if (!adjustsFontSize_ || numberOfLines_ == 0 || text_.empty() || bounds().width() <= 0) return font_;
+  const double size = numberOfLines_ == 1
+                          ? fittingFontSize(text_, font_, bounds().width(), minimumScaleFactor_)
+                          : fittingFontSize(text_, font_, bounds().size, numberOfLines_, minimumScaleFactor_);
   return size < font_.size ? font_.withSize(size) : font_;
 }
 

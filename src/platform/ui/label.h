@@ -8,8 +8,9 @@
 
 namespace ui {
 
-// Text in one font and colour. With adjustsFontSizeToFitWidth, a single line that does not fit
-// the bounds is drawn smaller, down to font size × minimumScaleFactor.
+// Text in one font and colour. With adjustsFontSizeToFitWidth, text that does not fit the bounds
+// in its number of lines is drawn smaller, down to font size × minimumScaleFactor, before it is
+// cut short.
 class Label : public View {
  public:
   Label();

@@ -37,9 +37,11 @@ Color shadowColor(const View& view, const AnimatableValues& p) {
 
 // Where a view and its visible subviews can draw, in its bounds coordinates: content and borders
 // stay inside bounds (as a layer's contents do); shadows reach three deviations beyond theirs.
-Rect drawnExtent(const View& view, const AnimatableValues& p, bool withShadows) {
+// Without `ownShadow` it is what the view's own shadow is cast from: the subviews' shadows are
+// part of that drawing (a glow inside a drop shadow).
+Rect drawnExtent(const View& view, const AnimatableValues& p, bool ownShadow = true) {
   Rect extent = p.bounds();
-  if (withShadows && visible(shadowColor(view, p))) {
+  if (ownShadow && visible(shadowColor(view, p))) {
     const double reach = 1.5 * std::max(0.0, p.shadowRadius) + 1;
     Rect cast = extent;
     cast.origin = cast.origin + Point{p.shadowOffset.width, p.shadowOffset.height};
@@ -50,8 +52,8 @@ Rect drawnExtent(const View& view, const AnimatableValues& p, bool withShadows) 
     if (subview->isHidden()) continue;
     const AnimatableValues sp = subview->presented();
     if (sp.alpha <= 0) continue;
-    extent = unite(extent, transformedBounds(drawnExtent(*subview, sp, withShadows),
-                                             subview->presentedTransformToSuperview()));
+    extent =
+        unite(extent, transformedBounds(drawnExtent(*subview, sp), subview->presentedTransformToSuperview()));
   }
   return extent;
 }
@@ -66,7 +68,7 @@ void drawView(const View& view, GraphicsContext& gc, bool isRoot) {
   if (!isRoot) {
     gc.concat(view.presentedTransformToSuperview());
     // Nothing of it can show: skip the subtree (scrolled-away content, off-screen cards).
-    if (!drawnExtent(view, p, true).intersects(gc.clipBounds())) {
+    if (!drawnExtent(view, p).intersects(gc.clipBounds())) {
       gc.restore();
       return;
     }
@@ -83,7 +85,8 @@ void drawView(const View& view, GraphicsContext& gc, bool isRoot) {
   const bool castsShadow = visible(shadow);
   const bool contentShadow = castsShadow && !hasFill;
   if (castsShadow && hasFill) gc.drawShadow(outline, shadow, shadowOffset, p.shadowRadius);
-  if (contentShadow) gc.beginShadowLayer(shadow, shadowOffset, p.shadowRadius, drawnExtent(view, p, false));
+  if (contentShadow)
+    gc.beginShadowLayer(shadow, shadowOffset, p.shadowRadius, drawnExtent(view, p, /*ownShadow=*/false));
 
   if (visible(p.backgroundColor)) gc.fill(outline, p.backgroundColor);
   if (!style.gradientColors.empty()) {

@@ -118,6 +118,7 @@ KitButton::KitButton(KitAppearance appearance, std::string title) : KitStyled(st
   if (auto border = look.color(slot::kBorderColor)) layer().setBorderColor(*border);
   if (auto width = look.number(slot::kBorderWidth)) layer().setBorderWidth(*width);
   setTitleColor(look.color(slot::kTextColor));
+  if (auto font = look.font(slot::kFont)) titleLabel()->setFont(*font);
   setContentEdgeInsets({8, 12, 8, 12});
 }
 

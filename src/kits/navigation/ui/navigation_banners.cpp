@@ -55,9 +55,13 @@ TopBannerView::TopBannerView(ui::UserInterfaceIdiom idiom)
   const KitAppearance banner = instructionBanner_->kitAppearance();
   maneuverView_ = addTo<ManeuverView>(*instructionBanner_, banner.child(role::kManeuverArrow));
   primaryLabel_ = addTo<KitLabel>(*instructionBanner_, banner.child(role::kPrimaryInstructionText));
+  // Long instructions wrap to a second line, then shrink, before they are cut short.
+  primaryLabel_->setNumberOfLines(2);
   primaryLabel_->setAdjustsFontSizeToFitWidth(true);
-  primaryLabel_->setMinimumScaleFactor(0.6);
+  primaryLabel_->setMinimumScaleFactor(kMinimumTextScale);
   secondaryLabel_ = addTo<KitLabel>(*instructionBanner_, banner.child(role::kSecondaryInstructionText));
+  secondaryLabel_->setAdjustsFontSizeToFitWidth(true);
+  secondaryLabel_->setMinimumScaleFactor(kMinimumTextScale);
   distanceLabel_ = addTo<DistanceLabel>(*instructionBanner_, banner.child(role::kDistanceToManeuverLabel));
 
   laneStrip_ = addTo<KitPanel>(*this, container.child(role::kLaneGuidanceStrip));
@@ -139,8 +143,8 @@ void TopBannerView::layoutSubviews() {
   y += topInset_ + kInstructionHeight;
   maneuverView_->setFrame({{12, topInset_ + 10}, {64, 64}});
   distanceLabel_->setFrame({{4, topInset_ + 76}, {80, 28}});
-  primaryLabel_->setFrame({{88, topInset_ + 12}, {width - 100, 44}});
-  secondaryLabel_->setFrame({{88, topInset_ + 60}, {width - 100, 34}});
+  primaryLabel_->setFrame({{88, topInset_ + 6}, {width - 100, 70}});
+  secondaryLabel_->setFrame({{88, topInset_ + 76}, {width - 100, 32}});
   if (!laneStrip_->isHidden()) {
     laneStrip_->setFrame({{0, y}, {width, kLaneStripHeight}});
     const double laneWidth = 40;
@@ -288,7 +292,8 @@ EndOfRouteView::EndOfRouteView(ui::UserInterfaceIdiom idiom)
   comment_->layer().setCornerRadius(8);
   // The field's placeholder is the field's own text, in its colour.
   commentText_ = addTo<ui::Label>(*comment_, localizedText("nav_end_of_route_comment", "Add a comment"));
-  commentText_->setFont(ui::Font::system(15));
+  commentText_->setFont(
+      comment_->kitAppearance().font(nav::appearance_slot::kFont).value_or(ui::Font::system(15)));
   commentText_->setTextColor(comment_->textColor().value_or(ui::Color::black()));
   done_ =
       addTo<KitButton>(*this, panel.child(role::kEndOfRouteButton), localizedText("nav_button_done", "Done"));

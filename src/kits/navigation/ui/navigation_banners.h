@@ -11,6 +11,9 @@
 
 namespace nav {
 
+// How far instruction and road-name texts shrink before they are cut short.
+inline constexpr double kMinimumTextScale = 0.6;
+
 // The top banners: the next manoeuvre (arrow, instruction, road, distance), the lanes to take
 // when it is near, the manoeuvre after it when it follows closely, and a status line.
 class TopBannerView : public BannerContainerView {

@@ -25,6 +25,9 @@ constexpr const char* kWaypointImage = "navigation.waypoint-pin";
 constexpr double kRouteTapTolerance = 18;
 // Length of the manoeuvre arrow on each side of the manoeuvre, in metres.
 constexpr double kArrowReach = 30;
+// How far the waypoint pin rises above its point, and how far a puck or pin spreads sideways.
+constexpr double kPinHeight = 34;
+constexpr double kMarkReach = 16;
 
 const ui::Font kCalloutTextFont = ui::Font::system(15, ui::FontWeight::semibold);
 const ui::Font kCalloutCaptionFont = ui::Font::system(11, ui::FontWeight::regular);
@@ -38,7 +41,7 @@ mapkit::Json pendingWaypointsFilter() {
 
 // The kit's destination pin: a disc on a short stem, in the waypoint colours.
 ui::ImagePtr makeWaypointPin(const NavigationMapViewAppearance& look) {
-  ui::ImageRenderer renderer({24, 34}, 2);
+  ui::ImageRenderer renderer({24, kPinHeight}, 2);
   return renderer.image([&](ui::GraphicsContext& context) {
     context.fillRect({{10.5, 16}, {3, 18}}, look.waypointStrokeColor);
     context.fillRoundedRect({{1, 1}, {22, 22}}, 11, look.waypointStrokeColor);
@@ -134,7 +137,7 @@ class NavigationMapView::CalloutOverlay : public ui::View {
 NavigationMapView::NavigationMapView(Publisher<location::Location> locations,
                                      Publisher<RouteProgress> routeProgress, const ui::Rect& frame,
                                      ui::UserInterfaceIdiom idiom)
-    : ui::View(frame), appearance_(NavigationMapViewAppearance::forIdiom(idiom)) {
+    : ui::View(frame), idiom_(idiom), appearance_(NavigationMapViewAppearance::forIdiom(idiom)) {
   mapView_ = std::make_shared<mapkit::MapView>(ui::Rect{{0, 0}, frame.size});
   mapView_->setDebugName("navigationMapView.mapView");
   addSubview(mapView_);
@@ -244,12 +247,35 @@ void NavigationMapView::showcase(const RouteSet& routes, RoutesPresentationStyle
   // The map takes its size from this view's bounds.
   mapView_->setFrame(bounds());
   mapView_->map().setViewSize(bounds().size);
-  const mapkit::CameraOptions camera = mapView_->map().camera(coordinates, showcaseInsets_, 0.0, 0.0);
+  const mapkit::CameraOptions camera = mapView_->map().camera(coordinates, showcaseFitInsets(), 0.0, 0.0);
   if (animated) {
     mapView_->map().easeCamera(camera, duration, ui::AnimationCurve::easeInOut);
   } else {
     mapView_->map().setCamera(camera);
   }
+}
+
+ui::Rect NavigationMapView::showcaseArea() const {
+  const ui::EdgeInsets safe = safeAreaInsets();
+  return bounds().inset({safe.top + showcaseInsets_.top, safe.left + showcaseInsets_.left,
+                         safe.bottom + showcaseInsets_.bottom, safe.right + showcaseInsets_.right});
+}
+
+ui::Rect NavigationMapView::calloutFrame(const RouteAnnotation& annotation) const {
+  return CalloutOverlay::bubbleRect(annotation, mapView_->map().point(annotation.coordinate));
+}
+
+ui::EdgeInsets NavigationMapView::showcaseFitInsets() const {
+  // The destination pin stands above its point and the puck spreads around the origin.
+  double above = kPinHeight, side = kMarkReach;
+  for (const auto& annotation : annotations_) {
+    const ui::Rect bubble = CalloutOverlay::bubbleRect(annotation, {0, 0});
+    above = std::max(above, -bubble.minY());
+    side = std::max(side, bubble.width() / 2);
+  }
+  const ui::EdgeInsets safe = safeAreaInsets();
+  return {safe.top + showcaseInsets_.top + above, safe.left + showcaseInsets_.left + side,
+          safe.bottom + showcaseInsets_.bottom + kMarkReach, safe.right + showcaseInsets_.right + side};
 }
 
 void NavigationMapView::show(const RouteSet& routes, std::set<RouteAnnotationKind> annotationKinds) {
@@ -328,6 +354,18 @@ void NavigationMapView::removeRoutes() {
   addedSources_.clear();
   routes_.reset();
   annotations_.clear();
+  callouts_->setNeedsDisplay();
+}
+
+void NavigationMapView::reloadAppearance() {
+  auto fresh = NavigationMapViewAppearance::forIdiom(idiom_);
+  if (fresh == appearance_) return;
+  appearance_ = fresh;
+  std::optional<RouteSet> drawn = routes_;
+  if (drawn) removeRoutes();
+  // The pin image carries the old colours.
+  if (style().imageExists(kWaypointImage)) style().removeImage(kWaypointImage);
+  if (drawn) drawRoutes(*drawn, annotationKinds_, drawnRoutes_);
   callouts_->setNeedsDisplay();
 }
 

@@ -104,8 +104,11 @@ class NavigationMapView : public ui::View {
   // The most recent map-matched fix; none before the first.
   const std::optional<location::Location>& latestLocation() const;
 
-  // The colours this view was created with.
+  // The colours this view draws with: read when it is created and again at reloadAppearance.
   const NavigationMapViewAppearance& appearance() const { return appearance_; }
+  // Reads the appearance settings of the view's idiom again (a navigation style was applied) and
+  // redraws what wears them: routes, waypoints, manoeuvre arrow and callouts.
+  void reloadAppearance();
 
   // --- routes ---
   // Draws the routes (asking the delegate for every layer) and, when the style says so, fits the
@@ -121,9 +124,14 @@ class NavigationMapView : public ui::View {
   const std::optional<RouteSet>& routes() const { return routes_; }
   const std::vector<RouteAnnotation>& routeAnnotations() const { return annotations_; }
 
-  // Room kept free around fitted routes (for banners and controls).
+  // Room kept free inside the safe area around fitted routes (for banners and controls).
   const ui::EdgeInsets& showcaseEdgeInsets() const { return showcaseInsets_; }
   void setShowcaseEdgeInsets(const ui::EdgeInsets& insets) { showcaseInsets_ = insets; }
+  // Where a showcase keeps the routes, their ends (pin and puck) and their callouts: the bounds
+  // less the safe area and the showcase insets.
+  ui::Rect showcaseArea() const;
+  // A route callout's bubble, tail included, in this view's coordinates for the camera of now.
+  ui::Rect calloutFrame(const RouteAnnotation& annotation) const;
 
   // Callouts of each alternative's relative travel time at the point where it branches off the
   // main route, shown while guidance runs.
@@ -162,12 +170,15 @@ class NavigationMapView : public ui::View {
   void handleProgress(const RouteProgress& progress);
   // The alternative whose callout or line lies under a point of this view.
   std::optional<std::size_t> alternativeAt(ui::Point point) const;
+  // The showcase area as insets of the bounds, grown by what is drawn beyond a route's points.
+  ui::EdgeInsets showcaseFitInsets() const;
   void addLayer(const std::optional<mapkit::RuntimeLayer>& layer);
   mapkit::Style& style();
 
   std::shared_ptr<mapkit::MapView> mapView_;
   std::shared_ptr<CalloutOverlay> callouts_;
   std::weak_ptr<NavigationMapViewDelegate> delegate_;
+  ui::UserInterfaceIdiom idiom_;
   NavigationMapViewAppearance appearance_;
   std::optional<RouteSet> routes_;
   std::set<RouteAnnotationKind> annotationKinds_;

@@ -6,8 +6,8 @@
 
 namespace nav {
 
-// The colours a navigation map view draws with, fixed when the view is created: the kit's own,
-// replaced slot by slot by the appearance settings of the view's idiom.
+// The colours a navigation map view draws with: the kit's own, replaced slot by slot by the
+// appearance settings of the view's idiom.
 struct NavigationMapViewAppearance {
   ui::Color maneuverArrowColor = ui::Color::white();
   ui::Color maneuverArrowStrokeColor = ui::Color::rgba(0.16, 0.35, 0.77);
@@ -25,6 +25,8 @@ struct NavigationMapViewAppearance {
 
   // The kit's colours with the settings of `idiom` applied.
   static NavigationMapViewAppearance forIdiom(ui::UserInterfaceIdiom idiom);
+
+  bool operator==(const NavigationMapViewAppearance&) const = default;
 };
 
 // The main route's line colour (the kit gives no setting for it; delegates restyle it).

@@ -4,6 +4,7 @@
 
 #include "kits/navigation/localization.h"
 #include "kits/navigation/route_voice_controller.h"
+#include "platform/foundation/main_queue.h"
 #include "platform/ui/window.h"
 
 namespace nav {
@@ -70,7 +71,8 @@ class NavigationViewController::RootView : public KitPanel {
     c.bottomContainer_->setFrame({{0, height - bottomHeight}, {width, bottomHeight}});
 
     const double labelWidth = std::min(width - 80, c.wayNameLabel_->intrinsicContentSize().width + 28);
-    c.wayName_->setFrame({{(width - labelWidth) / 2, height - bottomHeight - 48}, {labelWidth, 34}});
+    const double badgeTop = height - bottomHeight - 48;
+    c.wayName_->setFrame({{(width - labelWidth) / 2, badgeTop}, {labelWidth, 34}});
     c.wayNameLabel_->setFrame({{14, 0}, {labelWidth - 28, 34}});
     c.wayName_->layer().setCornerRadius(17);
 
@@ -78,7 +80,8 @@ class NavigationViewController::RootView : public KitPanel {
     c.floatingStack_->setFrame({{width - kOverlayMargin - stack.width, topHeight + kOverlayMargin}, stack});
     c.speedLimit_->setFrame({{kOverlayMargin, topHeight + kOverlayMargin}, {56, 56}});
     const ui::Size resume = c.resumeButton_->fittingSize();
-    c.resumeButton_->setFrame({{kOverlayMargin, height - bottomHeight - 56}, resume});
+    // Above the road-name badge, which may run the width of the screen.
+    c.resumeButton_->setFrame({{kOverlayMargin, badgeTop - kOverlayMargin - resume.height}, resume});
 
     c.stepList_->setFrame({{0, topHeight}, {width, std::max(0.0, height - topHeight - bottomHeight)}});
     const double endHeight = EndOfRouteView::kHeight + safe.bottom;
@@ -130,6 +133,8 @@ void NavigationViewController::buildOverlays(ui::UserInterfaceIdiom idiom) {
   wayName_ = std::make_shared<KitPanel>(KitAppearance(role::kRoadNameBadge, idiom));
   wayNameLabel_ = std::make_shared<KitLabel>(wayName_->kitAppearance().child(role::kRoadNameLabel));
   wayNameLabel_->setTextAlignment(ui::TextAlignment::center);
+  wayNameLabel_->setAdjustsFontSizeToFitWidth(true);
+  wayNameLabel_->setMinimumScaleFactor(kMinimumTextScale);
   wayName_->addSubview(wayNameLabel_);
   wayName_->setHidden(true);
 
@@ -215,6 +220,14 @@ void NavigationViewController::activateStyleForInterface() {
   if (!style || style == activeStyle_) return;
   activeStyle_ = style;
   style->apply();
+  if (const auto& mapView = options_.navigationMapView) {
+    mapView->reloadAppearance();
+    // A style may finish its settings on a later turn of the main queue than its apply.
+    std::weak_ptr<NavigationMapView> weakMapView = mapView;
+    foundation::MainQueue::main().async([weakMapView] {
+      if (auto shown = weakMapView.lock()) shown->reloadAppearance();
+    });
+  }
   if (guidanceStarted_) reloadMapStyle(style->mapStyleURL());
 }
 
