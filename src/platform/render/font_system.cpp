@@ -167,7 +167,13 @@ std::string resolvedFile(const Font& font) {
 
 }  // namespace ui::fonts
 
-#if defined(__SANITIZE_ADDRESS__)
+// g++ says AddressSanitizer is on with __SANITIZE_ADDRESS__, clang with __has_feature.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VENDROSK_ADDRESS_SANITIZER
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(VENDROSK_ADDRESS_SANITIZER)
 // The font set lives until the process ends, and fontconfig and pango keep their caches behind
 // references a leak checker cannot follow; leaks inside those two libraries are theirs, not ours.
 extern "C" const char* __lsan_default_suppressions() {
