@@ -1,16 +1,18 @@
 #include "runner/options.h"
 
 #include <charconv>
+#include <cmath>
 #include <string_view>
 
 namespace vendrosk::runner {
 
 namespace {
 
+// A finite number: "nan" and "inf" would slip past the range checks.
 bool parseNumber(std::string_view text, double& out) {
   if (text.empty()) return false;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return error == std::errc() && end == text.data() + text.size();
+  return error == std::errc() && end == text.data() + text.size() && std::isfinite(out);
 }
 
 // "LAT,LON" with latitude in -90...90 and longitude in -180...180.

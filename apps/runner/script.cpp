@@ -1,6 +1,7 @@
 #include "runner/script.h"
 
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 #include "platform/foundation/main_queue.h"
@@ -42,9 +43,10 @@ std::string trim(std::string_view s) {
   return std::string(s.substr(first, last - first + 1));
 }
 
+// A finite number: "nan" and "inf" would slip past every range check below.
 bool parseNumber(const std::string& word, double& out) {
   const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), out);
-  return error == std::errc() && end == word.data() + word.size();
+  return error == std::errc() && end == word.data() + word.size() && std::isfinite(out);
 }
 
 std::optional<std::string> checkArguments(const Command& c) {

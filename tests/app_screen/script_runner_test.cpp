@@ -54,6 +54,10 @@ TEST(ScriptTest, TheFirstBadLineStopsWithItsNumber) {
       {"type\n", 1, "expected: type TEXT"},
       {"car park\n", 1, "connect or disconnect"},
       {"quit now\n", 1, "expected: quit"},
+      {"wait nan\n", 1, "'nan' is not a number"},
+      {"wait inf\n", 1, "'inf' is not a number"},
+      {"drag 1 2 3 4 inf\n", 1, "'inf' is not a number"},
+      {"location nan 7\n", 1, "'nan' is not a number"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -82,6 +86,9 @@ TEST(OptionsTest, CommandLines) {
       {"vendrosk", "--location", "43.7"},
       {"vendrosk", "--location", "91,7"},
       {"vendrosk", "--scale", "9"},
+      {"vendrosk", "--scale", "nan"},
+      {"vendrosk", "--location", "nan,7"},
+      {"vendrosk", "--location", "43.7,nan"},
       {"vendrosk", "--home"},
       {"vendrosk", "--fly"},
   };

@@ -131,9 +131,6 @@ TEST_F(UserDefaultsTest, AnUnreadableFileIsMovedAsideLoggedOnceAndTheStoreStarts
       {"not JSON", "{\"selectedMapStyle\": \"mapbox://"},
       {"torn in the middle of a value", "{\"a\": 1, \"b\": tr"},
       {"not an object", "[1, 2, 3]"},
-      {"a nested array", "{\"list\": [1, 2]}"},
-      {"null", "{\"x\": null}"},
-      {"bad base64", "{\"d\": {\"$data\": \"***\"}}"},
       {"binary junk", std::string("\x00\xFF\xFE garbage", 11)},
       {"empty file", ""},
   };
@@ -155,6 +152,42 @@ TEST_F(UserDefaultsTest, AnUnreadableFileIsMovedAsideLoggedOnceAndTheStoreStarts
     defaults.set("selectedMapStyle", "x");
     EXPECT_EQ(UserDefaults(path).string("selectedMapStyle"), "x");
   }
+}
+
+TEST_F(UserDefaultsTest, ValuesTheStoreCannotHoldAreSkippedAndEveryOtherKeyIsKept) {
+  const std::string original = R"({"selectedMapStyle": "night", "lastSearch": null, "onboarded": true,
+    "list": [1, 2], "d": {"$data": "***"}, "other": {"a": 1}, "count": 3})";
+  writeRaw(file(), original);
+  {
+    LogCapture logs;
+    UserDefaults defaults(file());
+    EXPECT_EQ(defaults.string("selectedMapStyle"), "night");
+    EXPECT_TRUE(defaults.boolValue("onboarded"));
+    EXPECT_EQ(defaults.integer("count"), 3);
+    for (const char* skipped : {"lastSearch", "list", "d", "other"}) EXPECT_FALSE(defaults.contains(skipped));
+    ASSERT_EQ(logs.standardOutput().size(), 1u);
+    for (const char* skipped : {"\"lastSearch\"", "\"list\"", "\"d\"", "\"other\""})
+      EXPECT_NE(logs.standardOutput()[0].find(skipped), std::string::npos) << logs.standardOutput()[0];
+    const auto aside = corruptCopies(folder.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(readFile(aside[0]), original);
+  }
+  // The file now holds what was kept: a reopen reads it silently and makes no second copy.
+  LogCapture logs;
+  UserDefaults reopened(file());
+  EXPECT_EQ(reopened.string("selectedMapStyle"), "night");
+  EXPECT_TRUE(logs.standardOutput().empty());
+  EXPECT_EQ(corruptCopies(folder.path()).size(), 1u);
+}
+
+TEST_F(UserDefaultsTest, AReadableFileLeavesNoCopyAside) {
+  writeRaw(file(), R"({"selectedMapStyle": "night", "n": {"$double": "nan"}})");
+  LogCapture logs;
+  UserDefaults defaults(file());
+  EXPECT_EQ(defaults.string("selectedMapStyle"), "night");
+  EXPECT_TRUE(std::isnan(defaults.doubleValue("n")));
+  EXPECT_TRUE(logs.standardOutput().empty());
+  EXPECT_TRUE(corruptCopies(folder.path()).empty());
 }
 
 TEST_F(UserDefaultsTest, AFolderInPlaceOfTheFileIsMovedAsideToo) {

@@ -51,15 +51,20 @@ TEST(GpxTrack, MalformedFilesNameTheFileAndLine) {
        "bad.gpx:4: "},
       {"<gpx><trk><trkseg>\n\n<trkpt lat=\"north\" lon=\"7.4\"/></trkseg></trk></gpx>",
        "bad.gpx:3: track point without a valid lat and lon"},
-      {"<gpx><trk><trkseg>\n<trkpt lat=\"43.7\" lon=\"7.4\">\n</trkpt></trkseg></trk></gpx>",
-       "bad.gpx:2: track point without a time"},
       {"<gpx><trk><trkseg>\n<trkpt lat=\"43.7\" "
        "lon=\"7.4\"><time>yesterday</time></trkpt></trkseg></trk></gpx>",
        "bad.gpx:2: unreadable time \"yesterday\""},
       {"<gpx><trk><trkseg>\n<trkpt lat=\"43.7\" lon=\"7.4\"><time>2024-05-01T10:00:10Z</time></trkpt>\n"
        "<trkpt lat=\"43.7\" lon=\"7.4\"><time>2024-05-01T10:00:00Z</time></trkpt></trkseg></trk></gpx>",
        "bad.gpx:3: track point earlier than the one before it"},
-      {"<gpx><trk><trkseg></trkseg></trk></gpx>", "bad.gpx: the track has no points"},
+      {"<gpx><trk><trkseg></trkseg></trk></gpx>", "bad.gpx: the file has no track or route points"},
+      {"<gpx><trk><trkseg>\n<trkpt lat=\"43.7\" lon=\"7.4\"><time>2024-05-01T10:00:00Z</time></trkpt>\n"
+       "<trkpt lat=\"43.8\" lon=\"7.4\"></trkpt></trkseg></trk></gpx>",
+       "bad.gpx:3: track point without a time (other points have one)"},
+      {"<gpx><rte>\n<rtept lat=\"nan\" lon=\"7.4\"/></rte></gpx>",
+       "bad.gpx:2: route point without a valid lat"},
+      {"<gpx><trk><trkseg>\n<trkpt lat=\"43.7\" lon=\"7.4\"><ele>nan</ele></trkpt></trkseg></trk></gpx>",
+       "bad.gpx:2: unreadable ele"},
       {"<kml><trkpt/></kml>", "bad.gpx:1: not a GPX document"},
   };
   for (const Case& c : cases) {
@@ -70,6 +75,96 @@ TEST(GpxTrack, MalformedFilesNameTheFileAndLine) {
       EXPECT_EQ(std::string(error.what()).rfind(c.message, 0), 0u) << error.what();
     }
   }
+}
+
+// The same three points as a GPX 1.0 track, a GPX 1.1 track and a GPX 1.1 route, none timed.
+std::string untimed(const char* version, const char* container, const char* point) {
+  const std::string ns = std::string("http://www.topografix.com/GPX/") + (version[2] == '0' ? "1/0" : "1/1");
+  std::string text =
+      std::string("<?xml version=\"1.0\"?>\n<gpx version=\"") + version + "\" xmlns=\"" + ns + "\">\n";
+  text +=
+      std::string("<") + container + "><name>Harbour</name>" + (container[1] == 'r' ? "<trkseg>" : "") + "\n";
+  for (const char* lat : {"43.7350", "43.7359", "43.7368"})
+    text += std::string("  <") + point + " lat=\"" + lat + "\" lon=\"7.4200\"><ele>3</ele></" + point + ">\n";
+  text += std::string(container[1] == 'r' ? "</trkseg>" : "") + "</" + container + ">\n</gpx>\n";
+  return text;
+}
+
+TEST(GpxTrack, UntimedTracksAndRoutesAreDrivenAtFiftyKilometresAnHour) {
+  const std::string files[] = {untimed("1.0", "trk", "trkpt"), untimed("1.1", "trk", "trkpt"),
+                               untimed("1.0", "rte", "rtept"), untimed("1.1", "rte", "rtept")};
+  for (const std::string& text : files) {
+    SCOPED_TRACE(text);
+    const GpxTrack track = GpxTrack::parse(text, "drawn.gpx");
+    ASSERT_EQ(track.points.size(), 3u);
+    EXPECT_DOUBLE_EQ(track.points[0].timestamp, 0);
+    for (std::size_t i = 1; i < 3; ++i) {
+      const double metres = track.points[i - 1].distanceFrom(track.points[i]);
+      EXPECT_NEAR(track.points[i].timestamp - track.points[i - 1].timestamp, metres / 13.9, 1e-9);
+      EXPECT_NEAR(track.points[i].speed, 13.9, 1e-9);
+      EXPECT_NEAR(track.points[i].course, 0.0, 0.01);
+    }
+  }
+}
+
+TEST(GpxTrack, ATrackIsPreferredToARouteInTheSameFile) {
+  const char* text = R"(<gpx version="1.1" xmlns="http://www.topografix.com/GPX/1/1">
+    <rte><rtept lat="10" lon="10"/><rtept lat="10.1" lon="10"/><rtept lat="10.2" lon="10"/></rte>
+    <trk><trkseg><trkpt lat="43.7350" lon="7.42"><time>2024-05-01T10:00:00Z</time></trkpt>
+                 <trkpt lat="43.7359" lon="7.42"><time>2024-05-01T10:00:10Z</time></trkpt></trkseg></trk>
+  </gpx>)";
+  const GpxTrack track = GpxTrack::parse(text, "both.gpx");
+  ASSERT_EQ(track.points.size(), 2u);
+  EXPECT_DOUBLE_EQ(track.points[0].coordinate.latitude, 43.735);
+  EXPECT_DOUBLE_EQ(track.points[1].timestamp - track.points[0].timestamp, 10);
+}
+
+TEST(GpxTrack, SubSecondStepsBackAreClampedLongerOnesAreRefused) {
+  // A logger that writes some times to the millisecond and some to the tenth of a millisecond.
+  const char* jitter = R"(<gpx><trk><trkseg>
+    <trkpt lat="43.7350" lon="7.42"><time>2024-05-01T10:00:00.1234Z</time></trkpt>
+    <trkpt lat="43.7351" lon="7.42"><time>2024-05-01T10:00:00.123Z</time></trkpt>
+    <trkpt lat="43.7352" lon="7.42"><time>2024-05-01T10:00:01.123Z</time></trkpt>
+  </trkseg></trk></gpx>)";
+  const GpxTrack track = GpxTrack::parse(jitter, "jitter.gpx");
+  ASSERT_EQ(track.points.size(), 3u);
+  EXPECT_EQ(track.points[1].timestamp, track.points[0].timestamp);
+  EXPECT_NEAR(track.points[2].timestamp - track.points[0].timestamp, 0.9996, 1e-6);
+
+  const char* backwards = R"(<gpx><trk><trkseg>
+    <trkpt lat="43.7350" lon="7.42"><time>2024-05-01T10:00:05Z</time></trkpt>
+    <trkpt lat="43.7351" lon="7.42"><time>2024-05-01T10:00:03.9Z</time></trkpt>
+  </trkseg></trk></gpx>)";
+  try {
+    GpxTrack::parse(backwards, "back.gpx");
+    ADD_FAILURE() << "accepted a track that goes back in time";
+  } catch (const GpxError& error) {
+    EXPECT_STREQ(error.what(), "back.gpx:3: track point earlier than the one before it");
+  }
+}
+
+TEST(GpxTrack, MalformedAndNonFiniteTimesAreRefusedWithTheLine) {
+  const char* times[] = {"2024-05-01T10:00:nan",      "2024-05-01T10:00:00nan",    "nan",
+                         "2024-05-01T10:00:inf",      "2024-05-01T10:00:1e400Z",   "2024-13-01T10:00:00Z",
+                         "2024-05-01T24:00:00Z",      "2024-05-01T10:00:00+25:00", "2024-05-01T10:00:00.Z",
+                         "2024-05-01T10:00:00Z junk", "2024-5-1T10:00:00Z",        ""};
+  for (const char* time : times) {
+    SCOPED_TRACE(time);
+    const std::string text = std::string("<gpx><trk><trkseg>\n<trkpt lat=\"43.7\" lon=\"7.4\">\n<time>") +
+                             time + "</time></trkpt></trkseg></trk></gpx>";
+    try {
+      GpxTrack::parse(text, "odd.gpx");
+      ADD_FAILURE() << "accepted";
+    } catch (const GpxError& error) {
+      EXPECT_EQ(std::string(error.what()).rfind("odd.gpx:3: unreadable time", 0), 0u) << error.what();
+    }
+  }
+  // Surrounding white space and a zone without a colon are fine.
+  const GpxTrack track = GpxTrack::parse(
+      "<gpx><trk><trkseg><trkpt lat=\"1\" lon=\"2\"><time>\n  2024-05-01T12:00:00+0200\n</time></trkpt>"
+      "</trkseg></trk></gpx>",
+      "ok.gpx");
+  EXPECT_DOUBLE_EQ(track.points[0].timestamp, 1714557600);
 }
 
 TEST(GpxTrack, LoadReportsTheFilePath) {

@@ -25,7 +25,10 @@ LoggerState& state() {  // guarded by loggerMutex
 
 nlohmann::json toJson(const Parameters& parameters) {
   nlohmann::json object = nlohmann::json::object();
-  for (const auto& [key, value] : parameters) std::visit([&](const auto& v) { object[key] = v; }, value);
+  for (const auto& [key, value] : parameters) {
+    auto& slot = object[key];
+    std::visit([&slot](const auto& v) { slot = v; }, value);
+  }
   return object;
 }
 

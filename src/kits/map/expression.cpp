@@ -27,12 +27,6 @@ Json property(const EvaluationContext& context, const std::string& key) {
   return it == context.properties->end() ? Json(nullptr) : *it;
 }
 
-// In the legacy filter form a comparison's first argument is a property name.
-Json operand(const Json& e, const EvaluationContext& context, bool legacyKey) {
-  if (legacyKey && e.is_string()) return property(context, e.get<std::string>());
-  return evaluate(e, context);
-}
-
 bool numericEqual(const Json& a, const Json& b) {
   if (a.is_number() && b.is_number()) return a.get<double>() == b.get<double>();
   return a == b;
@@ -72,13 +66,21 @@ Json interpolateValues(const Json& a, const Json& b, double t) {
   return t < 0.5 ? a : b;
 }
 
-}  // namespace
-
-Json evaluate(const Json& e, const EvaluationContext& context) {
+// `tooDeep` is set when the nesting limit cut the evaluation short: the whole result is then null.
+Json evaluateAt(const Json& e, const EvaluationContext& context, int depth, bool& tooDeep) {
   if (!e.is_array()) return e;
+  if (depth > kMaxExpressionDepth) {
+    tooDeep = true;
+    return nullptr;
+  }
   if (!isOperatorArray(e)) return e;  // a plain array value, e.g. a dash pattern
   const std::string& op = e[0].get_ref<const std::string&>();
   const std::size_t n = e.size();
+  const auto at = [&](const Json& inner) { return evaluateAt(inner, context, depth + 1, tooDeep); };
+  // In the legacy filter form a comparison's first argument is a property name.
+  const auto operand = [&](const Json& inner) {
+    return inner.is_string() ? property(context, inner.get<std::string>()) : at(inner);
+  };
   if (op == "get")
     return n == 2 && e[1].is_string() ? property(context, e[1].get<std::string>()) : Json(nullptr);
   if (op == "has") return n == 2 && e[1].is_string() && !property(context, e[1].get<std::string>()).is_null();
@@ -86,62 +88,72 @@ Json evaluate(const Json& e, const EvaluationContext& context) {
   if (op == "literal") return n == 2 ? e[1] : Json(nullptr);
   if (op == "==" || op == "!=" || op == "<" || op == "<=" || op == ">" || op == ">=") {
     if (n != 3) return nullptr;
-    auto result = compare(op, operand(e[1], context, true), evaluate(e[2], context));
+    auto result = compare(op, operand(e[1]), at(e[2]));
     return result ? Json(*result) : Json(nullptr);
   }
-  if (op == "!") return n == 2 ? Json(!(evaluate(e[1], context) == Json(true))) : Json(nullptr);
+  if (op == "!") return n == 2 ? Json(!(at(e[1]) == Json(true))) : Json(nullptr);
   if (op == "all") {
     for (std::size_t i = 1; i < n; ++i)
-      if (evaluate(e[i], context) != Json(true)) return false;
+      if (at(e[i]) != Json(true)) return false;
     return true;
   }
   if (op == "any") {
     for (std::size_t i = 1; i < n; ++i)
-      if (evaluate(e[i], context) == Json(true)) return true;
+      if (at(e[i]) == Json(true)) return true;
     return false;
   }
   if (op == "in" || op == "!in") {
     if (n < 2) return nullptr;
-    const Json needle = operand(e[1], context, true);
+    const Json needle = operand(e[1]);
     bool found = false;
     // ["in", x, ["literal", [a, b]]] or the legacy ["in", key, a, b, ...].
     if (n == 3 && isOperatorArray(e[2]) && e[2][0] == "literal" && e[2].size() == 2 && e[2][1].is_array()) {
       for (const auto& v : e[2][1]) found = found || numericEqual(needle, v);
     } else {
-      for (std::size_t i = 2; i < n; ++i) found = found || numericEqual(needle, evaluate(e[i], context));
+      for (std::size_t i = 2; i < n; ++i) found = found || numericEqual(needle, at(e[i]));
     }
     return op == "in" ? found : !found;
   }
   if (op == "step") {
     // ["step", input, out0, stop1, out1, stop2, out2, ...]
     if (n < 3 || n % 2 == 0) return nullptr;
-    const Json input = evaluate(e[1], context);
-    if (!input.is_number()) return evaluate(e[2], context);
+    const Json input = at(e[1]);
+    if (!input.is_number()) return at(e[2]);
     const double x = input.get<double>();
     Json out = e[2];
     for (std::size_t i = 3; i + 1 < n; i += 2) {
       if (!e[i].is_number() || x < e[i].get<double>()) break;
       out = e[i + 1];
     }
-    return evaluate(out, context);
+    return at(out);
   }
   if (op == "interpolate") {
     // ["interpolate", ["linear"], input, stop1, out1, stop2, out2, ...]
     if (n < 5 || n % 2 == 0) return nullptr;
-    const Json input = evaluate(e[2], context);
+    const Json input = at(e[2]);
     if (!input.is_number()) return nullptr;
+    for (std::size_t i = 3; i < n; i += 2)
+      if (!e[i].is_number()) return nullptr;
     const double x = input.get<double>();
-    if (x <= e[3].get<double>()) return evaluate(e[4], context);
+    if (x <= e[3].get<double>()) return at(e[4]);
     for (std::size_t i = 3; i + 3 < n; i += 2) {
       const double x0 = e[i].get<double>(), x1 = e[i + 2].get<double>();
       if (x < x1) {
         const double t = x1 > x0 ? (x - x0) / (x1 - x0) : 1;
-        return interpolateValues(evaluate(e[i + 1], context), evaluate(e[i + 3], context), t);
+        return interpolateValues(at(e[i + 1]), at(e[i + 3]), t);
       }
     }
-    return evaluate(e[n - 1], context);
+    return at(e[n - 1]);
   }
   return nullptr;
+}
+
+}  // namespace
+
+Json evaluate(const Json& e, const EvaluationContext& context) {
+  bool tooDeep = false;
+  Json value = evaluateAt(e, context, 1, tooDeep);
+  return tooDeep ? Json(nullptr) : value;
 }
 
 bool passesFilter(const Json& filter, const EvaluationContext& context) {
@@ -149,29 +161,40 @@ bool passesFilter(const Json& filter, const EvaluationContext& context) {
   return evaluate(filter, context) == Json(true);
 }
 
-bool isValidExpression(const Json& e) {
-  if (!isOperatorArray(e)) return true;
+namespace {
+
+bool isComparison(const std::string& op) {
+  return op == "==" || op == "!=" || op == "<" || op == "<=" || op == ">" || op == ">=";
+}
+
+std::string problemAt(const Json& e, int depth) {
+  if (!isOperatorArray(e)) return {};
+  if (depth > kMaxExpressionDepth)
+    return "the expression nests deeper than " + std::to_string(kMaxExpressionDepth) + " levels";
   const std::string& op = e[0].get_ref<const std::string&>();
-  if (!knownOperators().count(op) || op == "linear") return false;
-  if (op == "literal") return e.size() == 2;
-  if (op == "interpolate") {
-    if (e.size() < 5 || e.size() % 2 == 0 || e[1] != Json::array({"linear"})) return false;
-    for (std::size_t i = 3; i < e.size(); i += 2)
-      if (!e[i].is_number()) return false;
-    return isValidExpression(e[2]);
-  }
-  if (op == "step") {
-    if (e.size() < 3 || e.size() % 2 == 0) return false;
-    for (std::size_t i = 3; i < e.size(); i += 2)
-      if (!e[i].is_number()) return false;
-  }
-  if (op == "==" || op == "!=" || op == "<" || op == "<=" || op == ">" || op == ">=") {
-    if (e.size() != 3) return false;
-  }
-  if ((op == "get" || op == "has") && (e.size() != 2 || !e[1].is_string())) return false;
-  for (std::size_t i = 1; i < e.size(); ++i)
-    if (!isValidExpression(e[i])) return false;
-  return true;
+  if (!knownOperators().count(op) || op == "linear") return "unknown operator '" + op + "'";
+  if (op == "literal") return e.size() == 2 ? std::string() : "'literal' takes one value";
+  const std::size_t n = e.size();
+  if (op == "interpolate" && (n < 5 || n % 2 == 0 || e[1] != Json::array({"linear"})))
+    return "'interpolate' needs [\"linear\"], an input and pairs of stop and output";
+  if (op == "step" && (n < 3 || n % 2 == 0))
+    return "'step' needs an input, an output and pairs of stop and output";
+  if (op == "interpolate" || op == "step")
+    for (std::size_t i = 3; i < n; i += 2)
+      if (!e[i].is_number()) return "'" + op + "' has a stop that is not a number";
+  if (isComparison(op) && n != 3) return "'" + op + "' takes two operands";
+  if ((op == "get" || op == "has") && (n != 2 || !e[1].is_string()))
+    return "'" + op + "' takes one property name";
+  // The curve type of an interpolation is no expression of its own.
+  for (std::size_t i = op == "interpolate" ? 2 : 1; i < n; ++i)
+    if (std::string problem = problemAt(e[i], depth + 1); !problem.empty()) return problem;
+  return {};
+}
+
+}  // namespace
+
+std::string expressionProblem(const Json& e) {
+  return problemAt(e, 1);
 }
 
 }  // namespace mapkit

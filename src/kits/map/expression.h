@@ -1,6 +1,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace mapkit {
 
@@ -18,15 +19,25 @@ struct EvaluationContext {
   double zoom = 0;
 };
 
-// Evaluates `expression`; an unknown operator or a wrongly shaped array evaluates to null.
+// Expressions nest no deeper than this; deeper ones are invalid and evaluate to null (a style
+// file must not be able to exhaust the stack).
+inline constexpr int kMaxExpressionDepth = 64;
+
+// Evaluates `expression`; an unknown operator, a wrongly shaped array, operands of unexpected
+// types (an interpolation stop that is not a number, say) or nesting past kMaxExpressionDepth
+// evaluate to null. Never throws.
 Json evaluate(const Json& expression, const EvaluationContext& context);
 
 // True when a filter accepts a feature: a missing filter (null) accepts everything; any value but
 // boolean true rejects.
 bool passesFilter(const Json& filter, const EvaluationContext& context);
 
-// A syntax check for filters and values read from style files and from callers: false for arrays
-// whose operator is not supported.
-bool isValidExpression(const Json& expression);
+// A syntax check for filters and values read from style files and from callers: what is wrong
+// with the expression (an unsupported operator, a wrongly shaped array, a non-numeric stop,
+// nesting past kMaxExpressionDepth), or an empty string when it is valid.
+std::string expressionProblem(const Json& expression);
+inline bool isValidExpression(const Json& expression) {
+  return expressionProblem(expression).empty();
+}
 
 }  // namespace mapkit

@@ -76,69 +76,128 @@ ui::Color BaseLayer::color(const std::string& name, double zoom, ui::Color fallb
   return parseStyleColor(value(name, zoom)).value_or(fallback);
 }
 
-std::optional<StyleSheet> parseStyleSheet(const std::string& text, std::string& error) {
-  Json doc = Json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
-    error = "the style is not a JSON object";
-    return std::nullopt;
-  }
-  if (!doc.contains("layers") || !doc["layers"].is_array()) {
-    error = "the style has no layer list";
-    return std::nullopt;
-  }
-  StyleSheet sheet;
-  sheet.name = doc.value("name", std::string());
-  if (auto imports = doc.find("imports"); imports != doc.end()) {
-    if (!imports->is_array()) {
-      error = "imports must be a list";
-      return std::nullopt;
-    }
-    for (const auto& import : *imports) {
-      if (!import.is_object() || !import.contains("id") || !import["id"].is_string()) {
-        error = "an import has no id";
-        return std::nullopt;
+namespace {
+
+// Documents nest no deeper than this, so that copying, comparing and evaluating their values
+// (all recursive) stay well inside the stack; expressions have a tighter limit of their own.
+constexpr int kMaxDocumentDepth = kMaxExpressionDepth + 16;
+
+const Json* member(const Json& object, const char* key) {
+  auto it = object.find(key);
+  return it == object.end() ? nullptr : &*it;
+}
+
+// Reads the style; every member read is type-checked first, and the first problem ends the
+// read with a message naming the member.
+class StyleReader {
+ public:
+  explicit StyleReader(std::string& error) : error_(error) {}
+
+  std::optional<StyleSheet> read(const std::string& text) {
+    bool tooDeep = false;
+    const auto limitDepth = [&tooDeep](int depth, Json::parse_event_t, Json&) {
+      if (depth > kMaxDocumentDepth) tooDeep = true;
+      return !tooDeep;
+    };
+    Json doc = Json::parse(text, limitDepth, false);
+    if (tooDeep) return fail("the style nests deeper than " + std::to_string(kMaxDocumentDepth) + " levels");
+    if (doc.is_discarded() || !doc.is_object()) return fail("the style is not a JSON object");
+    const Json* layers = member(doc, "layers");
+    if (!layers || !layers->is_array()) return fail("the style has no layer list");
+    StyleSheet sheet;
+    if (!readString(doc, "name", "the style's", sheet.name)) return std::nullopt;
+    if (const Json* imports = member(doc, "imports")) {
+      if (!imports->is_array()) return fail("imports must be a list");
+      for (const auto& import : *imports) {
+        const Json* id = import.is_object() ? member(import, "id") : nullptr;
+        if (!id || !id->is_string()) return fail("an import has no id");
+        const std::string owner = "import '" + id->get<std::string>() + "'";
+        const Json* config = member(import, "config");
+        if (config && !config->is_object()) return fail(owner + " member 'config' must be an object");
+        sheet.imports[id->get<std::string>()] = config ? *config : Json::object();
       }
-      sheet.imports[import["id"].get<std::string>()] = import.value("config", Json::object());
     }
+    std::size_t index = 0;
+    for (const auto& entry : *layers) {
+      ++index;
+      auto layer = readLayer(entry, index);
+      if (!layer) return std::nullopt;
+      sheet.layers.push_back(std::move(*layer));
+    }
+    return sheet;
   }
-  for (const auto& entry : doc["layers"]) {
-    if (!entry.is_object() || !entry.contains("id") || !entry["id"].is_string() || !entry.contains("type") ||
-        !entry["type"].is_string()) {
-      error = "a layer has no id or type";
-      return std::nullopt;
-    }
+
+ private:
+  std::optional<BaseLayer> readLayer(const Json& entry, std::size_t index) {
+    const Json* id = entry.is_object() ? member(entry, "id") : nullptr;
+    const Json* typeName = entry.is_object() ? member(entry, "type") : nullptr;
+    if (!id || !id->is_string() || !typeName || !typeName->is_string())
+      return fail("layer " + std::to_string(index) + " has no id or type");
     BaseLayer layer;
-    layer.id = entry["id"].get<std::string>();
-    auto type = layerTypeOf(entry["type"].get<std::string>());
-    if (!type) {
-      error = "layer '" + layer.id + "' has an unknown type";
-      return std::nullopt;
-    }
+    layer.id = id->get<std::string>();
+    const std::string owner = "layer '" + layer.id + "'";
+    auto type = layerTypeOf(typeName->get<std::string>());
+    if (!type) return fail(owner + " has an unknown type");
     layer.type = *type;
     if (layer.type != BaseLayerType::background) {
-      auto source = sourceLayerOf(entry.value("source-layer", std::string()));
-      if (!source) {
-        error = "layer '" + layer.id + "' has an unknown source layer";
-        return std::nullopt;
-      }
+      std::string sourceName;
+      if (!readString(entry, "source-layer", owner, sourceName)) return std::nullopt;
+      auto source = sourceLayerOf(sourceName);
+      if (!source) return fail(owner + " has an unknown source layer");
       layer.sourceLayer = *source;
     }
-    layer.filter = entry.value("filter", Json());
-    layer.minZoom = entry.value("minzoom", 0.0);
-    layer.maxZoom = entry.value("maxzoom", 24.0);
-    layer.paint = entry.value("paint", Json::object());
-    layer.layout = entry.value("layout", Json::object());
-    bool valid = isValidExpression(layer.filter) && layer.paint.is_object() && layer.layout.is_object();
-    for (const auto* group : {&layer.paint, &layer.layout})
-      if (group->is_object())
-        for (const auto& [key, v] : group->items()) valid = valid && isValidExpression(v);
-    if (!valid) {
-      error = "layer '" + layer.id + "' has an invalid filter or value";
+    if (!readNumber(entry, "minzoom", owner, layer.minZoom) ||
+        !readNumber(entry, "maxzoom", owner, layer.maxZoom))
       return std::nullopt;
+    if (const Json* filter = member(entry, "filter")) {
+      if (auto problem = expressionProblem(*filter); !problem.empty())
+        return fail(owner + " has an invalid filter: " + problem);
+      layer.filter = *filter;
     }
-    sheet.layers.push_back(std::move(layer));
+    for (auto [key, group] : {std::pair{"paint", &layer.paint}, std::pair{"layout", &layer.layout}}) {
+      const Json* values = member(entry, key);
+      if (!values) continue;
+      if (!values->is_object()) return fail(owner + " member '" + key + "' must be an object");
+      for (const auto& [name, value] : values->items())
+        if (auto problem = expressionProblem(value); !problem.empty())
+          return fail(owner + " has an invalid value for '" + name + "': " + problem);
+      *group = *values;
+    }
+    return layer;
   }
-  return sheet;
+
+  bool readString(const Json& object, const char* key, const std::string& owner, std::string& out) {
+    const Json* value = member(object, key);
+    if (!value) return true;
+    if (!value->is_string()) return failed(owner + " member '" + key + "' must be a string");
+    out = value->get<std::string>();
+    return true;
+  }
+
+  bool readNumber(const Json& object, const char* key, const std::string& owner, double& out) {
+    const Json* value = member(object, key);
+    if (!value) return true;
+    if (!value->is_number()) return failed(owner + " member '" + key + "' must be a number");
+    out = value->get<double>();
+    return true;
+  }
+
+  std::nullopt_t fail(const std::string& message) {
+    error_ = message;
+    return std::nullopt;
+  }
+  bool failed(const std::string& message) {
+    error_ = message;
+    return false;
+  }
+
+  std::string& error_;
+};
+
+}  // namespace
+
+std::optional<StyleSheet> parseStyleSheet(const std::string& text, std::string& error) {
+  return StyleReader(error).read(text);
 }
 
 }  // namespace mapkit

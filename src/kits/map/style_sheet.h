@@ -60,7 +60,9 @@ struct StyleSheet {
 };
 
 // Parses a style document; nullopt with `error` set when it is not valid JSON or breaks the
-// format above (unknown layer type or source layer, invalid expression, missing id).
+// format above (unknown layer type or source layer, invalid expression, missing id, a member of
+// another type than above, which the error names, or nesting past kMaxExpressionDepth). Never
+// throws.
 std::optional<StyleSheet> parseStyleSheet(const std::string& text, std::string& error);
 
 // "#rgb", "#rrggbb", "#rrggbbaa" or "rgba(r, g, b, a)"; nullopt otherwise.

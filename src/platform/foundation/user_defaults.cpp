@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "platform/foundation/atomic_file.h"
-#include "platform/foundation/base64.h"
+#include "platform/foundation/defaults_document.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/paths.h"
 
@@ -18,60 +18,6 @@ namespace foundation {
 namespace {
 
 using nlohmann::json;
-
-constexpr const char* kDataMember = "$data";
-// JSON has no spelling for these doubles; they are stored as tagged text.
-constexpr const char* kDoubleMember = "$double";
-
-json encode(const DefaultsValue& value) {
-  return std::visit(
-      [](const auto& v) -> json {
-        using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, Data>) {
-          return json{{kDataMember, base64Encode(v)}};
-        } else if constexpr (std::is_same_v<T, double>) {
-          if (std::isfinite(v)) return v;
-          return json{{kDoubleMember, std::isnan(v) ? "nan" : (v > 0 ? "inf" : "-inf")}};
-        } else {
-          return v;
-        }
-      },
-      value);
-}
-
-std::optional<DefaultsValue> decode(const json& value) {
-  switch (value.type()) {
-    case json::value_t::string:
-      return value.get<std::string>();
-    case json::value_t::boolean:
-      return value.get<bool>();
-    case json::value_t::number_integer:
-      return value.get<std::int64_t>();
-    case json::value_t::number_unsigned: {
-      auto u = value.get<std::uint64_t>();
-      if (u > static_cast<std::uint64_t>(INT64_MAX)) return static_cast<double>(u);
-      return static_cast<std::int64_t>(u);
-    }
-    case json::value_t::number_float:
-      return value.get<double>();
-    case json::value_t::object: {
-      if (value.size() != 1) return std::nullopt;
-      if (auto it = value.find(kDataMember); it != value.end() && it->is_string()) {
-        if (auto bytes = base64Decode(it->get_ref<const std::string&>())) return *bytes;
-        return std::nullopt;
-      }
-      if (auto it = value.find(kDoubleMember); it != value.end() && it->is_string()) {
-        const auto& text = it->get_ref<const std::string&>();
-        if (text == "nan") return std::nan("");
-        if (text == "inf") return HUGE_VAL;
-        if (text == "-inf") return -HUGE_VAL;
-      }
-      return std::nullopt;
-    }
-    default:
-      return std::nullopt;
-  }
-}
 
 std::string utcStamp() {
   std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -82,13 +28,20 @@ std::string utcStamp() {
   return buffer;
 }
 
-// Moves an unreadable store out of the way so that the app starts empty and the user's old
-// settings stay on disk for inspection.
-void moveAside(const std::filesystem::path& file, const std::string& reason) {
+// A free name for a copy of the store kept for inspection.
+std::filesystem::path asideName(const std::filesystem::path& file) {
   const std::string base = file.string() + ".corrupt-" + utcStamp();
   std::filesystem::path target = base;
   std::error_code ec;
   for (int n = 1; std::filesystem::exists(target, ec); ++n) target = base + "-" + std::to_string(n);
+  return target;
+}
+
+// Moves an unreadable store out of the way so that the app starts empty and the user's old
+// settings stay on disk for inspection.
+void moveAside(const std::filesystem::path& file, const std::string& reason) {
+  const auto target = asideName(file);
+  std::error_code ec;
   std::filesystem::rename(file, target, ec);
   if (ec) {
     log("UserDefaults: " + file.string() + " is unreadable (" + reason + ") and could not be moved aside (" +
@@ -97,6 +50,18 @@ void moveAside(const std::filesystem::path& file, const std::string& reason) {
     log("UserDefaults: " + file.string() + " is unreadable (" + reason + "); moved to " + target.string() +
         ", starting empty");
   }
+}
+
+// Keeps a copy of a store some of whose values could not be read; the others stay in use.
+void copyAside(const std::filesystem::path& file, const std::vector<std::string>& skippedKeys) {
+  std::string keys;
+  for (const auto& key : skippedKeys) keys += (keys.empty() ? "\"" : ", \"") + key + "\"";
+  const auto target = asideName(file);
+  std::error_code ec;
+  std::filesystem::copy_file(file, target, ec);
+  log("UserDefaults: skipped the unreadable values of " + keys + " in " + file.string() +
+      (ec ? "; could not keep a copy (" + ec.message() + ")"
+          : "; the original is kept as " + target.string()));
 }
 
 std::atomic<std::uint64_t> nextSerial{1};
@@ -137,26 +102,23 @@ void UserDefaults::load() {
     moveAside(file_, "read error");
     return;
   }
-  const json document = json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-  if (document.is_discarded() || !document.is_object()) {
-    moveAside(file_, document.is_discarded() ? "not JSON" : "not a JSON object");
+  std::string error;
+  auto document = parseDefaultsDocument(text.str(), error);
+  if (!document) {
+    moveAside(file_, error);
     return;
   }
-  std::map<std::string, DefaultsValue, std::less<>> loaded;
-  for (const auto& [key, value] : document.items()) {
-    auto decoded = decode(value);
-    if (!decoded) {
-      moveAside(file_, "unsupported value for \"" + key + "\"");
-      return;
-    }
-    loaded.emplace(key, std::move(*decoded));
+  std::lock_guard lock(mutex_);
+  values_ = std::move(document->values);
+  if (!document->skippedKeys.empty()) {
+    copyAside(file_, document->skippedKeys);
+    persistLocked();  // the file now holds what was kept, so the copy is made once
   }
-  values_ = std::move(loaded);
 }
 
 void UserDefaults::persistLocked() {
   json document = json::object();
-  for (const auto& [key, value] : values_) document[key] = encode(value);
+  for (const auto& [key, value] : values_) document[key] = encodeDefaultsValue(value);
   const std::string text = document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
   std::string error;
   if (!writeFileAtomically(file_, text, &error)) log("UserDefaults: could not save: " + error);

@@ -22,8 +22,11 @@ using DefaultsValue = std::variant<std::string, bool, std::int64_t, double, Data
 
 // A typed key-value store persisted as one JSON object (members are the keys; data values are
 // written as {"$data": "<base64>"}). Every change is written through at once with an atomic
-// replace. A missing file is an empty store; a file that cannot be read is moved aside as
-// "<file>.corrupt-<timestamp>", logged in one line, and the store starts empty.
+// replace. A missing file is an empty store. A value the store cannot hold (null, a list, ...)
+// is skipped and the other keys are kept: one log line names the skipped keys, the original
+// file is copied to "<file>.corrupt-<timestamp>" and the file is rewritten with what was kept.
+// A file that cannot be read as a whole is moved aside under that name, logged in one line,
+// and the store starts empty.
 // All members are safe to call from any thread.
 class UserDefaults {
  public:

@@ -2,6 +2,7 @@
 
 #include <expat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -16,38 +17,85 @@
 namespace location {
 namespace {
 
-// Parses an ISO 8601 time such as "2024-05-01T10:00:00Z", "…:00.250Z" or "…:00+02:00".
-std::optional<double> parseTime(const std::string& text) {
-  int year, month, day, hour, minute;
-  double second;
-  int consumed = 0;
-  if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%lf%n", &year, &month, &day, &hour, &minute, &second,
-                  &consumed) != 6) {
-    return std::nullopt;
+// Reads `count` decimal digits at `text[at]`, moving `at` past them.
+std::optional<int> digits(std::string_view text, std::size_t& at, int count) {
+  if (at + static_cast<std::size_t>(count) > text.size()) return std::nullopt;
+  int value = 0;
+  for (int i = 0; i < count; ++i) {
+    const char c = text[at++];
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
   }
-  std::tm tm{};
-  tm.tm_year = year - 1900;
-  tm.tm_mon = month - 1;
-  tm.tm_mday = day;
-  tm.tm_hour = hour;
-  tm.tm_min = minute;
-  double seconds = static_cast<double>(timegm(&tm)) + second;
-  const char* zone = text.c_str() + consumed;
-  if (*zone == 'Z' || *zone == '\0') return seconds;
-  int zoneHours, zoneMinutes;
-  if ((*zone == '+' || *zone == '-') && std::sscanf(zone + 1, "%2d:%2d", &zoneHours, &zoneMinutes) == 2) {
-    const double offset = zoneHours * 3600.0 + zoneMinutes * 60.0;
-    return *zone == '+' ? seconds - offset : seconds + offset;
-  }
-  return std::nullopt;
+  return value;
 }
 
+bool expect(std::string_view text, std::size_t& at, char c) {
+  if (at >= text.size() || text[at] != c) return false;
+  ++at;
+  return true;
+}
+
+std::string_view trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// Parses an ISO 8601 time such as "2024-05-01T10:00:00Z", "…:00.250Z", "…:00+02:00" or
+// "…:00" (read as UTC). Anything else, including out-of-range fields, is nullopt.
+std::optional<double> parseTime(std::string_view raw) {
+  const std::string_view text = trimmed(raw);
+  std::size_t at = 0;
+  const auto year = digits(text, at, 4);
+  if (!year || !expect(text, at, '-')) return std::nullopt;
+  const auto month = digits(text, at, 2);
+  if (!month || !expect(text, at, '-')) return std::nullopt;
+  const auto day = digits(text, at, 2);
+  if (!day || !(expect(text, at, 'T') || expect(text, at, 't'))) return std::nullopt;
+  const auto hour = digits(text, at, 2);
+  if (!hour || !expect(text, at, ':')) return std::nullopt;
+  const auto minute = digits(text, at, 2);
+  if (!minute || !expect(text, at, ':')) return std::nullopt;
+  const auto second = digits(text, at, 2);
+  if (!second) return std::nullopt;
+  double fraction = 0;
+  if (expect(text, at, '.') || expect(text, at, ',')) {
+    double scale = 0.1;
+    const std::size_t first = at;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at, scale /= 10)
+      fraction += (text[at] - '0') * scale;
+    if (at == first) return std::nullopt;
+  }
+  if (*month < 1 || *month > 12 || *day < 1 || *day > 31 || *hour > 23 || *minute > 59 || *second > 60)
+    return std::nullopt;
+  double offset = 0;
+  if (expect(text, at, 'Z') || expect(text, at, 'z')) {
+  } else if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+    const double sign = text[at++] == '+' ? 1 : -1;
+    const auto zoneHours = digits(text, at, 2);
+    expect(text, at, ':');
+    const auto zoneMinutes = digits(text, at, 2);
+    if (!zoneHours || !zoneMinutes || *zoneHours > 23 || *zoneMinutes > 59) return std::nullopt;
+    offset = sign * (*zoneHours * 3600.0 + *zoneMinutes * 60.0);
+  }
+  if (at != text.size()) return std::nullopt;
+  std::tm tm{};
+  tm.tm_year = *year - 1900;
+  tm.tm_mon = *month - 1;
+  tm.tm_mday = *day;
+  tm.tm_hour = *hour;
+  tm.tm_min = *minute;
+  tm.tm_sec = *second;
+  return static_cast<double>(timegm(&tm)) + fraction - offset;
+}
+
+// A finite decimal number, surrounding white space allowed.
 std::optional<double> parseNumber(const std::string& text) {
   std::istringstream in(text);
   double value;
   if (!(in >> value)) return std::nullopt;
   in >> std::ws;
-  if (!in.eof()) return std::nullopt;
+  if (!in.eof() || !std::isfinite(value)) return std::nullopt;
   return value;
 }
 
@@ -72,12 +120,24 @@ class GpxReader {
       fail(XML_ErrorString(XML_GetErrorCode(parser_)));
       throw GpxError(error_);
     }
-    if (track_.points.empty()) throw GpxError(source_ + ": the track has no points");
+    // A file with a recorded track replays it; one with only a planned route drives the route.
+    std::vector<Point>& points = trackPoints_.empty() ? routePoints_ : trackPoints_;
+    if (points.empty()) throw GpxError(source_ + ": the file has no track or route points");
+    assignTimes(points);
+    if (!error_.empty()) throw GpxError(error_);
+    for (const Point& point : points) track_.points.push_back(point.fix);
     deriveMotion();
     return std::move(track_);
   }
 
  private:
+  struct Point {
+    Location fix;
+    std::optional<double> time;
+    XML_Size line = 0;
+    const char* kind = "track point";
+  };
+
   static void onStart(void* self, const char* name, const char** attributes) {
     static_cast<GpxReader*>(self)->start(localName(name), attributes);
   }
@@ -92,16 +152,17 @@ class GpxReader {
       if (name != "gpx") return fail("not a GPX document");
       sawGpx_ = true;
     }
-    if (name != "trkpt") return;
+    if (point_ || (name != "trkpt" && name != "rtept")) return;
+    point_ = Point{};
+    point_->kind = name == "trkpt" ? "track point" : "route point";
     std::optional<double> lat, lon;
     for (const char** a = attributes; *a; a += 2) {
       if (std::strcmp(a[0], "lat") == 0) lat = parseNumber(a[1]);
       if (std::strcmp(a[0], "lon") == 0) lon = parseNumber(a[1]);
     }
     if (!lat || !lon || std::abs(*lat) > 90 || std::abs(*lon) > 180) {
-      return fail("track point without a valid lat and lon");
+      return fail(std::string(point_->kind) + " without a valid lat and lon");
     }
-    point_ = Point{};
     point_->fix = Location(*lat, *lon);
     point_->fix.horizontalAccuracy = kDefaultAccuracy;
     point_->line = XML_GetCurrentLineNumber(parser_);
@@ -109,7 +170,11 @@ class GpxReader {
 
   void end(std::string_view name) {
     if (!point_) return;
-    if (name == "trkpt") return finishPoint();
+    if (name == "trkpt" || name == "rtept") {
+      (name == "trkpt" ? trackPoints_ : routePoints_).push_back(*point_);
+      point_.reset();
+      return;
+    }
     const auto value = parseNumber(text_);
     if (name == "time") {
       const auto time = parseTime(text_);
@@ -123,14 +188,31 @@ class GpxReader {
     }
   }
 
-  void finishPoint() {
-    if (!point_->time) return fail("track point without a time", point_->line);
-    if (!track_.points.empty() && *point_->time < track_.points.back().timestamp) {
-      return fail("track point earlier than the one before it", point_->line);
+  // Timed points keep their times; a file whose points carry no times at all (a planned route,
+  // a track drawn on a map) is driven at a steady speed. Loggers that mix fractional-second
+  // precisions can step back by a fraction of a second: such a point takes the time before it.
+  void assignTimes(std::vector<Point>& points) {
+    const auto untimed = std::find_if(points.begin(), points.end(), [](const Point& p) { return !p.time; });
+    if (std::none_of(points.begin(), points.end(), [](const Point& p) { return p.time.has_value(); })) {
+      double time = 0;
+      for (std::size_t i = 0; i < points.size(); ++i) {
+        if (i > 0) time += points[i - 1].fix.distanceFrom(points[i].fix) / kUntimedSpeed;
+        points[i].fix.timestamp = time;
+      }
+      return;
     }
-    point_->fix.timestamp = *point_->time;
-    track_.points.push_back(point_->fix);
-    point_.reset();
+    if (untimed != points.end())
+      return fail(std::string(untimed->kind) + " without a time (other points have one)", untimed->line);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      double time = *points[i].time;
+      if (i > 0) {
+        const double before = points[i - 1].fix.timestamp;
+        if (time < before - kTimeJitter)
+          return fail(std::string(points[i].kind) + " earlier than the one before it", points[i].line);
+        time = std::max(time, before);
+      }
+      points[i].fix.timestamp = time;
+    }
   }
 
   // Points without speed or course take them from the step towards them (the first point from
@@ -156,16 +238,16 @@ class GpxReader {
   }
 
   static constexpr double kDefaultAccuracy = 5;
-
-  struct Point {
-    Location fix;
-    std::optional<double> time;
-    XML_Size line = 0;
-  };
+  // Points without times are driven at 13.9 m/s (50 km/h), a steady town driving speed.
+  static constexpr double kUntimedSpeed = 13.9;
+  // How far back in time a point may step before the file counts as out of order.
+  static constexpr double kTimeJitter = 1.0;
 
   std::string source_;
   XML_Parser parser_ = nullptr;
   GpxTrack track_;
+  std::vector<Point> trackPoints_;
+  std::vector<Point> routePoints_;
   std::optional<Point> point_;
   std::string text_;
   std::string error_;

@@ -17,9 +17,13 @@ class GpxError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The points of a GPX 1.1 track, in file order, timestamps in seconds since the Unix epoch.
-// Speed and course come from the file when it carries them, otherwise from the neighbouring
-// points.
+// The points of a GPX 1.0 or 1.1 file, in file order: its track points (<trk>), or its route
+// points (<rte>) when it has no track. Timestamps are in seconds since the Unix epoch; a file
+// whose points carry no times is driven at a steady 13.9 m/s (50 km/h) from time 0, and a point
+// less than a second earlier than the one before it takes that one's time. Speed and course come
+// from the file when it carries them, otherwise from the neighbouring points.
+// Errors (GpxError): not GPX, no points, a bad coordinate or number, a malformed or non-finite
+// time, some points timed and others not, a point a second or more earlier than the one before.
 struct GpxTrack {
   std::vector<Location> points;
 

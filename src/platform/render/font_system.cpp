@@ -7,30 +7,14 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 
 #include "platform/foundation/bundle.h"
+#include "platform/render/font_catalogue.h"
 
 namespace ui::fonts {
 namespace {
-
-struct CatalogueEntry {
-  std::string family;
-  FontWeight weight = FontWeight::regular;
-  bool condensed = false;
-  std::string file;
-};
-
-FontWeight weightFromName(const std::string& name) {
-  static const std::map<std::string, FontWeight> names{{"regular", FontWeight::regular},
-                                                       {"medium", FontWeight::medium},
-                                                       {"semibold", FontWeight::semibold},
-                                                       {"bold", FontWeight::bold},
-                                                       {"heavy", FontWeight::heavy}};
-  auto it = names.find(name);
-  return it == names.end() ? FontWeight::regular : it->second;
-}
 
 class FontSystem {
  public:
@@ -40,7 +24,7 @@ class FontSystem {
   }
 
   std::mutex mutex;
-  std::map<std::string, CatalogueEntry> entries;
+  std::map<std::string, CatalogueFace> entries;
   std::map<FontDesign, std::string> systemFamilies{{FontDesign::standard, "DejaVu Sans"},
                                                    {FontDesign::rounded, "DejaVu Sans"},
                                                    {FontDesign::monospaced, "DejaVu Sans Mono"}};
@@ -80,34 +64,20 @@ class FontSystem {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
       path = std::filesystem::path(VENDROSK_SOURCE_DIR) / "resources" / "fonts" / "catalogue.json";
-    std::ifstream in(path);
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-      std::fprintf(stderr, "font catalogue unreadable: %s\n", path.c_str());
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string error;
+    auto catalogue = parseFontCatalogue(text.str(), error);
+    if (!catalogue) {
+      // Text still lays out in the system families; only the named faces are missing.
+      std::fprintf(stderr, "font catalogue unreadable: %s: %s\n", path.c_str(), error.c_str());
       return;
     }
-    if (auto files = doc.find("files"); files != doc.end() && files->is_array())
-      for (const auto& file : *files)
-        if (file.is_string()) files_.push_back(file.get<std::string>());
-    if (auto system = doc.find("system"); system != doc.end() && system->is_object()) {
-      const std::pair<const char*, FontDesign> designs[] = {{"standard", FontDesign::standard},
-                                                            {"rounded", FontDesign::rounded},
-                                                            {"monospaced", FontDesign::monospaced}};
-      for (const auto& [key, design] : designs)
-        if (auto it = system->find(key); it != system->end() && it->is_string())
-          systemFamilies[design] = it->get<std::string>();
-    }
-    auto faces = doc.find("fonts");
-    if (faces == doc.end() || !faces->is_object()) return;
-    for (const auto& [name, face] : faces->items()) {
-      if (!face.is_object()) continue;
-      CatalogueEntry entry;
-      entry.family = face.value("family", "");
-      entry.weight = weightFromName(face.value("weight", "regular"));
-      entry.condensed = face.value("condensed", false);
-      entry.file = face.value("file", "");
-      entries[name] = entry;
-    }
+    files_ = std::move(catalogue->files);
+    catalogue->systemFamilies.merge(systemFamilies);
+    systemFamilies = std::move(catalogue->systemFamilies);
+    entries = std::move(catalogue->faces);
   }
 
   std::vector<std::string> files_;
@@ -197,7 +167,13 @@ std::string resolvedFile(const Font& font) {
 
 }  // namespace ui::fonts
 
-#if defined(__SANITIZE_ADDRESS__)
+// g++ says AddressSanitizer is on with __SANITIZE_ADDRESS__, clang with __has_feature.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VENDROSK_ADDRESS_SANITIZER
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(VENDROSK_ADDRESS_SANITIZER)
 // The font set lives until the process ends, and fontconfig and pango keep their caches behind
 // references a leak checker cannot follow; leaks inside those two libraries are theirs, not ours.
 extern "C" const char* __lsan_default_suppressions() {
