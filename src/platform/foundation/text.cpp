@@ -14,7 +14,8 @@ namespace {
 // Boundaries of user-perceived characters, as offsets into `text`.
 std::vector<std::int32_t> characterBoundaries(const icu::UnicodeString& text) {
   UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+  std::unique_ptr<icu::BreakIterator> it(
+      icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
   std::vector<std::int32_t> boundaries;
   if (U_FAILURE(status)) {
     // Without break data, fall back to code points.
@@ -39,7 +40,13 @@ std::string toUtf8(const icu::UnicodeString& text) {
   return out;
 }
 
-bool isAlphanumeric(UChar32 c) { return (U_GET_GC_MASK(c) & (U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK)) != 0; }
+icu::Locale icuLocale(std::string_view identifier) {
+  return identifier.empty() ? icu::Locale::getRoot() : icu::Locale(std::string(identifier).c_str());
+}
+
+bool isAlphanumeric(UChar32 c) {
+  return (U_GET_GC_MASK(c) & (U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK)) != 0;
+}
 
 }  // namespace
 
@@ -55,6 +62,28 @@ std::string firstCharacterUppercased(std::string_view text) {
   icu::UnicodeString first(unicode, 0, boundaries.size() > 1 ? boundaries[1] : unicode.length());
   first.toUpper(icu::Locale::getRoot());
   return toUtf8(first);
+}
+
+std::string uppercased(std::string_view text, std::string_view localeIdentifier) {
+  icu::UnicodeString unicode = fromUtf8(text);
+  unicode.toUpper(icuLocale(localeIdentifier));
+  return toUtf8(unicode);
+}
+
+std::string withFirstCharacterLowercased(std::string_view text, std::string_view localeIdentifier) {
+  if (text.empty()) return {};
+  const icu::UnicodeString unicode = fromUtf8(text);
+  const std::int32_t end = characterBoundaries(unicode)[1];
+  icu::UnicodeString first(unicode, 0, end);
+  first.toLower(icuLocale(localeIdentifier));
+  return toUtf8(first.append(unicode, end, unicode.length() - end));
+}
+
+std::string droppingLastCharacter(std::string_view text) {
+  if (text.empty()) return {};
+  const icu::UnicodeString unicode = fromUtf8(text);
+  const auto boundaries = characterBoundaries(unicode);
+  return toUtf8(icu::UnicodeString(unicode, 0, boundaries[boundaries.size() - 2]));
 }
 
 std::vector<std::string> alphanumericRuns(std::string_view text) {
@@ -78,7 +107,8 @@ std::vector<std::string> components(std::string_view text, std::string_view sepa
   std::vector<std::string> pieces;
   if (separator.empty()) return {std::string(text)};
   std::size_t start = 0;
-  for (std::size_t at; (at = text.find(separator, start)) != std::string_view::npos; start = at + separator.size())
+  for (std::size_t at; (at = text.find(separator, start)) != std::string_view::npos;
+       start = at + separator.size())
     pieces.emplace_back(text.substr(start, at - start));
   pieces.emplace_back(text.substr(start));
   return pieces;
