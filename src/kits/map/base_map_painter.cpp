@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 
 #include "kits/map/map_renderer.h"
 #include "platform/foundation/text.h"
@@ -339,9 +338,8 @@ class BasePainter {
   static void drawLabelText(ui::GraphicsContext& context, const std::string& text, const TextStyle& style,
                             ui::Point origin) {
     if (style.haloWidth > 0 && style.halo.alpha > 0) {
-      const double w = style.haloWidth, d = style.haloWidth * std::numbers::sqrt2 / 2;
-      for (auto [dx, dy] :
-           {std::pair{-w, 0.0}, {w, 0.0}, {0.0, -w}, {0.0, w}, {-d, -d}, {d, -d}, {-d, d}, {d, d}})
+      const double w = style.haloWidth;
+      for (auto [dx, dy] : {std::pair{-w, 0.0}, {w, 0.0}, {0.0, -w}, {0.0, w}})
         context.drawText(text, style.font, style.halo, ui::Point{origin.x + dx, origin.y + dy});
     }
     context.drawText(text, style.font, style.color, origin);
@@ -388,6 +386,8 @@ class BasePainter {
     const ui::Rect screen = ui::Rect{{0, 0}, t_.viewSize()};
     const double roughGlyphWidth = style.font.size * 0.45;
     std::vector<ui::Point> line;
+    // A street is usually cut into several ways of one name: each name is measured once.
+    std::map<std::string, ui::Size, std::less<>> sizes;
     for (auto index : roads_) {
       const geo::Road& road = region_.roads()[index];
       if (road.name.empty() || !plan.roadMask[static_cast<std::size_t>(road.roadClass)]) continue;
@@ -404,7 +404,9 @@ class BasePainter {
       const Json props = {{"class", std::string(geo::toString(road.roadClass))}, {"name", road.name}};
       const std::string text = labelText(layer, style, EvaluationContext{&props, zoom_});
       if (text.empty()) continue;
-      const ui::Size measured = ui::measureText(text, style.font);
+      auto [size, unmeasured] = sizes.try_emplace(text);
+      if (unmeasured) size->second = ui::measureText(text, style.font);
+      const ui::Size measured = size->second;
       // A name cut off by the edge of the screen reads as another name: it goes on a piece of
       // the road where it fits whole.
       std::optional<LinePlacement> at;
