@@ -26,6 +26,9 @@ constexpr double kBandMargin = 40;
 constexpr int kMaxBands = 4;
 // Room left free of text at either end of a street name's stretch of road (points).
 constexpr double kRoadLabelRunIn = 8;
+// How far a road may bend away from a straight line under its name, in text heights: a little
+// lets names sit on gently curving streets without leaving the road.
+constexpr double kRoadLabelBend = 0.25;
 // The same street name appears at most once within this distance (points).
 constexpr double kRoadLabelSpacing = 220;
 
@@ -411,7 +414,7 @@ class BasePainter {
       // the road where it fits whole.
       std::optional<LinePlacement> at;
       for (const auto& piece : clipLine(line, screen)) {
-        at = placeAlongLine(piece, measured.width + 2 * kRoadLabelRunIn);
+        at = placeAlongLine(piece, measured.width + 2 * kRoadLabelRunIn, measured.height * kRoadLabelBend);
         if (at && fitsInside(LabelBox{at->center, measured, at->angle}, screen)) break;
         at.reset();
       }
