@@ -49,6 +49,7 @@ TEST(RoadLabelPlacementTest, TheLabelTakesTheLongestStraightStretchThatFitsIt) {
   EXPECT_NEAR(at->center.x, 30, 0.1);
   EXPECT_NEAR(at->center.y, 95, 0.1);
   EXPECT_NEAR(std::abs(at->angle), kPi / 2, 0.01);
+  EXPECT_NEAR(at->length, 190, 0.1);
   // A zig-zag with no straight stretch as long as the text: no label rather than one across corners.
   EXPECT_FALSE(placeAlongLine({{0, 0}, {20, 20}, {40, 0}, {60, 20}, {80, 0}}, 40));
   EXPECT_FALSE(placeAlongLine({{0, 0}}, 1));

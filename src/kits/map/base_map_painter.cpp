@@ -387,7 +387,11 @@ class BasePainter {
     const BaseLayer& layer = *plan.layer;
     const TextStyle style = textStyle(layer);
     const ui::Rect screen = ui::Rect{{0, 0}, t_.viewSize()};
-    const double roughGlyphWidth = style.font.size * 0.45;
+    // Every glyph of a name is at least this wide: a stretch shorter than that for the whole
+    // name is passed over before any text is laid out.
+    const double narrowestGlyph = style.font.size * 0.25;
+    // Lines of text are well under one and a half font sizes high: bend enough for any of them.
+    const double roughBend = style.font.size * 1.5 * kRoadLabelBend;
     std::vector<ui::Point> line;
     // A street is usually cut into several ways of one name: each name is measured once.
     std::map<std::string, ui::Size, std::less<>> sizes;
@@ -395,15 +399,13 @@ class BasePainter {
       const geo::Road& road = region_.roads()[index];
       if (road.name.empty() || !plan.roadMask[static_cast<std::size_t>(road.roadClass)]) continue;
       line.clear();
-      double screenLength = 0;
-      for (auto node : road.nodes) {
-        line.push_back(t_.worldToScreen(region_.nodes()[node].world));
-        if (line.size() > 1)
-          screenLength +=
-              std::hypot(line.back().x - line[line.size() - 2].x, line.back().y - line[line.size() - 2].y);
-      }
-      // Most ways are far too short on screen for their name: skip them before any text work.
-      if (screenLength < roughGlyphWidth * static_cast<double>(road.name.size()) * 0.6) continue;
+      for (auto node : road.nodes) line.push_back(t_.worldToScreen(region_.nodes()[node].world));
+      const auto pieces = clipLine(line, screen);
+      double longest = 0;
+      for (const auto& piece : pieces)
+        if (const auto stretch = placeAlongLine(piece, 0, roughBend))
+          longest = std::max(longest, stretch->length);
+      if (longest < narrowestGlyph * static_cast<double>(road.name.size()) / 2) continue;
       const Json props = {{"class", std::string(geo::toString(road.roadClass))}, {"name", road.name}};
       const std::string text = labelText(layer, style, EvaluationContext{&props, zoom_});
       if (text.empty()) continue;
@@ -413,7 +415,7 @@ class BasePainter {
       // A name cut off by the edge of the screen reads as another name: it goes on a piece of
       // the road where it fits whole.
       std::optional<LinePlacement> at;
-      for (const auto& piece : clipLine(line, screen)) {
+      for (const auto& piece : pieces) {
         at = placeAlongLine(piece, measured.width + 2 * kRoadLabelRunIn, measured.height * kRoadLabelBend);
         if (at && fitsInside(LabelBox{at->center, measured, at->angle}, screen)) break;
         at.reset();

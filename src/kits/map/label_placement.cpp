@@ -127,8 +127,8 @@ std::optional<LinePlacement> placeAlongLine(const std::vector<ui::Point>& line, 
     const double chord = std::hypot(b.x - a.x, b.y - a.y);
     if (chord >= bestChord) {
       bestChord = chord;
-      best =
-          LinePlacement{{(a.x + b.x) / 2, (a.y + b.y) / 2}, readableAngle(std::atan2(b.y - a.y, b.x - a.x))};
+      best = LinePlacement{
+          {(a.x + b.x) / 2, (a.y + b.y) / 2}, readableAngle(std::atan2(b.y - a.y, b.x - a.x)), chord};
     }
     start = end;
   }

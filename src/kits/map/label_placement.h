@@ -48,6 +48,7 @@ class LabelCollisions {
 struct LinePlacement {
   ui::Point center;
   double angle = 0;
+  double length = 0;  // of the stretch
 };
 std::optional<LinePlacement> placeAlongLine(const std::vector<ui::Point>& line, double length,
                                             double tolerance = 2);
