@@ -20,16 +20,6 @@ std::shared_ptr<ui::TextField> focusedField() {
   return std::dynamic_pointer_cast<ui::TextField>(ui::firstResponder());
 }
 
-// The text without its last UTF-8 character.
-std::string dropLastCharacter(std::string text) {
-  while (!text.empty()) {
-    const auto byte = static_cast<unsigned char>(text.back());
-    text.pop_back();
-    if ((byte & 0xC0) != 0x80) break;  // stop after the lead byte
-  }
-  return text;
-}
-
 }  // namespace
 
 AppSession::AppSession(const Options& options) {
@@ -88,7 +78,7 @@ bool AppSession::pressKey(const std::string& name) {
   if (name == "return" || name == "enter" || name == "search") {
     field->simulateReturnKey();
   } else if (name == "backspace") {
-    field->simulateTyping(dropLastCharacter(field->text()));
+    field->deleteBackward();
   } else if (name == "escape") {
     field->resignFirstResponder();
   } else {

@@ -206,6 +206,12 @@ TEST_F(AppScreenTest, TypingGoesToTheFocusedFieldOnly) {
   EXPECT_TRUE(session.type("ino\xC3\xA9"));
   EXPECT_TRUE(session.pressKey("backspace"));
   EXPECT_EQ(field->text(), "Casino");
+  // Backspace takes a whole user-perceived character: an accent typed as a combining mark, a flag.
+  EXPECT_TRUE(session.type(" Cafe\u0301\U0001F1F2\U0001F1E8"));
+  EXPECT_TRUE(session.pressKey("backspace"));
+  EXPECT_EQ(field->text(), "Casino Cafe\u0301");
+  EXPECT_TRUE(session.pressKey("backspace"));
+  EXPECT_EQ(field->text(), "Casino Caf");
   EXPECT_FALSE(session.pressKey("f1"));
   EXPECT_TRUE(session.pressKey("escape"));
   EXPECT_FALSE(session.type("x"));

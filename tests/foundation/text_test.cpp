@@ -29,6 +29,45 @@ TEST(TextTest, FirstCharacterUpperCased) {
   for (const auto& [text, first] : cases) EXPECT_EQ(firstCharacterUppercased(text), first) << text;
 }
 
+// Labels, the style pill's initial and backspace all treat text as user-perceived characters.
+TEST(TextTest, UpperCasingInitialsAndBackspaceKeepWholeCharacters) {
+  struct Case {
+    const char* text;
+    const char* upper;
+    const char* initial;
+    const char* afterBackspace;
+  };
+  const Case cases[] = {
+      {"Sainte-D\u00e9vote", "SAINTE-D\u00c9VOTE", "S", "Sainte-D\u00e9vot"},
+      {"Dragonni\u00e8re", "DRAGONNI\u00c8RE", "D", "Dragonni\u00e8r"},
+      {"\u00e9t\u00e9", "\u00c9T\u00c9", "\u00c9", "\u00e9t"},
+      {"Stra\u00dfe", "STRASSE", "S", "Stra\u00df"},
+      {"e\u0301", "E\u0301", "E\u0301", ""},
+      {"Cafe\u0301", "CAFE\u0301", "C", "Caf"},
+      {"\U0001F1EB\U0001F1F7", "\U0001F1EB\U0001F1F7", "\U0001F1EB\U0001F1F7", ""},
+      {"a\U0001F468\u200D\U0001F469\u200D\U0001F467", "A\U0001F468\u200D\U0001F469\u200D\U0001F467", "A",
+       "a"},
+      {"\U0001F468\u200D\U0001F469\u200D\U0001F467x", "\U0001F468\u200D\U0001F469\u200D\U0001F467X",
+       "\U0001F468\u200D\U0001F469\u200D\U0001F467", "\U0001F468\u200D\U0001F469\u200D\U0001F467"},
+      {"x\u2764\uFE0F", "X\u2764\uFE0F", "X", "x"},
+      {"", "", "", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(uppercased(c.text), c.upper) << c.text;
+    EXPECT_EQ(firstCharacterUppercased(c.text), c.initial) << c.text;
+    EXPECT_EQ(droppingLastCharacter(c.text), c.afterBackspace) << c.text;
+  }
+}
+
+TEST(TextTest, CaseMappingFollowsTheLocale) {
+  EXPECT_EQ(uppercased("istanbul", "tr"), "\u0130STANBUL");
+  EXPECT_EQ(uppercased("istanbul"), "ISTANBUL");
+  EXPECT_EQ(withFirstCharacterLowercased("Turn left onto Rue Grimaldi"), "turn left onto Rue Grimaldi");
+  EXPECT_EQ(withFirstCharacterLowercased("\u00c9tienne \u00c9"), "\u00e9tienne \u00c9");
+  EXPECT_EQ(withFirstCharacterLowercased("I", "tr"), "\u0131");
+  EXPECT_EQ(withFirstCharacterLowercased(""), "");
+}
+
 TEST(TextTest, AlphanumericRunsSplitAtEverythingElse) {
   using Runs = std::vector<std::string>;
   EXPECT_EQ(join(alphanumericRuns("Spider In New York"), "-"), "Spider-In-New-York");

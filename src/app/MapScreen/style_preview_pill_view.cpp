@@ -1,27 +1,12 @@
 #include "app/MapScreen/style_preview_pill_view.h"
 
-#include <cctype>
-
 #include "app/MapScreen/press_feedback.h"
 #include "app/MapScreen/theme_font.h"
+#include "platform/foundation/text.h"
 #include "platform/render/image.h"
 #include "platform/ui/layout_constraint.h"
 
 namespace vendrosk {
-
-namespace {
-
-// The first character of a UTF-8 text, upper-cased when it is an ASCII letter.
-std::string initialOf(const std::string& name) {
-  if (name.empty()) return {};
-  const auto lead = static_cast<unsigned char>(name[0]);
-  const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  std::string initial = name.substr(0, length);
-  if (length == 1) initial[0] = static_cast<char>(std::toupper(lead));
-  return initial;
-}
-
-}  // namespace
 
 StylePreviewPillView::StylePreviewPillView(const ui::Rect& frame)
     : ThemedPanel(frame, {.rounded = 12, .square = 4}),
@@ -92,7 +77,7 @@ void StylePreviewPillView::updateStylePill(const MapStyle& style) {
   }
   thumbnail->setImage(nullptr);
   thumbnail->setBackgroundColor(style.theme.uiAccentColor);
-  thumbnailPlaceholderLabel->setText(initialOf(style.name));
+  thumbnailPlaceholderLabel->setText(foundation::firstCharacterUppercased(style.name));
   thumbnailPlaceholderLabel->setTextColor(style.theme.uiOnAccentColor);
   thumbnailPlaceholderLabel->setHidden(false);
 }

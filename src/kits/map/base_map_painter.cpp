@@ -2,13 +2,15 @@
 // lines, places and points of interest as text labels. Features of one layer go into one path
 // and are filled or stroked once. The picture is cut into horizontal bands painted in parallel
 // (each band only sees the features that reach it); labels go on last, in one pass, so that
-// their collision test sees the whole screen.
+// their collision test sees the whole screen: places and points of interest upright, street
+// names turned along their roads.
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
 #include "kits/map/map_renderer.h"
+#include "platform/foundation/text.h"
 #include "platform/render/band_painting.h"
 #include "platform/render/text.h"
 
@@ -22,6 +24,13 @@ constexpr double kMinVertexSpacing = 0.4;
 // Room around a band for wide lines that reach into it from features just outside.
 constexpr double kBandMargin = 40;
 constexpr int kMaxBands = 4;
+// Room left free of text at either end of a street name's stretch of road (points).
+constexpr double kRoadLabelRunIn = 8;
+// How far a road may bend away from a straight line under its name, in text heights: a little
+// lets names sit on gently curving streets without leaving the road.
+constexpr double kRoadLabelBend = 0.25;
+// The same street name appears at most once within this distance (points).
+constexpr double kRoadLabelSpacing = 220;
 
 // {"class": name} for every road and area class, built once.
 const Json& classProperties(std::string_view name) {
@@ -62,6 +71,11 @@ ui::LineJoin joinOf(const Json& v) {
   return ui::LineJoin::miter;
 }
 
+bool fitsInside(const LabelBox& box, const ui::Rect& rect) {
+  const auto corners = box.corners();
+  return std::all_of(corners.begin(), corners.end(), [&](ui::Point c) { return rect.contains(c); });
+}
+
 ui::Color darker(ui::Color c, double factor) {
   return ui::Color::rgba(c.red * factor, c.green * factor, c.blue * factor, c.alpha);
 }
@@ -83,7 +97,7 @@ class BasePainter {
   BasePainter(const MapTransform& t, const Style& style, const geo::Region& region)
       : t_(t), style_(style), region_(region), zoom_(t.camera().zoom) {}
 
-  void paint(ui::PixelBuffer& target, double scale) {
+  std::vector<PlacedLabel> paint(ui::PixelBuffer& target, double scale) {
     plan();
     // On dense screens unsmoothed edges hardly show, and fills and strokes cost half as much.
     antialias_ = scale >= 2 ? ui::Antialias::none : ui::Antialias::fast;
@@ -91,7 +105,8 @@ class BasePainter {
                      [&](ui::GraphicsContext& context, const ui::Rect& band) { paintBand(context, band); });
     ui::GraphicsContext context(target, scale);
     for (const auto& p : plans_)
-      if (p.layer->type == BaseLayerType::symbol) labels(context, *p.layer);
+      if (p.layer->type == BaseLayerType::symbol) labels(context, p);
+    return std::move(placed_);
   }
 
  private:
@@ -291,18 +306,57 @@ class BasePainter {
     context.stroke(path, p.color.withAlpha(p.color.alpha * p.opacity), p.line);
   }
 
-  void labels(ui::GraphicsContext& context, const BaseLayer& layer) {
-    const bool settlements = layer.sourceLayer == SourceLayer::placeLabel;
-    if (!settlements && layer.sourceLayer != SourceLayer::poiLabel) return;
+  // The text style of a symbol layer at the current zoom.
+  struct TextStyle {
+    ui::Font font;
+    ui::Color color;
+    ui::Color halo;
+    double haloWidth = 0;
+    bool upper = false;
+  };
+
+  TextStyle textStyle(const BaseLayer& layer) const {
     const double size = layer.number("text-size", zoom_, 12);
     const Json fontName = layer.value("text-font", zoom_);
-    const ui::Font font =
+    return TextStyle{
         (fontName.is_string() ? ui::Font::named(fontName.get<std::string>(), size) : std::nullopt)
-            .value_or(ui::Font::system(size, ui::FontWeight::semibold));
-    const ui::Color color = layer.color("text-color", zoom_, ui::Color::black());
-    const ui::Color halo = layer.color("text-halo-color", zoom_, ui::Color::clear());
-    const double haloWidth = layer.number("text-halo-width", zoom_, 0);
-    const bool upper = layer.value("text-transform", zoom_) == "uppercase";
+            .value_or(ui::Font::system(size, ui::FontWeight::semibold)),
+        layer.color("text-color", zoom_, ui::Color::black()),
+        layer.color("text-halo-color", zoom_, ui::Color::clear()),
+        layer.number("text-halo-width", zoom_, 0),
+        layer.value("text-transform", zoom_) == "uppercase",
+    };
+  }
+
+  // The label's text for a feature, or "" when the layer shows none for it.
+  static std::string labelText(const BaseLayer& layer, const TextStyle& style,
+                               const EvaluationContext& evaluation) {
+    const Json field = evaluate(layer.layout.value("text-field", Json{"get", "name"}), evaluation);
+    if (!field.is_string()) return {};
+    const auto& text = field.get_ref<const std::string&>();
+    return style.upper ? foundation::uppercased(text) : text;
+  }
+
+  // Text with its halo: copies in the halo colour around it keep it legible on any ground.
+  static void drawLabelText(ui::GraphicsContext& context, const std::string& text, const TextStyle& style,
+                            ui::Point origin) {
+    if (style.haloWidth > 0 && style.halo.alpha > 0) {
+      const double w = style.haloWidth;
+      for (auto [dx, dy] : {std::pair{-w, 0.0}, {w, 0.0}, {0.0, -w}, {0.0, w}})
+        context.drawText(text, style.font, style.halo, ui::Point{origin.x + dx, origin.y + dy});
+    }
+    context.drawText(text, style.font, style.color, origin);
+  }
+
+  void labels(ui::GraphicsContext& context, const LayerPlan& plan) {
+    const BaseLayer& layer = *plan.layer;
+    if (layer.sourceLayer == SourceLayer::road) {
+      if (layer.value("symbol-placement", zoom_) == "line") roadLabels(context, plan);
+      return;
+    }
+    const bool settlements = layer.sourceLayer == SourceLayer::placeLabel;
+    if (!settlements && layer.sourceLayer != SourceLayer::poiLabel) return;
+    const TextStyle style = textStyle(layer);
     const ui::Rect screen = ui::Rect{{0, 0}, t_.viewSize()};
     for (auto index : places_) {
       const geo::Place& place = region_.places()[index];
@@ -312,29 +366,74 @@ class BasePainter {
           {"class", place.categoryValue}, {"category", place.categoryKey}, {"name", place.name}};
       const EvaluationContext evaluation{&props, zoom_};
       if (!passesFilter(layer.filter, evaluation)) continue;
-      const Json field = evaluate(layer.layout.value("text-field", Json{"get", "name"}), evaluation);
-      if (!field.is_string() || field.get_ref<const std::string&>().empty()) continue;
-      std::string text = field.get<std::string>();
-      if (upper)
-        std::transform(text.begin(), text.end(), text.begin(),
-                       [](unsigned char c) { return std::toupper(c); });
       const ui::Point at = t_.worldToScreen(place.world);
       if (!screen.contains(at)) continue;
-      const ui::Size measured = ui::measureText(text, font);
+      const std::string text = labelText(layer, style, evaluation);
+      if (text.empty()) continue;
+      const ui::Size measured = ui::measureText(text, style.font);
       const ui::Rect box = ui::Rect::make(at.x - measured.width / 2, at.y - measured.height / 2,
                                           measured.width, measured.height);
       const ui::Rect padded =
           ui::Rect::make(box.minX() - 4, box.minY() - 2, box.width() + 8, box.height() + 4);
-      if (std::any_of(placedLabels_.begin(), placedLabels_.end(),
-                      [&](const ui::Rect& r) { return r.intersects(padded); }))
-        continue;
-      placedLabels_.push_back(padded);
-      if (haloWidth > 0 && halo.alpha > 0) {
-        for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}})
-          context.drawText(text, font, halo,
-                           ui::Point{box.minX() + dx * haloWidth, box.minY() + dy * haloWidth});
+      if (!collisions_.place(LabelBox::upright(padded))) continue;
+      placed_.push_back({text, LabelBox::upright(box)});
+      drawLabelText(context, text, style, box.origin);
+    }
+  }
+
+  // Street names along their roads, each turned to a straight stretch of its road that is long
+  // enough for it. A street cut into several ways is named once within kRoadLabelSpacing.
+  void roadLabels(ui::GraphicsContext& context, const LayerPlan& plan) {
+    const BaseLayer& layer = *plan.layer;
+    const TextStyle style = textStyle(layer);
+    const ui::Rect screen = ui::Rect{{0, 0}, t_.viewSize()};
+    // Every glyph of a name is at least this wide: a stretch shorter than that for the whole
+    // name is passed over before any text is laid out.
+    const double narrowestGlyph = style.font.size * 0.25;
+    // Lines of text are well under one and a half font sizes high: bend enough for any of them.
+    const double roughBend = style.font.size * 1.5 * kRoadLabelBend;
+    std::vector<ui::Point> line;
+    // A street is usually cut into several ways of one name: each name is measured once.
+    std::map<std::string, ui::Size, std::less<>> sizes;
+    for (auto index : roads_) {
+      const geo::Road& road = region_.roads()[index];
+      if (road.name.empty() || !plan.roadMask[static_cast<std::size_t>(road.roadClass)]) continue;
+      line.clear();
+      for (auto node : road.nodes) line.push_back(t_.worldToScreen(region_.nodes()[node].world));
+      const auto pieces = clipLine(line, screen);
+      double longest = 0;
+      for (const auto& piece : pieces)
+        if (const auto stretch = placeAlongLine(piece, 0, roughBend))
+          longest = std::max(longest, stretch->length);
+      if (longest < narrowestGlyph * static_cast<double>(road.name.size()) / 2) continue;
+      const Json props = {{"class", std::string(geo::toString(road.roadClass))}, {"name", road.name}};
+      const std::string text = labelText(layer, style, EvaluationContext{&props, zoom_});
+      if (text.empty()) continue;
+      auto [size, unmeasured] = sizes.try_emplace(text);
+      if (unmeasured) size->second = ui::measureText(text, style.font);
+      const ui::Size measured = size->second;
+      // A name cut off by the edge of the screen reads as another name: it goes on a piece of
+      // the road where it fits whole.
+      std::optional<LinePlacement> at;
+      for (const auto& piece : pieces) {
+        at = placeAlongLine(piece, measured.width + 2 * kRoadLabelRunIn, measured.height * kRoadLabelBend);
+        if (at && fitsInside(LabelBox{at->center, measured, at->angle}, screen)) break;
+        at.reset();
       }
-      context.drawText(text, font, color, box.origin);
+      if (!at) continue;
+      const LabelBox box{at->center, measured, at->angle};
+      const bool repeated = std::any_of(placed_.begin(), placed_.end(), [&](const PlacedLabel& p) {
+        return p.text == text &&
+               std::hypot(p.box.center.x - at->center.x, p.box.center.y - at->center.y) < kRoadLabelSpacing;
+      });
+      if (repeated) continue;
+      if (!collisions_.place({at->center, {measured.width + 6, measured.height + 2}, at->angle})) continue;
+      placed_.push_back({text, box});
+      context.save();
+      context.translate(at->center.x, at->center.y);
+      context.concat(ui::AffineTransform::rotation(at->angle));
+      drawLabelText(context, text, style, ui::Point{-measured.width / 2, -measured.height / 2});
+      context.restore();
     }
   }
 
@@ -347,19 +446,20 @@ class BasePainter {
   std::vector<geo::AreaIndex> areas_;
   std::vector<geo::RoadIndex> roads_;
   std::vector<geo::PlaceIndex> places_;
-  std::vector<ui::Rect> placedLabels_;
+  LabelCollisions collisions_;
+  std::vector<PlacedLabel> placed_;
 };
 
 }  // namespace
 
-void paintBaseMap(ui::PixelBuffer& target, double scale, const MapTransform& transform, const Style& style,
-                  const geo::Region& region) {
+std::vector<PlacedLabel> paintBaseMap(ui::PixelBuffer& target, double scale, const MapTransform& transform,
+                                      const Style& style, const geo::Region& region) {
   if (!style.isLoaded()) {
     // No design yet (or none could be loaded): a neutral ground so the map stays readable.
     ui::GraphicsContext(target, scale).paint(ui::Color::rgba(0.93, 0.92, 0.89));
-    return;
+    return {};
   }
-  BasePainter(transform, style, region).paint(target, scale);
+  return BasePainter(transform, style, region).paint(target, scale);
 }
 
 }  // namespace mapkit

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kits/map/annotations.h"
+#include "kits/map/label_placement.h"
 #include "kits/map/map.h"
 #include "kits/map/puck.h"
 #include "platform/render/graphics_context.h"
@@ -34,9 +35,10 @@ class MapRenderer {
   std::uint64_t baseRenders_ = 0;
 };
 
-// The design's layers for one camera into `target`, `scale` pixels per point (base_map_painter.cpp).
-void paintBaseMap(ui::PixelBuffer& target, double scale, const MapTransform& transform, const Style& style,
-                  const geo::Region& region);
+// The design's layers for one camera into `target`, `scale` pixels per point; returns the labels
+// it drew (base_map_painter.cpp).
+std::vector<PlacedLabel> paintBaseMap(ui::PixelBuffer& target, double scale, const MapTransform& transform,
+                                      const Style& style, const geo::Region& region);
 
 // Runtime layers, annotations and the puck (overlay_painter.cpp).
 void paintOverlays(ui::GraphicsContext& context, const MapTransform& transform, const Style& style,

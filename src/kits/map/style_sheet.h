@@ -31,7 +31,8 @@ namespace mapkit {
 //   line        line-color, line-width, line-opacity, line-dasharray (in line widths),
 //               line-cap, line-join
 //   symbol      text-field, text-size, text-font (a font name), text-transform ("uppercase"),
-//               text-color, text-halo-color, text-halo-width
+//               text-color, text-halo-color, text-halo-width; on the road source layer,
+//               symbol-placement "line" sets the road's name along the road
 enum class BaseLayerType { background, fill, line, symbol };
 enum class SourceLayer { none, water, landuse, building, road, placeLabel, poiLabel };
 

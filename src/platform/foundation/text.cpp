@@ -40,6 +40,10 @@ std::string toUtf8(const icu::UnicodeString& text) {
   return out;
 }
 
+icu::Locale icuLocale(std::string_view identifier) {
+  return identifier.empty() ? icu::Locale::getRoot() : icu::Locale(std::string(identifier).c_str());
+}
+
 bool isAlphanumeric(UChar32 c) {
   return (U_GET_GC_MASK(c) & (U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK)) != 0;
 }
@@ -58,6 +62,28 @@ std::string firstCharacterUppercased(std::string_view text) {
   icu::UnicodeString first(unicode, 0, boundaries.size() > 1 ? boundaries[1] : unicode.length());
   first.toUpper(icu::Locale::getRoot());
   return toUtf8(first);
+}
+
+std::string uppercased(std::string_view text, std::string_view localeIdentifier) {
+  icu::UnicodeString unicode = fromUtf8(text);
+  unicode.toUpper(icuLocale(localeIdentifier));
+  return toUtf8(unicode);
+}
+
+std::string withFirstCharacterLowercased(std::string_view text, std::string_view localeIdentifier) {
+  if (text.empty()) return {};
+  const icu::UnicodeString unicode = fromUtf8(text);
+  const std::int32_t end = characterBoundaries(unicode)[1];
+  icu::UnicodeString first(unicode, 0, end);
+  first.toLower(icuLocale(localeIdentifier));
+  return toUtf8(first.append(unicode, end, unicode.length() - end));
+}
+
+std::string droppingLastCharacter(std::string_view text) {
+  if (text.empty()) return {};
+  const icu::UnicodeString unicode = fromUtf8(text);
+  const auto boundaries = characterBoundaries(unicode);
+  return toUtf8(icu::UnicodeString(unicode, 0, boundaries[boundaries.size() - 2]));
 }
 
 std::vector<std::string> alphanumericRuns(std::string_view text) {

@@ -16,6 +16,18 @@ std::size_t characterCount(std::string_view text);
 // The first user-perceived character, upper-cased ("" for empty text; "8" for "8-bit").
 std::string firstCharacterUppercased(std::string_view text);
 
+// `text` upper-cased with the case rules of `localeIdentifier` ("" for language-neutral rules):
+// "Sainte-Dévote" -> "SAINTE-DÉVOTE", "straße" -> "STRASSE"; "i" becomes "İ" in "tr".
+std::string uppercased(std::string_view text, std::string_view localeIdentifier = {});
+
+// `text` with its first user-perceived character lower-cased under the rules of
+// `localeIdentifier`, the rest untouched ("Turn left onto Rue X" -> "turn left onto Rue X").
+std::string withFirstCharacterLowercased(std::string_view text, std::string_view localeIdentifier = {});
+
+// `text` without its last user-perceived character: what backspace leaves ("Cafe\u0301" -> "Caf",
+// a flag or a family emoji goes as a whole).
+std::string droppingLastCharacter(std::string_view text);
+
 // The runs of letters, marks and digits of `text`, in order; everything else separates them
 // and empty runs are dropped ("Spider In New York" -> Spider, In, New, York).
 std::vector<std::string> alphanumericRuns(std::string_view text);

@@ -1,5 +1,6 @@
 #include "platform/ui/text_field.h"
 
+#include "platform/foundation/text.h"
 #include "platform/render/graphics_context.h"
 #include "platform/ui/first_responder.h"
 
@@ -89,6 +90,11 @@ void TextField::simulateTyping(std::string text) {
   setNeedsDisplay();
   if (auto d = delegate_.lock()) d->textFieldDidChange(*this);
   sendActions(ControlEvent::editingChanged);
+}
+
+void TextField::deleteBackward() {
+  if (text_.empty()) return;
+  simulateTyping(foundation::droppingLastCharacter(text_));
 }
 
 void TextField::simulateReturnKey() {

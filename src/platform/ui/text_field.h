@@ -67,6 +67,9 @@ class TextField : public Control {
 
   // The user's typing: replaces the text, tells the delegate and sends editingChanged.
   void simulateTyping(std::string text);
+  // The keyboard's delete key: removes the last user-perceived character (a whole flag or
+  // accented letter), as typing would.
+  void deleteBackward();
   // The keyboard's return (Search) key: asks the delegate, then runs onReturn.
   void simulateReturnKey();
   std::function<void(TextField&)> onReturn;

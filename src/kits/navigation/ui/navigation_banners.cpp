@@ -5,6 +5,8 @@
 #include "kits/navigation/localization.h"
 #include "kits/navigation/ui/formatting.h"
 #include "platform/foundation/date.h"
+#include "platform/foundation/locale.h"
+#include "platform/foundation/text.h"
 #include "platform/render/image.h"
 
 namespace nav {
@@ -95,7 +97,10 @@ void TopBannerView::update(const RouteProgress& progress) {
   const bool soonAfter = after && upcoming->distance <= kNextManeuverDistance;
   if (soonAfter) {
     nextManeuverView_->setManeuver(after->maneuverType, after->maneuverDirection);
-    nextLabel_->setText(localizedFormat("nav_banner_then", "Then %@", {after->instruction}));
+    // The instruction goes mid-sentence: "Then turn left onto …", not "Then Turn left".
+    const std::string instruction = foundation::withFirstCharacterLowercased(
+        after->instruction, foundation::Locale::current().identifier);
+    nextLabel_->setText(localizedFormat("nav_banner_then", "Then %@", {instruction}));
   }
   if (nextBanner_->isHidden() == soonAfter) {
     nextBanner_->setHidden(!soonAfter);
