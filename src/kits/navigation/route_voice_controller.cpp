@@ -1,17 +1,18 @@
 #include "kits/navigation/route_voice_controller.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 
 #include "kits/navigation/localization.h"
+#include "platform/foundation/locale.h"
+#include "platform/foundation/text.h"
 
 namespace nav {
 namespace {
 
-std::string lowerFirst(std::string text) {
-  if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
-  return text;
+// The instruction goes mid-sentence ("In 200 m, turn left"), in the user's language rules.
+std::string lowerFirst(const std::string& text) {
+  return foundation::withFirstCharacterLowercased(text, foundation::Locale::current().identifier);
 }
 
 }  // namespace
