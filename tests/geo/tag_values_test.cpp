@@ -46,6 +46,26 @@ TEST(TagValuesTest, HeightAndLevels) {
   EXPECT_FALSE(geo::parseCount("many"));
 }
 
+TEST(TagValuesTest, TurnLanes) {
+  using enum geo::LaneTurn;
+  struct Case {
+    const char* text;
+    geo::TurnLanes lanes;
+  };
+  const Case cases[] = {
+      {"left|through;right|right", {{left}, {through, right}, {right}}},
+      {"through", {{through}}},
+      {"none|none|right", {{through}, {through}, {right}}},
+      {"left||", {{left}, {through}, {through}}},
+      {" slight_left ; left | merge_to_right ", {{slightLeft, left}, {mergeToRight}}},
+      {"sharp_right|reverse|sharp_left|merge_to_left|slight_right",
+       {{sharpRight}, {reverse}, {sharpLeft}, {mergeToLeft}, {slightRight}}},
+      {"left|straight", {}},
+      {"Left", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(geo::parseTurnLanes(c.text), c.lanes) << c.text;
+}
+
 TEST(TagValuesTest, FerryDuration) {
   struct Case {
     const char* text;

@@ -96,6 +96,53 @@ TEST(Router, InstructionsNameTheTurnAndTheRoad) {
   EXPECT_EQ(straight->legs[0].steps[1].maneuverType, nav::ManeuverType::newName);
 }
 
+TEST(Router, TurnsCarryTheLaneMarkingsOfTheRoadLeadingIn) {
+  // S-B is marked each way (driving north is against its node order B-S); N-B is one-way south
+  // with plain turn:lanes; W-B is two-way, where plain turn:lanes says no direction; B-E is bare.
+  const auto roads = drawRoads(
+      {
+          "    N    ",
+          "    v    ",
+          "W---B---E",
+          "    |    ",
+          "    S    ",
+      },
+      {.tags = {{"BS", "turn:lanes:backward=left|none|through;right turn:lanes:forward=through|through"},
+                {"NB", "turn:lanes=slight_left|through;right"},
+                {"WB", "turn:lanes=left|right"}}});
+  Router router(roads.graph);
+  struct Lane {
+    std::vector<nav::ManeuverDirection> indications;
+    bool usable;
+    bool operator==(const Lane&) const = default;
+  };
+  using enum nav::ManeuverDirection;
+  struct Case {
+    char from, to;
+    nav::ManeuverDirection turn;
+    std::vector<Lane> lanes;
+  };
+  const Case cases[] = {
+      {'S', 'W', left, {{{left}, true}, {{straight}, false}, {{straight, right}, false}}},
+      {'S', 'E', right, {{{left}, false}, {{straight}, false}, {{straight, right}, true}}},
+      // No lane marked exactly left: the one marked for a turn to the left leads the way.
+      {'N', 'E', left, {{{slightLeft}, true}, {{straight, right}, false}}},
+      {'W', 'S', right, {}},
+      {'E', 'S', left, {}},
+  };
+  for (const Case& c : cases) {
+    const auto route =
+        routeSetOf(router.calculate(between(roads.at.at(c.from), roads.at.at(c.to)))).mainRoute();
+    const auto& steps = route->legs[0].steps;
+    ASSERT_EQ(steps.size(), 3u) << c.from << c.to;
+    EXPECT_EQ(steps[1].maneuverDirection, c.turn) << c.from << c.to;
+    std::vector<Lane> lanes;
+    for (const auto& lane : steps[1].lanes) lanes.push_back({lane.indications, lane.usable});
+    EXPECT_EQ(lanes, c.lanes) << c.from << c.to;
+    EXPECT_TRUE(steps[0].lanes.empty() && steps[2].lanes.empty()) << c.from << c.to;
+  }
+}
+
 TEST(Router, ErrorsSayWhyThereIsNoRoute) {
   // X-Y is an island: no road joins it to the rest, and no other road is within snapping reach.
   const auto roads = drawRoads({

@@ -187,6 +187,9 @@ TEST_F(KitViewRolesTest, EveryRoleExistsAndShowsItsSettingsFromCreation) {
   window->setRootViewController(root);
   queue().runUntilIdle();
 
+  // Lane markings before the first turn, so that the lane strip shows.
+  useRoads(navuitest::kDetour, {.classes = {{"EF", geo::RoadClass::secondary}},
+                                .tags = {{"AB", "turn:lanes:forward=through|through;right"}}});
   const auto routes = routeBetween('A', 'F');
   nav::NavigationOptions options;
   options.navigationCore = provider_;

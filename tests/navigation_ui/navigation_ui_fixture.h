@@ -29,12 +29,17 @@ class NavigationUiTest : public ::testing::Test {
   void SetUp() override {
     queue().useVirtualClock(1000);
     ui::AppearanceStore::shared().reset();
-    roads_ = navtest::drawRoads(kDetour, {.classes = {{"EF", geo::RoadClass::secondary}}});
-    provider_ = std::make_shared<nav::NavigationProvider>(nav::CoreConfig{}, roads_.graph);
+    useRoads(kDetour, {.classes = {{"EF", geo::RoadClass::secondary}}});
   }
   void TearDown() override {
     queue().clear();
     ui::AppearanceStore::shared().reset();
+  }
+
+  // Navigates on these roads from now on.
+  void useRoads(const std::vector<std::string>& picture, const navtest::RoadTables& tables) {
+    roads_ = navtest::drawRoads(picture, tables);
+    provider_ = std::make_shared<nav::NavigationProvider>(nav::CoreConfig{}, roads_.graph);
   }
 
   static foundation::MainQueue& queue() { return foundation::MainQueue::main(); }

@@ -461,4 +461,50 @@ TEST_F(NavigationViewTest, StyleSettingsMadeBeforeTheViewsExistDressTheRenderedB
   EXPECT_EQ(pixelsNear(pixels, arrival.convertRectTo(arrival.bounds(), nullptr), accent), 0);
 }
 
+// A to D turns right at B off a street marked with three lanes and a 50 km/h limit, then left at
+// C off a street with neither.
+TEST_F(NavigationViewTest, TheLaneStripAndSpeedSignShowOnlyWhatTheRoadIsTaggedWith) {
+  useRoads(
+      {
+          "A-------B-------X",
+          "        |        ",
+          "        |        ",
+          "        C-------D",
+          "        |        ",
+          "        Y        ",
+      },
+      {.tags = {{"AB", "turn:lanes:forward=left|through|through;right maxspeed=50"}}});
+  const auto routes = routeBetween('A', 'D');
+  auto navigation = makeNavigation(routes);
+  present(navigation);
+  const auto& banner = *navigation->topBanner();
+  const auto usableLanes = [&] {
+    std::vector<bool> usable;
+    for (const auto& lane : banner.lanes()) usable.push_back(lane->isUsable());
+    return usable;
+  };
+
+  drive(routes, 2);
+  ASSERT_TRUE(navigation->routeProgress());
+  ASSERT_EQ(navigation->routeProgress()->stepIndex, 0u);
+  EXPECT_EQ(navigation->routeProgress()->upcomingStep()->maneuverDirection, nav::ManeuverDirection::right);
+  EXPECT_FALSE(banner.laneStrip()->isHidden());
+  EXPECT_EQ(usableLanes(), (std::vector<bool>{false, false, true}));
+  EXPECT_EQ(
+      banner.lanes()[2]->indications(),
+      (std::vector<nav::ManeuverDirection>{nav::ManeuverDirection::straight, nav::ManeuverDirection::right}));
+  for (const auto& lane : banner.lanes()) EXPECT_EQ(lane->superview(), banner.laneStrip().get());
+  EXPECT_EQ(navigation->speedLimitView()->speedLimit(), 50);
+
+  // Past B, on toward the turn at C.
+  for (int second = 0; second < 60 && navigation->routeProgress()->stepIndex == 0; ++second)
+    queue().advance(1);
+  ASSERT_EQ(navigation->routeProgress()->stepIndex, 1u);
+  EXPECT_EQ(navigation->routeProgress()->upcomingStep()->maneuverType, nav::ManeuverType::turn);
+  EXPECT_LE(navigation->routeProgress()->distanceToNextManeuver, nav::TopBannerView::kLaneDistance);
+  EXPECT_TRUE(banner.laneStrip()->isHidden());
+  EXPECT_TRUE(banner.lanes().empty());
+  EXPECT_EQ(navigation->speedLimitView()->speedLimit(), std::nullopt);
+}
+
 }  // namespace

@@ -51,6 +51,22 @@ std::optional<RoadClass> roadClassFromString(std::string_view name);
 // Travel direction allowed along a road's node order.
 enum class OneWay : std::uint8_t { no, forward, backward };
 
+// One way a lane is marked to go (`turn:lanes`); unmarked lanes ("none" or empty) go through.
+enum class LaneTurn : std::uint8_t {
+  through,
+  slightLeft,
+  left,
+  sharpLeft,
+  slightRight,
+  right,
+  sharpRight,
+  reverse,
+  mergeToLeft,
+  mergeToRight,
+};
+// The lanes of one direction of a road, left to right, each with the ways it is marked for.
+using TurnLanes = std::vector<std::vector<LaneTurn>>;
+
 // Whether cars may use a road: not at all, only to reach or leave a place on it (access=destination,
 // private, delivery, ...: never as a way through), or freely.
 enum class CarAccess : std::uint8_t { no, destination, yes };
@@ -65,6 +81,10 @@ struct Road {
   OneWay oneWay = OneWay::no;  // tagged, or implied by roundabouts and motorways
   bool roundabout = false;
   std::optional<double> maxSpeedKmh;  // only when tagged (mph converted)
+  // Lane markings in and against the node order, only when tagged: `turn:lanes` on one-way
+  // roads, `turn:lanes:forward` and `turn:lanes:backward` on either.
+  TurnLanes turnLanesForward;
+  TurnLanes turnLanesBackward;
   std::string name;
   std::string ref;
   std::vector<NodeIndex> nodes;  // at least two

@@ -154,6 +154,14 @@ OneWay oneWayOf(const osmium::TagList& tags, RoadClass roadClass, bool roundabou
   return (roundabout || roadClass == RoadClass::motorway) ? OneWay::forward : OneWay::no;
 }
 
+// The lane markings of one direction: its own `turn:lanes:forward`/`:backward`, or on a road
+// driven only that way the plain `turn:lanes`.
+TurnLanes turnLanesOf(const osmium::TagList& tags, const char* directionKey, bool onlyDirection) {
+  if (const char* v = tags.get_value_by_key(directionKey)) return parseTurnLanes(v);
+  if (const char* v = tags.get_value_by_key("turn:lanes"); v && onlyDirection) return parseTurnLanes(v);
+  return {};
+}
+
 std::optional<AreaClass> areaClassOf(const osmium::TagList& tags) {
   const std::string building = tagOrEmpty(tags, "building");
   if (!building.empty() && building != "no") return AreaClass::building;
@@ -291,6 +299,8 @@ class RegionBuilder : public osmium::handler::Handler {
     road.oneWay = oneWayOf(tags, road.roadClass,
                            road.roundabout || (road.isLink && road.roadClass == RoadClass::motorway));
     if (const char* speed = tags.get_value_by_key("maxspeed")) road.maxSpeedKmh = parseMaxSpeedKmh(speed);
+    road.turnLanesForward = turnLanesOf(tags, "turn:lanes:forward", road.oneWay == OneWay::forward);
+    road.turnLanesBackward = turnLanesOf(tags, "turn:lanes:backward", road.oneWay == OneWay::backward);
     road.name = tagOrEmpty(tags, "name");
     road.ref = tagOrEmpty(tags, "ref");
     road.nodes.reserve(way.nodes().size());

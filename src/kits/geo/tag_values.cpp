@@ -3,6 +3,8 @@
 #include <cctype>
 #include <charconv>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace geo {
 namespace {
@@ -24,7 +26,53 @@ std::optional<double> leadingNumber(std::string_view s, std::string_view& rest) 
   return value;
 }
 
+std::optional<LaneTurn> laneTurnOf(std::string_view word) {
+  static constexpr std::pair<std::string_view, LaneTurn> kWords[] = {
+      {"", LaneTurn::through},
+      {"none", LaneTurn::through},
+      {"through", LaneTurn::through},
+      {"slight_left", LaneTurn::slightLeft},
+      {"left", LaneTurn::left},
+      {"sharp_left", LaneTurn::sharpLeft},
+      {"slight_right", LaneTurn::slightRight},
+      {"right", LaneTurn::right},
+      {"sharp_right", LaneTurn::sharpRight},
+      {"reverse", LaneTurn::reverse},
+      {"merge_to_left", LaneTurn::mergeToLeft},
+      {"merge_to_right", LaneTurn::mergeToRight},
+  };
+  for (const auto& [text, turn] : kWords) {
+    if (text == word) return turn;
+  }
+  return std::nullopt;
+}
+
+// The pieces of `text` between `separator`s, trimmed (an empty text is one empty piece).
+std::vector<std::string_view> split(std::string_view text, char separator) {
+  std::vector<std::string_view> pieces;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = text.find(separator, start);
+    pieces.push_back(trim(text.substr(start, end == std::string_view::npos ? end : end - start)));
+    if (end == std::string_view::npos) return pieces;
+    start = end + 1;
+  }
+}
+
 }  // namespace
+
+TurnLanes parseTurnLanes(std::string_view value) {
+  TurnLanes lanes;
+  for (std::string_view laneText : split(value, '|')) {
+    std::vector<LaneTurn> lane;
+    for (std::string_view word : split(laneText, ';')) {
+      const auto turn = laneTurnOf(word);
+      if (!turn) return {};
+      lane.push_back(*turn);
+    }
+    lanes.push_back(std::move(lane));
+  }
+  return lanes;
+}
 
 std::optional<double> parseMaxSpeedKmh(std::string_view value) {
   value = trim(value);

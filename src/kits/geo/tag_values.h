@@ -3,6 +3,8 @@
 #include <optional>
 #include <string_view>
 
+#include "kits/geo/region.h"
+
 namespace geo {
 
 // Readers for the free-text values of OpenStreetMap tags. Each returns nothing for values it
@@ -20,5 +22,9 @@ std::optional<double> parseDurationSeconds(std::string_view value);
 
 // A plain non-negative integer count such as `building:levels` ("3", "3.5" rounds down).
 std::optional<int> parseCount(std::string_view value);
+
+// `turn:lanes`: lanes split by '|', the ways of one lane by ';' ("left|through;right|right").
+// "none" or nothing marks a lane that goes through. Any unknown word gives no lanes at all.
+TurnLanes parseTurnLanes(std::string_view value);
 
 }  // namespace geo

@@ -383,6 +383,13 @@ std::shared_ptr<const RoadGraph> RoadGraphBuilder::build() const {
     return it->second;
   };
   nameId("");
+  // Lane markings are kept once per road direction that has them; arcs point at them.
+  graph->laneSets_.emplace_back();
+  const auto laneSet = [&](const geo::TurnLanes& lanes) {
+    if (lanes.empty()) return std::uint32_t{0};
+    graph->laneSets_.push_back(lanes);
+    return static_cast<std::uint32_t>(graph->laneSets_.size() - 1);
+  };
 
   std::vector<std::uint32_t> arcRoads;
   ArcRanges roadArcs;
@@ -400,6 +407,8 @@ std::shared_ptr<const RoadGraph> RoadGraphBuilder::build() const {
     const float speedLimit =
         road.attributes.maxSpeedKmh ? static_cast<float>(*road.attributes.maxSpeedKmh) : 0.0f;
     const std::uint32_t name = nameId(road.attributes.name);
+    const std::uint32_t lanesForward = laneSet(road.attributes.lanesForward);
+    const std::uint32_t lanesBackward = laneSet(road.attributes.lanesBackward);
     std::size_t start = 0;
     for (std::size_t i = 1; i < road.nodes.size(); ++i) {
       if (!junction[road.nodes[i]]) continue;
@@ -433,8 +442,14 @@ std::shared_ptr<const RoadGraph> RoadGraphBuilder::build() const {
       const bool drivesForward = road.attributes.oneWay != geo::OneWay::backward;
       const bool drivesBackward = road.attributes.oneWay != geo::OneWay::forward;
       const auto first = static_cast<ArcId>(graph->arcs_.size());
-      if (drivesForward) graph->arcs_.push_back(forward);
-      if (drivesBackward) graph->arcs_.push_back(backward);
+      if (drivesForward) {
+        graph->arcs_.push_back(forward);
+        graph->arcLanes_.push_back(lanesForward);
+      }
+      if (drivesBackward) {
+        graph->arcs_.push_back(backward);
+        graph->arcLanes_.push_back(lanesBackward);
+      }
       arcRoads.resize(graph->arcs_.size(), roadNumber);
       graph->speedLimits_.resize(graph->arcs_.size(), speedLimit);
       if (drivesForward && drivesBackward) {
@@ -470,6 +485,8 @@ std::shared_ptr<const RoadGraph> RoadGraph::fromRegion(const geo::Region& region
     RoadAttributes attributes{road.roadClass, road.name.empty() ? road.ref : road.name, road.oneWay,
                               road.maxSpeedKmh, road.isLink};
     attributes.destinationOnly = road.carAccess == geo::CarAccess::destination;
+    attributes.lanesForward = road.turnLanesForward;
+    attributes.lanesBackward = road.turnLanesBackward;
     builderRoad[i] = builder.addRoad(nodesOf(road.nodes), std::move(attributes));
   }
   for (const geo::Ferry& ferry : region.ferries()) {

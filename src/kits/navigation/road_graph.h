@@ -30,6 +30,9 @@ struct RoadAttributes {
   // kFerrySpeedKmh.
   bool ferry = false;
   std::optional<double> crossingSeconds;
+  // Lane markings driving along the node order and against it (empty when untagged).
+  geo::TurnLanes lanesForward;
+  geo::TurnLanes lanesBackward;
 };
 
 inline constexpr double kFerrySpeedKmh = 10;
@@ -126,6 +129,8 @@ class RoadGraph {
 
   // The road's tagged speed limit.
   std::optional<double> speedLimitKmh(ArcId id) const;
+  // The road's lane markings in the arc's direction, left to right; empty when untagged.
+  const geo::TurnLanes& turnLanes(ArcId id) const { return laneSets_[arcLanes_[id]]; }
 
  private:
   friend class RoadGraphBuilder;
@@ -143,6 +148,8 @@ class RoadGraph {
   std::vector<std::uint32_t> zones_;                     // per arc
   std::vector<std::uint32_t> nodeZones_;                 // per junction
   std::vector<float> speedLimits_;                       // per arc, km/h, 0 when untagged
+  std::vector<std::uint32_t> arcLanes_;                  // per arc, index into laneSets_
+  std::vector<geo::TurnLanes> laneSets_;                 // the first one empty, for untagged arcs
   std::vector<std::pair<ArcId, ArcId>> forbiddenTurns_;  // sorted
   std::vector<std::pair<ArcId, ArcId>> viaCopyEntries_;  // sorted
   // One entry per straight piece of a road (its first drivable arc and the piece's index).

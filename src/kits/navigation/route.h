@@ -33,12 +33,19 @@ enum class ManeuverDirection { straight, slightRight, right, sharpRight, uTurn, 
 std::string_view toString(ManeuverType type);
 std::string_view toString(ManeuverDirection direction);
 
+// A lane of the road leading into a manoeuvre.
+struct Lane {
+  std::vector<ManeuverDirection> indications;  // the ways it is marked for; unmarked ones go straight
+  bool usable = false;                         // it leads the way the manoeuvre goes
+};
+
 struct RouteStep {
   ManeuverType maneuverType = ManeuverType::depart;
   ManeuverDirection maneuverDirection = ManeuverDirection::straight;
   location::Coordinate maneuverLocation;
   std::string roadName;                 // the road the step drives on (empty when unnamed)
   std::optional<double> speedLimitKmh;  // that road's tagged limit where the step starts
+  std::vector<Lane> lanes;              // left to right, of the road leading in; empty when untagged
   std::string instruction;
   double distance = 0;            // metres to the next manoeuvre
   double expectedTravelTime = 0;  // seconds

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "kits/navigation/lane_guidance.h"
 #include "kits/navigation/localization.h"
 #include "kits/navigation/router.h"
 #include "platform/location/angles.h"
@@ -148,6 +149,7 @@ std::shared_ptr<const Route> buildRoute(const RoadGraph& graph, const std::vecto
           step.maneuverDirection == ManeuverDirection::straight ? ManeuverType::newName : ManeuverType::turn;
       step.roadName = graph.name(out.name);
       step.speedLimitKmh = graph.speedLimitKmh(path.arcs[i]);
+      step.lanes = laneGuidance(graph.turnLanes(path.arcs[i - 1]), step.maneuverDirection);
       step.routeOffset = arcOffsets[i];
       step.instruction = instructionFor(step, 0, std::nullopt, false, out.ferry && !in.ferry);
       leg.steps.push_back(step);

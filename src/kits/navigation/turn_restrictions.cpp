@@ -75,6 +75,7 @@ std::vector<RoadGraphBuilder::ViaChain> RoadGraphBuilder::copyViaRoads(RoadGraph
         chain.copies.push_back(static_cast<ArcId>(graph.arcs_.size()));
         graph.arcs_.push_back(copy);
         graph.speedLimits_.push_back(graph.speedLimits_[arc]);
+        graph.arcLanes_.push_back(graph.arcLanes_[arc]);
         arcRoads.push_back(arcRoads[arc]);
       }
       chains.push_back(std::move(chain));

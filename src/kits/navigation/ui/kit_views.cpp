@@ -157,11 +157,14 @@ void ManeuverView::drawContent(ui::GraphicsContext& context, const ui::Rect& bou
   drawTurnArrow(context, bounds, direction_, primaryColor(), secondaryColor());
 }
 
-LaneView::LaneView(KitAppearance appearance, ManeuverDirection indication, bool usable)
-    : KitArrowView(std::move(appearance), 0.4), indication_(indication), usable_(usable) {}
+LaneView::LaneView(KitAppearance appearance, Lane lane)
+    : KitArrowView(std::move(appearance), 0.4), lane_(std::move(lane)) {}
 
 void LaneView::drawContent(ui::GraphicsContext& context, const ui::Rect& bounds) const {
-  drawTurnArrow(context, bounds, indication_, usable_ ? primaryColor() : secondaryColor(), std::nullopt);
+  for (ManeuverDirection indication : lane_.indications) {
+    drawTurnArrow(context, bounds, indication, lane_.usable ? primaryColor() : secondaryColor(),
+                  std::nullopt);
+  }
 }
 
 SpeedLimitView::SpeedLimitView(KitAppearance appearance)

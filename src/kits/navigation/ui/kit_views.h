@@ -95,17 +95,17 @@ class ManeuverView : public KitArrowView {
   ManeuverDirection direction_ = ManeuverDirection::straight;
 };
 
-// One lane at a junction: its arrow, in the primary colour when the lane leads the way to go.
+// One lane at a junction: an arrow for each way it is marked for, in the primary colour when the
+// lane leads the way to go.
 class LaneView : public KitArrowView {
  public:
-  LaneView(KitAppearance appearance, ManeuverDirection indication, bool usable);
-  ManeuverDirection indication() const { return indication_; }
-  bool isUsable() const { return usable_; }
+  LaneView(KitAppearance appearance, Lane lane);
+  const std::vector<ManeuverDirection>& indications() const { return lane_.indications; }
+  bool isUsable() const { return lane_.usable; }
   void drawContent(ui::GraphicsContext& context, const ui::Rect& bounds) const override;
 
  private:
-  ManeuverDirection indication_;
-  bool usable_;
+  Lane lane_;
 };
 
 // A round regulatory speed-limit sign; draws nothing while no limit is known.

@@ -21,24 +21,6 @@ constexpr double kNextBannerHeight = 44;
 constexpr double kStatusHeight = 34;
 constexpr double kTripBannerHeight = 84;
 
-// Which side of the road a manoeuvre leaves by: -1 left, 0 ahead, 1 right.
-int sideOf(ManeuverDirection direction) {
-  switch (direction) {
-    case ManeuverDirection::slightLeft:
-    case ManeuverDirection::left:
-    case ManeuverDirection::sharpLeft:
-    case ManeuverDirection::uTurn:
-      return -1;
-    case ManeuverDirection::slightRight:
-    case ManeuverDirection::right:
-    case ManeuverDirection::sharpRight:
-      return 1;
-    case ManeuverDirection::straight:
-      return 0;
-  }
-  return 0;
-}
-
 // The step after `progress`'s upcoming one within the leg, if any.
 const RouteStep* stepAfterUpcoming(const RouteProgress& progress) {
   const auto& steps = progress.currentLeg().steps;
@@ -109,20 +91,16 @@ void TopBannerView::update(const RouteProgress& progress) {
 }
 
 void TopBannerView::showLanes(const RouteStep* step, double distance) {
-  const bool shown = step && step->maneuverType == ManeuverType::turn && distance <= kLaneDistance;
+  // Only the road's own lane markings: a road without them shows no strip at all.
+  const bool shown =
+      step && step->maneuverType == ManeuverType::turn && !step->lanes.empty() && distance <= kLaneDistance;
   if (laneStrip_->isHidden() == shown) setNeedsLayout();
   laneStrip_->setHidden(!shown);
   for (const auto& lane : lanes_) lane->removeFromSuperview();
   lanes_.clear();
   if (!shown) return;
-  // A three-lane approach: the lane on the side of the turn leads the way.
-  const int side = sideOf(step->maneuverDirection);
-  const KitAppearance lane = laneStrip_->kitAppearance().child(role::kLaneArrow);
-  for (const auto& [indication, laneSide] : {std::pair{ManeuverDirection::left, -1},
-                                             {ManeuverDirection::straight, 0},
-                                             {ManeuverDirection::right, 1}}) {
-    lanes_.push_back(addTo<LaneView>(*laneStrip_, lane, indication, laneSide == side));
-  }
+  const KitAppearance appearance = laneStrip_->kitAppearance().child(role::kLaneArrow);
+  for (const Lane& lane : step->lanes) lanes_.push_back(addTo<LaneView>(*laneStrip_, appearance, lane));
 }
 
 void TopBannerView::setStatus(std::optional<std::string> status) {

@@ -1,6 +1,7 @@
 #include "kits/navigation/ui/navigation_view_controller.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "kits/navigation/localization.h"
 #include "kits/navigation/route_voice_controller.h"
@@ -294,6 +295,9 @@ void NavigationViewController::handleProgress(const RouteProgress& progress) {
   if (topBanner_) topBanner_->update(progress);
   if (bottomBanner_) bottomBanner_->update(progress);
   stepList_->update(progress);
+  const auto& limit = progress.currentStep().speedLimitKmh;
+  speedLimit_->setSpeedLimit(limit ? std::optional<int>(static_cast<int>(std::lround(*limit)))
+                                   : std::nullopt);
   if (options_.navigationCore && topBanner_) {
     topBanner_->setStatus(
         options_.navigationCore->tripSession().isRerouting()
