@@ -48,9 +48,12 @@ void HistoryRecorder::makeRoom() {
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(*directory_, error)) {
     if (entry.path().extension() != ".jsonl" || !entry.is_regular_file(error)) continue;
-    const auto bytes = entry.file_size(error);
-    recordings.push_back({entry.last_write_time(error), entry.path(), error ? 0 : bytes});
-    total += recordings.back().bytes;
+    std::error_code sizeError, timeError;
+    const auto bytes = entry.file_size(sizeError);
+    const auto written = entry.last_write_time(timeError);
+    if (sizeError || timeError) continue;
+    recordings.push_back({written, entry.path(), bytes});
+    total += bytes;
   }
   std::sort(recordings.begin(), recordings.end(), [](const Recording& a, const Recording& b) {
     return std::tie(a.written, a.path) < std::tie(b.written, b.path);
