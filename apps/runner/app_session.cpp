@@ -3,10 +3,8 @@
 #include <filesystem>
 
 #include "app/App/app_delegate.h"
-#include "kits/geo/region.h"
 #include "kits/map/map_view.h"
 #include "platform/foundation/main_queue.h"
-#include "platform/location/gpx_track.h"
 #include "platform/ui/first_responder.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/view_lookup.h"
@@ -22,21 +20,22 @@ std::shared_ptr<ui::TextField> focusedField() {
 
 }  // namespace
 
-AppSession::AppSession(const Options& options) {
+AppSession::AppSession(const Options& options, SessionInputs inputs) {
   if (options.home) {
+    // Everything the app writes stays inside the given home: a scripted run never touches the
+    // user's own data.
     std::filesystem::create_directories(*options.home / "tmp");
-    paths_.emplace(foundation::paths::Overrides{.home = *options.home, .temporary = *options.home / "tmp"});
+    paths_.emplace(foundation::paths::Overrides{.home = *options.home,
+                                                .applicationSupport = *options.home / "Application Support",
+                                                .temporary = *options.home / "tmp"});
     defaults_.emplace(*options.home);
   }
-  if (options.region) geo::Region::setSharedPath(options.region->string());
-
   const auto& provider = AppDelegate::navigationProvider();
-  // Reading the region and building its road network is the slow part of starting; it runs
-  // beside the launch, and whoever needs it first waits for it.
+  // Building the region's road network is the slow part of starting; it runs beside the
+  // launch, and whoever needs it first waits for it.
   preload_ = std::thread([provider] { provider->roadGraph(); });
-  if (options.gpx) {
-    provider->setLocationSource(
-        std::make_shared<location::GpxReplaySource>(location::GpxTrack::load(*options.gpx)));
+  if (inputs.track) {
+    provider->setLocationSource(std::make_shared<location::GpxReplaySource>(std::move(*inputs.track)));
   } else {
     // A phone standing still keeps reporting the same place, once a second.
     const location::Coordinate here = options.location;

@@ -11,6 +11,7 @@
 #include "platform/foundation/user_defaults.h"
 #include "platform/ui/event_dispatch.h"
 #include "runner/options.h"
+#include "runner/session_inputs.h"
 
 namespace vendrosk::runner {
 
@@ -19,7 +20,8 @@ namespace vendrosk::runner {
 // desktop window and the scripts produce it.
 class AppSession {
  public:
-  explicit AppSession(const Options& options);
+  // `inputs` are the files loadSessionInputs read for these options.
+  explicit AppSession(const Options& options, SessionInputs inputs = {});
   ~AppSession();
   AppSession(const AppSession&) = delete;
   AppSession& operator=(const AppSession&) = delete;

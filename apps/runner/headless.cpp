@@ -7,6 +7,7 @@
 #include "platform/foundation/main_queue.h"
 #include "runner/app_session.h"
 #include "runner/script.h"
+#include "runner/session_inputs.h"
 
 namespace vendrosk::runner {
 
@@ -24,12 +25,15 @@ int runHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     return 1;
   }
 
+  auto inputs = loadSessionInputs(options, err);
+  if (!inputs) return 2;
+
   auto& queue = foundation::MainQueue::main();
   queue.clear();
   queue.useVirtualClock(0);
   int code = 0;
   {
-    AppSession session(options);
+    AppSession session(options, std::move(*inputs));
     ScriptRunner runner(session, *options.out, options.effectiveScale());
     if (auto problem = runner.run(std::get<std::vector<Command>>(parsed))) {
       err << options.script->string() << ":" << problem->describe() << "\n";

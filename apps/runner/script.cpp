@@ -49,14 +49,19 @@ bool parseNumber(const std::string& word, double& out) {
   return error == std::errc() && end == word.data() + word.size() && std::isfinite(out);
 }
 
+// Longer waits and drags are typing mistakes: a day of virtual time already replays 86,400
+// location fixes, and a drag is played as 60 touch moves a second.
+constexpr double kLongestWait = 24 * 60 * 60;
+constexpr double kLongestDrag = 60;
+
 std::optional<std::string> checkArguments(const Command& c) {
   const auto& n = c.numbers;
   switch (c.kind) {
     case Kind::wait:
-      if (n[0] < 0) return "wait needs a duration of 0 seconds or more";
+      if (n[0] < 0 || n[0] > kLongestWait) return "wait needs a duration from 0 to 86400 seconds (a day)";
       break;
     case Kind::drag:
-      if (n[4] <= 0) return "drag needs a duration above 0 seconds";
+      if (n[4] <= 0 || n[4] > kLongestDrag) return "drag needs a duration above 0 and up to 60 seconds";
       break;
     case Kind::location:
       if (n[0] < -90 || n[0] > 90 || n[1] < -180 || n[1] > 180)

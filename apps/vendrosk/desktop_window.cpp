@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <iostream>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "platform/ui/renderer.h"
 #include "platform/ui/view.h"
 #include "runner/app_session.h"
+#include "runner/session_inputs.h"
 
 namespace vendrosk {
 
@@ -65,12 +67,14 @@ class ReviewNoteTimer final : public storekit::StoreReviewController::Observer {
 }  // namespace
 
 int runDesktopWindow(const runner::Options& options) {
+  auto inputs = runner::loadSessionInputs(options, std::cerr);
+  if (!inputs) return 2;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "vendrosk: cannot open a window: %s\n", SDL_GetError());
     return 3;
   }
   const double scale = options.effectiveScale();
-  runner::AppSession session(options);
+  runner::AppSession session(options, std::move(*inputs));
   const ui::Size size = session.window().bounds().size;
   const int width = static_cast<int>(size.width * scale), height = static_cast<int>(size.height * scale);
   SDL_Window* window =

@@ -25,6 +25,10 @@ TEST_F(AppScreenTest, ColdStartOpensAtStreetZoomAndTheFirstFixEasesThereOnce) {
   EXPECT_DOUBLE_EQ(map.cameraState().bearing, 0);
   EXPECT_DOUBLE_EQ(map.cameraState().pitch, 0);
   EXPECT_FALSE(inside.hasInitialZoomApplied());
+  // With no fix yet the camera shows the middle of the loaded region.
+  const auto middle = geo::toCoordinate(map.region()->bounds().center());
+  EXPECT_NEAR(map.cameraState().center.latitude, middle.latitude, 1e-9);
+  EXPECT_NEAR(map.cameraState().center.longitude, middle.longitude, 1e-9);
 
   map.setCamera({std::nullopt, 15.0, 40.0, 30.0});
   deliver(fixAt(kHarbour));

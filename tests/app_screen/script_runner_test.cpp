@@ -5,11 +5,13 @@
 #include <sstream>
 
 #include "app_screen_fixture.h"
+#include "platform/foundation/paths.h"
 #include "platform/render/pixel_buffer.h"
 #include "runner/app_session.h"
 #include "runner/headless.h"
 #include "runner/options.h"
 #include "runner/script.h"
+#include "runner/session_inputs.h"
 
 namespace vendrosk::testing {
 namespace {
@@ -34,6 +36,10 @@ TEST(ScriptTest, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
   EXPECT_EQ(commands[8].text, "locationButton");
   EXPECT_EQ(commands[10].kind, Command::Kind::carConnect);
   EXPECT_EQ(commands[12].kind, Command::Kind::quit);
+
+  // The longest allowed values and the poles and date line are accepted.
+  const auto edges = runner::parseScript("wait 86400\ndrag 1 2 3 4 60\nlocation -90 -180\nlocation 90 180\n");
+  ASSERT_TRUE(std::holds_alternative<std::vector<Command>>(edges)) << std::get<ScriptError>(edges).describe();
 }
 
 TEST(ScriptTest, TheFirstBadLineStopsWithItsNumber) {
@@ -46,9 +52,16 @@ TEST(ScriptTest, TheFirstBadLineStopsWithItsNumber) {
       {"wait 1\njump 3\n", 2, "unknown command 'jump'"},
       {"tap 10\n", 1, "expected: tap X Y"},
       {"# c\ntap 10 y\n", 2, "'y' is not a number"},
-      {"wait -1\n", 1, "0 seconds or more"},
-      {"drag 1 2 3 4 0\n", 1, "above 0 seconds"},
+      {"wait -1\n", 1, "from 0 to 86400 seconds"},
+      {"wait 1\nwait 86401\n", 2, "from 0 to 86400 seconds"},
+      {"wait 1e9\n", 1, "from 0 to 86400 seconds"},
+      {"drag 1 2 3 4 0\n", 1, "above 0 and up to 60 seconds"},
+      {"drag 1 2 3 4 60.5\n", 1, "above 0 and up to 60 seconds"},
+      {"\n\ndrag 1 2 3 4 1e300\n", 3, "above 0 and up to 60 seconds"},
       {"location 95 7\n", 1, "outside"},
+      {"location -90.5 7\n", 1, "outside"},
+      {"location 43 180.01\n", 1, "outside"},
+      {"location 43 -181\n", 1, "outside"},
       {"screenshot ../x.png\n", 1, "ending in .png"},
       {"screenshot frame.jpg\n", 1, "ending in .png"},
       {"type\n", 1, "expected: type TEXT"},
@@ -164,6 +177,85 @@ TEST_F(AppScreenTest, AScriptThatTapsAMissingViewStopsAtItsLine) {
   }
 }
 
+// A track or region file that cannot be used stops the run before the app starts, with the
+// file's own message, as a bad option does.
+TEST_F(AppScreenTest, ABadTrackOrRegionFileStopsTheRunWithItsMessage) {
+  runner::Options base;
+  base.headless = true;
+  base.script = env.root / "tour.txt";
+  base.out = env.root / "frames";
+  std::ofstream(*base.script) << "wait 1\nscreenshot a.png\n";
+  const auto file = [&](const char* name, const std::string& text) {
+    std::ofstream(env.root / name, std::ios::binary) << text;
+    return env.root / name;
+  };
+  std::ifstream monaco(std::filesystem::path(VENDROSK_SOURCE_DIR) / "data/regions/monaco.osm.pbf",
+                       std::ios::binary);
+  std::string truncated(4096, '\0');
+  monaco.read(truncated.data(), static_cast<std::streamsize>(truncated.size()));
+
+  const auto notGpx = file("page.gpx", "<?xml version=\"1.0\"?>\n<kml/>\n");
+  const auto badPoint =
+      file("bad.gpx", "<gpx>\n<trk><trkseg>\n<trkpt lat=\"x\" lon=\"7\"/>\n</trkseg></trk></gpx>\n");
+  const auto empty = file("empty.osm.pbf", "");
+  const auto damaged = file("damaged.osm.pbf", truncated);
+  const auto missing = env.root / "missing.osm.pbf";
+  struct Case {
+    std::optional<std::filesystem::path> gpx, region;
+    std::string says;
+  };
+  const Case cases[] = {
+      {notGpx, std::nullopt, notGpx.string() + ":2: not a GPX document"},
+      {badPoint, std::nullopt, badPoint.string() + ":3: track point without a valid lat and lon"},
+      {env.root / "none.gpx", std::nullopt, (env.root / "none.gpx").string() + ": cannot be opened"},
+      {std::nullopt, missing, missing.string() + ": no such file"},
+      {std::nullopt, empty, empty.string() + ": the file is empty"},
+      {std::nullopt, damaged, damaged.string() + ": could not be read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    runner::Options options = base;
+    options.gpx = c.gpx;
+    options.region = c.region;
+    std::ostringstream out, err;
+    EXPECT_EQ(runner::runHeadless(options, out, err), 2);
+    EXPECT_EQ(err.str().rfind("vendrosk: " + c.says, 0), 0u) << err.str();
+    EXPECT_EQ(out.str(), "") << "nothing ran";
+  }
+  EXPECT_FALSE(std::filesystem::exists(base.out->string()));
+}
+
+// A place outside the region still runs (the map is empty there) after one line saying where
+// the region is.
+TEST_F(AppScreenTest, ALocationOutsideTheRegionIsAWarningNamingTheRegionsBounds) {
+  env.defaults().set(settings_key::kHasCompletedOnboarding, true);
+  runner::Options options;
+  options.headless = true;
+  options.script = env.root / "wait.txt";
+  options.out = env.root / "frames";
+  std::ofstream(*options.script) << "wait 2\n";
+  struct Case {
+    location::Coordinate where;
+    bool warns;
+  };
+  for (const Case& c : {Case{runner::kDefaultLocation, false}, Case{{48.8584, 2.2945}, true}}) {
+    SCOPED_TRACE(c.where.latitude);
+    options.location = c.where;
+    std::ostringstream out, err;
+    EXPECT_EQ(runner::runHeadless(options, out, err), 0) << err.str();
+    if (!c.warns) {
+      EXPECT_EQ(err.str(), "");
+      continue;
+    }
+    const std::string said = err.str();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(said.rfind("vendrosk: warning: --location 48.85840,2.29450 is outside the region ", 0), 0u)
+        << said;
+    EXPECT_NE(said.find("monaco.osm.pbf (latitude 43.7"), std::string::npos) << said;
+    EXPECT_NE(said.find(", longitude 7.3"), std::string::npos) << said;
+  }
+}
+
 // During guidance the map screen's Cancel sits hidden under the navigation view; the name reaches
 // the navigation view's End button, which leaves guidance for the same preview (the map screen's
 // Cancel would drop the routes and log navigation_cancelled).
@@ -192,6 +284,17 @@ TEST_F(AppScreenTest, TapViewDuringGuidanceReachesTheNavigationViewsEndButton) {
   EXPECT_EQ(std::count(names.begin(), names.end(), "navigation_cancelled"), 0);
   // Now the map screen's own Cancel is the one in front.
   EXPECT_EQ(session.findView("cancelButton"), AdvancedViewControllerTestApi(*screen).cancelButton());
+}
+
+// Trip recordings, like settings and temporary files, go under --home and nowhere else.
+TEST_F(AppScreenTest, ASessionWithAHomeKeepsItsApplicationSupportThere) {
+  env.defaults().set(settings_key::kHasCompletedOnboarding, true);
+  runner::Options options;
+  options.home = env.root / "session-home";
+  runner::AppSession session(options);
+  const auto recordings = AppDelegate::historyRecordingDirectory();
+  EXPECT_EQ(recordings, *options.home / "Application Support/historyRecordings");
+  EXPECT_EQ(foundation::paths::temporaryDirectory(), *options.home / "tmp");
 }
 
 TEST_F(AppScreenTest, TypingGoesToTheFocusedFieldOnly) {
@@ -237,7 +340,11 @@ TEST_F(AppScreenTest, TheSessionsLocationComesFromTheFixedPlaceOrARecordedTrack)
     SCOPED_TRACE(c.gpx ? c.gpx->string() : "fixed");
     runner::Options options;
     options.gpx = c.gpx;
-    runner::AppSession session(options);
+    std::ostringstream messages;
+    auto inputs = runner::loadSessionInputs(options, messages);
+    ASSERT_TRUE(inputs) << messages.str();
+    EXPECT_EQ(messages.str(), "");
+    runner::AppSession session(options, std::move(*inputs));
     advance(10);
     auto screen = session.app().mapScreen();
     ASSERT_TRUE(screen);

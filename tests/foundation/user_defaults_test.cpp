@@ -212,6 +212,33 @@ TEST_F(UserDefaultsTest, AFailedWriteIsLoggedKeepsTheValueInMemoryAndLeavesTheOl
   EXPECT_EQ(UserDefaults(file()).string("k"), "old");
 }
 
+// Writes killed half way leave "defaults.json.tmp-XXXXXX" files. Opening the store removes ours once
+// a day old; a younger one may be another instance's write in progress, and other names are not ours.
+TEST_F(UserDefaultsTest, OpeningRemovesOnlyItsOwnTemporaryFilesOlderThanADay) {
+  namespace fs = std::filesystem;
+  writeRaw(file(), R"({"k":"v"})");
+  const auto now = fs::file_time_type::clock::now();
+  struct Case {
+    const char* name;
+    std::chrono::hours age;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"defaults.json.tmp-a1B2c3", std::chrono::hours(25), true},
+      {"defaults.json.tmp-Zz9Yy8", std::chrono::hours(24 * 30), true},
+      {"defaults.json.tmp-q7W8e9", std::chrono::hours(23), false},        // maybe being written now
+      {"defaults.json.tmp-notes.txt", std::chrono::hours(48), false},     // not a name we make
+      {"other.json.tmp-a1B2c3", std::chrono::hours(48), false},           // another file's
+      {"defaults.json.corrupt-20260101", std::chrono::hours(48), false},  // a kept copy
+  };
+  for (const Case& c : cases) {
+    writeRaw(folder / c.name, "{");
+    fs::last_write_time(folder / c.name, now - c.age);
+  }
+  EXPECT_EQ(UserDefaults(file()).string("k"), "v");
+  for (const Case& c : cases) EXPECT_EQ(fs::exists(folder / c.name), !c.removed) << c.name;
+}
+
 TEST_F(UserDefaultsTest, StandardFollowsTheScopedStoreThenTheHomeFolder) {
   TemporaryFolder home;
   paths::ScopedOverrides paths({.home = home.path()});

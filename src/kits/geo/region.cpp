@@ -111,6 +111,14 @@ void Region::setSharedPath(std::string path) {
   if (!state.region) state.path = std::move(path);
 }
 
+void Region::setShared(std::shared_ptr<const Region> region) {
+  auto& state = sharedState();
+  std::lock_guard lock(state.mutex);
+  if (state.region) return;
+  state.path = region->path();
+  state.region = std::move(region);
+}
+
 std::optional<std::string> Region::configureFromArguments(int argc, const char* const* argv) {
   std::optional<std::string> path;
   for (int i = 1; i < argc; ++i) {

@@ -200,6 +200,9 @@ class Region {
   static std::string sharedPath();
   // Chooses the file the shared region loads from (a command-line option); ignored once loaded.
   static void setSharedPath(std::string path);
+  // Makes a region the program loaded itself (to report its errors first) the shared one;
+  // ignored once the shared region is loaded.
+  static void setShared(std::shared_ptr<const Region> region);
   // Takes "--region <path>" or "--region=<path>" from a program's arguments (the last one wins)
   // as the shared path; returns the path taken, if any.
   static std::optional<std::string> configureFromArguments(int argc, const char* const* argv);

@@ -465,20 +465,19 @@ void RegionBuilder::read(Region& region, const std::string& path) {
 RegionLoadResult Region::load(const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec))
-    return {nullptr, "Region file '" + path + "' does not exist or is not a file"};
-  if (std::filesystem::file_size(path, ec) == 0 || ec)
-    return {nullptr, "Region file '" + path + "' is empty"};
+    return {nullptr, path + ": no such file, or not a regular file"};
+  if (std::filesystem::file_size(path, ec) == 0 || ec) return {nullptr, path + ": the file is empty"};
   auto region = std::make_shared<Region>();
   region->path_ = path;
   try {
     RegionBuilder::read(*region, path);
   } catch (const std::exception& e) {
-    return {nullptr, "Region file '" + path + "' could not be read: " + e.what()};
+    return {nullptr, path + ": could not be read: " + e.what()};
   } catch (...) {
-    return {nullptr, "Region file '" + path + "' could not be read"};
+    return {nullptr, path + ": could not be read"};
   }
   if (region->roads_.empty() && region->areas_.empty() && region->places_.empty())
-    return {nullptr, "Region file '" + path + "' contains no map data"};
+    return {nullptr, path + ": contains no map data"};
   return {std::move(region), {}};
 }
 

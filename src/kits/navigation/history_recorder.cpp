@@ -1,9 +1,12 @@
 #include "kits/navigation/history_recorder.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <iostream>
+#include <tuple>
+#include <vector>
 
 #include "platform/foundation/main_queue.h"
 
@@ -30,8 +33,43 @@ std::string wallClockStamp() {
 
 }  // namespace
 
-HistoryRecorder::HistoryRecorder(std::optional<std::filesystem::path> directory)
-    : directory_(std::move(directory)) {}
+HistoryRecorder::HistoryRecorder(std::optional<std::filesystem::path> directory, HistoryLimits limits)
+    : directory_(std::move(directory)), limits_(limits) {}
+
+void HistoryRecorder::makeRoom() {
+  namespace fs = std::filesystem;
+  struct Recording {
+    fs::file_time_type written;
+    fs::path path;
+    std::uintmax_t bytes;
+  };
+  std::vector<Recording> recordings;
+  std::uintmax_t total = 0;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(*directory_, error)) {
+    if (entry.path().extension() != ".jsonl" || !entry.is_regular_file(error)) continue;
+    std::error_code sizeError, timeError;
+    const auto bytes = entry.file_size(sizeError);
+    const auto written = entry.last_write_time(timeError);
+    if (sizeError || timeError) continue;
+    recordings.push_back({written, entry.path(), bytes});
+    total += bytes;
+  }
+  std::sort(recordings.begin(), recordings.end(), [](const Recording& a, const Recording& b) {
+    return std::tie(a.written, a.path) < std::tie(b.written, b.path);
+  });
+  const std::uintmax_t roomForBytes =
+      limits_.folderBytes > limits_.fileBytes ? limits_.folderBytes - limits_.fileBytes : 0;
+  const std::size_t roomForFiles = limits_.folderFiles > 0 ? limits_.folderFiles - 1 : 0;
+  std::size_t count = recordings.size();
+  for (const auto& oldest : recordings) {
+    if (count <= roomForFiles && total <= roomForBytes) break;
+    if (fs::remove(oldest.path, error)) {
+      --count;
+      total -= oldest.bytes;
+    }
+  }
+}
 
 void HistoryRecorder::beginSession(const std::string& kind) {
   endSession();
@@ -43,6 +81,7 @@ void HistoryRecorder::beginSession(const std::string& kind) {
               << error.message() << "\n";
     return;
   }
+  makeRoom();
   const auto path =
       *directory_ / (wallClockStamp() + "-" + std::to_string(++sequence_) + "-" + kind + ".jsonl");
   file_.open(path, std::ios::out | std::ios::trunc);
@@ -51,6 +90,7 @@ void HistoryRecorder::beginSession(const std::string& kind) {
     return;
   }
   currentFile_ = path;
+  written_ = 0;
   write({{"type", "session"}, {"kind", kind}, {"timestamp", foundation::MainQueue::main().now()}});
 }
 
@@ -74,7 +114,15 @@ void HistoryRecorder::recordEvent(const NavigationEvent& event) {
 
 void HistoryRecorder::write(const nlohmann::json& line) {
   if (!file_.is_open()) return;
-  file_ << line.dump() << '\n';
+  const std::string text = line.dump() + '\n';
+  if (written_ + text.size() > limits_.fileBytes) {
+    std::cerr << "History recording stopped: " << currentFile_->string() << " reached "
+              << limits_.fileBytes / 1'000'000.0 << " MB\n";
+    file_.close();
+    return;
+  }
+  written_ += text.size();
+  file_ << text;
   file_.flush();
   if (!file_) {
     std::cerr << "History recording stopped: write to " << currentFile_->string() << " failed\n";

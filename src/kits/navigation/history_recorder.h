@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -10,12 +11,22 @@
 
 namespace nav {
 
+// How much history is kept. A standing phone reports once a second, about 26 MB a day, so one
+// trip's file stops growing at a cap, and the oldest files go when a new trip would overfill
+// the folder.
+struct HistoryLimits {
+  std::uintmax_t fileBytes = 5'000'000;
+  std::uintmax_t folderBytes = 50'000'000;
+  std::size_t folderFiles = 100;
+};
+
 // Writes each trip session as a JSON-lines file in a directory (created when needed): one line
-// per location and per event. Without a directory it records nothing. Write failures are
-// reported on standard error and never stop navigation.
+// per location and per event. Without a directory it records nothing. Write failures, and a
+// trip reaching the size cap, stop that trip's recording with one line on standard error and
+// never stop navigation.
 class HistoryRecorder {
  public:
-  explicit HistoryRecorder(std::optional<std::filesystem::path> directory);
+  explicit HistoryRecorder(std::optional<std::filesystem::path> directory, HistoryLimits limits = {});
 
   // Closes the current file, if any, and opens a new one named after the time and `kind`.
   void beginSession(const std::string& kind);
@@ -30,8 +41,12 @@ class HistoryRecorder {
 
  private:
   void write(const nlohmann::json& line);
+  // Removes the oldest recordings until one more full file fits within the limits.
+  void makeRoom();
 
   std::optional<std::filesystem::path> directory_;
+  HistoryLimits limits_;
+  std::uintmax_t written_ = 0;  // bytes in the current file
   std::optional<std::filesystem::path> currentFile_;
   std::ofstream file_;
   int sequence_ = 0;

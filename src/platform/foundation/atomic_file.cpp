@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -21,6 +23,17 @@ bool fail(std::string* error, std::string message) {
 
 std::string describe(const std::string& what, int err) {
   return what + ": " + std::strerror(err);
+}
+
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr std::size_t kTemporarySuffixLength = 6;  // mkostemp's XXXXXX
+
+bool isTemporaryOf(const std::string& name, const std::string& target) {
+  if (name.size() != target.size() + kTemporaryMark.size() + kTemporarySuffixLength) return false;
+  if (!name.starts_with(target) || name.compare(target.size(), kTemporaryMark.size(), kTemporaryMark) != 0)
+    return false;
+  return std::all_of(name.end() - kTemporarySuffixLength, name.end(),
+                     [](unsigned char c) { return std::isalnum(c) != 0; });
 }
 
 bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
@@ -55,7 +68,7 @@ bool writeFileAtomically(const std::filesystem::path& path, std::span<const std:
   std::filesystem::create_directories(folder, ec);
   if (ec) return fail(error, "create " + folder.string() + ": " + ec.message());
 
-  std::string temp = (folder / (path.filename().string() + ".tmp-XXXXXX")).string();
+  std::string temp = (folder / (path.filename().string() + std::string(kTemporaryMark) + "XXXXXX")).string();
   int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return fail(error, describe("create " + temp, errno));
 
@@ -83,6 +96,19 @@ bool writeFileAtomically(const std::filesystem::path& path, std::span<const std:
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view text, std::string* error) {
   return writeFileAtomically(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
                              error);
+}
+
+void removeAbandonedTemporaryFiles(const std::filesystem::path& path, std::chrono::hours age) {
+  namespace fs = std::filesystem;
+  const auto folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  const std::string target = path.filename().string();
+  const auto cutoff = fs::file_time_type::clock::now() - age;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    if (!entry.is_regular_file(ec) || !isTemporaryOf(entry.path().filename().string(), target)) continue;
+    const auto written = entry.last_write_time(ec);
+    if (!ec && written < cutoff) fs::remove(entry.path(), ec);
+  }
 }
 
 ScopedWriteFailure::ScopedWriteFailure() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -15,6 +16,12 @@ bool writeFileAtomically(const std::filesystem::path& path, std::span<const std:
                          std::string* error = nullptr);
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view text,
                          std::string* error = nullptr);
+
+// Deletes the temporary files that writes of `path` left behind when the process was killed
+// mid-write, once older than `age`: a younger one may belong to another process writing now.
+// Only names of the form "<file name>.tmp-XXXXXX" in the file's folder are touched.
+void removeAbandonedTemporaryFiles(const std::filesystem::path& path,
+                                   std::chrono::hours age = std::chrono::hours(24));
 
 // While alive, every atomic write fails as a full disk would (tests of write-failure paths).
 class ScopedWriteFailure {

@@ -84,6 +84,8 @@ UserDefaults& UserDefaults::standard() {
 }
 
 UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)), serial_(nextSerial++) {
+  // Writes cut short by a kill leave their temporary files; nothing else ever removes them.
+  removeAbandonedTemporaryFiles(file_);
   load();
 }
 

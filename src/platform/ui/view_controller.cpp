@@ -157,8 +157,11 @@ void ViewController::present(const std::shared_ptr<ViewController>& controller, 
   controller->view();
   Window* w = window();
   if (w) controller->buildContainer(*w);
-  auto finish = [controller, animated, completion = std::move(completion)] {
-    controller->finishPresentation(animated, completion);
+  // Weak: the animation that runs `finish` lives on the controller's own container, and a strong
+  // capture would keep both alive when the app goes away mid-transition.
+  auto finish = [weak = std::weak_ptr<ViewController>(controller), animated,
+                 completion = std::move(completion)] {
+    if (auto presented = weak.lock()) presented->finishPresentation(animated, completion);
   };
   if (!animated || !controller->container_) {
     afterTransition(animated, finish);
@@ -231,7 +234,7 @@ void ViewController::dismissPresented(bool animated, std::function<void()> compl
   }
   target->phase_ = Phase::dismissing;
   std::weak_ptr<ViewController> weak = weak_from_this();
-  auto finish = [weak, target, animated, completion = std::move(completion)] {
+  auto finish = [weak, animated, completion = std::move(completion)] {
     if (auto self = weak.lock()) self->finishDismissal(animated, completion);
   };
   auto container = target->container_;
