@@ -174,6 +174,7 @@ TEST_F(NavigationHandOverTest, BannerTextsFitAndWearTheThemesFontInEveryTheme) {
     const auto& banner = *navigation->topBanner();
     banner.primaryLabel()->setText("Turn right onto Boulevard Princesse Charlotte");
     banner.secondaryLabel()->setText("Avenue Princesse Grace");
+    banner.nextLabel()->setText("Then turn sharp right onto Quai Albert 1er");
     navigation->wayNameLabel()->setText("Boulevard de la Princesse Charlotte");
     navigation->wayNameView()->setHidden(false);
     ui::simulateTap(*navigation->floatingStackView()->arrangedSubviews().front());  // Overview
@@ -181,6 +182,7 @@ TEST_F(NavigationHandOverTest, BannerTextsFitAndWearTheThemesFontInEveryTheme) {
     window().layoutNow();
     EXPECT_TRUE(showsAllOf(*banner.primaryLabel()));
     EXPECT_TRUE(showsAllOf(*banner.secondaryLabel()));
+    EXPECT_TRUE(showsAllOf(*banner.nextLabel()));
     EXPECT_TRUE(showsAllOf(*navigation->wayNameLabel()));
     ASSERT_FALSE(navigation->resumeButton()->isHidden());
     EXPECT_FALSE(

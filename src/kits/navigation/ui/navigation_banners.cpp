@@ -55,6 +55,8 @@ TopBannerView::TopBannerView(ui::UserInterfaceIdiom idiom)
   nextManeuverView_ =
       addTo<ManeuverView>(*nextBanner_, nextBanner_->kitAppearance().child(role::kManeuverArrow));
   nextLabel_ = addTo<KitLabel>(*nextBanner_, nextBanner_->kitAppearance().child(role::kNextInstructionText));
+  nextLabel_->setAdjustsFontSizeToFitWidth(true);
+  nextLabel_->setMinimumScaleFactor(kMinimumTextScale);
   nextBanner_->setHidden(true);
 
   statusBanner_ = addTo<KitPanel>(*this, container.child(role::kStatusBanner));
