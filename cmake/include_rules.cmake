@@ -12,6 +12,7 @@ set(VENDROSK_LAYER_kits/analytics platform/foundation)
 set(VENDROSK_LAYER_kits/geo platform/location)
 set(VENDROSK_LAYER_kits/map kits/geo platform/ui)
 set(VENDROSK_LAYER_kits/navigation kits/geo)
+set(VENDROSK_LAYER_kits/search kits/geo)
 set(VENDROSK_LAYER_kits/navigation/ui kits/navigation kits/map)
 # The app's folders are one library and may include one another.
 set(VENDROSK_APP_FOLDERS app/App app/Styles app/MapScreen)

@@ -101,5 +101,30 @@ TEST(TextTest, ComponentsAndIntegerValues) {
   for (const auto& [text, value] : values) EXPECT_EQ(integerValue(text), value) << text;
 }
 
+TEST(TextTest, FoldedWordsIgnoreCaseAndAccents) {
+  EXPECT_EQ(foldedWords("Église Sainte-Dévote"),
+            (std::vector<std::u32string>{U"eglise", U"sainte", U"devote"}));
+  // A precomposed letter and a letter with a combining accent fold alike; "ß" folds to "ss".
+  EXPECT_EQ(foldedWords("Cafe\u0301 CAFÉ Straße"),
+            (std::vector<std::u32string>{U"cafe", U"cafe", U"strasse"}));
+  EXPECT_EQ(foldedWords("12, rue  Grimaldi"), (std::vector<std::u32string>{U"12", U"rue", U"grimaldi"}));
+  EXPECT_TRUE(foldedWords(" \t-, ").empty());
+}
+
+TEST(TextTest, RecognisesMalformedUtf8) {
+  for (const char* good : {"", "Café", "\xf0\x9f\x87\xb2\xf0\x9f\x87\xa8"})
+    EXPECT_TRUE(isValidUtf8(good)) << good;
+  // A stray continuation byte, a truncated sequence, an overlong slash and an encoded surrogate.
+  for (const char* bad : {"\x80", "caf\xc3", "\xc0\xaf", "\xed\xa0\x80"})
+    EXPECT_FALSE(isValidUtf8(bad)) << bad;
+}
+
+TEST(TextTest, FirstCharacterUpperCasedInPlace) {
+  EXPECT_EQ(withFirstCharacterUppercased("place of worship"), "Place of worship");
+  EXPECT_EQ(withFirstCharacterUppercased("église"), "Église");
+  EXPECT_EQ(withFirstCharacterUppercased("istanbul", "tr"), "İstanbul");
+  EXPECT_EQ(withFirstCharacterUppercased(""), "");
+}
+
 }  // namespace
 }  // namespace foundation

@@ -1,8 +1,10 @@
 #include "platform/foundation/text.h"
 
 #include <unicode/brkiter.h>
+#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/utf8.h>
 
 #include <limits>
 #include <memory>
@@ -70,13 +72,28 @@ std::string uppercased(std::string_view text, std::string_view localeIdentifier)
   return toUtf8(unicode);
 }
 
-std::string withFirstCharacterLowercased(std::string_view text, std::string_view localeIdentifier) {
+namespace {
+
+std::string withFirstCharacterCased(std::string_view text, std::string_view localeIdentifier, bool upper) {
   if (text.empty()) return {};
   const icu::UnicodeString unicode = fromUtf8(text);
   const std::int32_t end = characterBoundaries(unicode)[1];
   icu::UnicodeString first(unicode, 0, end);
-  first.toLower(icuLocale(localeIdentifier));
+  if (upper)
+    first.toUpper(icuLocale(localeIdentifier));
+  else
+    first.toLower(icuLocale(localeIdentifier));
   return toUtf8(first.append(unicode, end, unicode.length() - end));
+}
+
+}  // namespace
+
+std::string withFirstCharacterLowercased(std::string_view text, std::string_view localeIdentifier) {
+  return withFirstCharacterCased(text, localeIdentifier, false);
+}
+
+std::string withFirstCharacterUppercased(std::string_view text, std::string_view localeIdentifier) {
+  return withFirstCharacterCased(text, localeIdentifier, true);
 }
 
 std::string droppingLastCharacter(std::string_view text) {
@@ -101,6 +118,39 @@ std::vector<std::string> alphanumericRuns(std::string_view text) {
   }
   if (!run.isEmpty()) runs.push_back(toUtf8(run));
   return runs;
+}
+
+bool isValidUtf8(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  const auto length = static_cast<std::int32_t>(text.size());
+  for (std::int32_t i = 0; i < length;) {
+    UChar32 c;
+    U8_NEXT(bytes, i, length, c);
+    if (c < 0) return false;
+  }
+  return true;
+}
+
+std::vector<std::u32string> foldedWords(std::string_view text) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+  icu::UnicodeString unicode = fromUtf8(text).foldCase();
+  // Decomposed, an accented letter is its base letter followed by marks that can be dropped.
+  if (U_SUCCESS(status)) unicode = nfd->normalize(unicode, status);
+  std::vector<std::u32string> words;
+  std::u32string word;
+  for (std::int32_t i = 0; i < unicode.length(); i = unicode.moveIndex32(i, 1)) {
+    const UChar32 c = unicode.char32At(i);
+    if (U_GET_GC_MASK(c) & U_GC_MN_MASK) continue;
+    if (isAlphanumeric(c)) {
+      word.push_back(static_cast<char32_t>(c));
+    } else if (!word.empty()) {
+      words.push_back(std::move(word));
+      word.clear();
+    }
+  }
+  if (!word.empty()) words.push_back(std::move(word));
+  return words;
 }
 
 std::vector<std::string> components(std::string_view text, std::string_view separator) {

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kits/search/place_index.h"
+#include "kits/search/search_error.h"
+#include "platform/location/coordinate.h"
+
+namespace search {
+
+inline constexpr std::size_t kMaxSuggestions = 10;
+inline constexpr std::size_t kMaxQueryCharacters = 256;
+
+// How well a typed word matches a word of an entry; worse is greater.
+enum class MatchQuality { exact, prefix, typo };
+
+// How many edits a typed word of `length` characters may carry: none below 4, one up to 7, two
+// beyond.
+int toleratedTypos(std::size_t length);
+
+// The quality of `typed` against `word`: equal, a prefix, or within the tolerated number of
+// Damerau-Levenshtein edits (adjacent transpositions count as one) of a prefix of `word`.
+std::optional<MatchQuality> wordMatch(const std::u32string& typed, const std::u32string& word);
+
+struct Match {
+  const IndexEntry* entry = nullptr;
+  MatchQuality quality = MatchQuality::exact;  // of its worst-matching typed word
+};
+
+struct MatchResult {
+  std::vector<Match> matches;
+  std::optional<SearchError> error;
+};
+
+// The entries whose name or address has a word for every typed word, in any order, best first:
+// by quality, then kind, then distance from `near` when given. Case and accents do not count.
+// Empty or blank queries give nothing; malformed or overlong ones an error.
+MatchResult findMatches(const PlaceIndex& index, std::string_view query,
+                        std::optional<location::Coordinate> near = std::nullopt,
+                        std::size_t limit = kMaxSuggestions);
+
+}  // namespace search

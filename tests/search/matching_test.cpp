@@ -1,0 +1,83 @@
+#include "kits/search/matching.h"
+
+#include <gtest/gtest.h>
+
+#include "search/fixture_places.h"
+
+namespace {
+
+const search::PlaceIndex& fixtureIndex() {
+  static const auto index = search::PlaceIndex::fromRegion(*searchtest::fixtureRegion());
+  return index;
+}
+
+std::string firstName(std::string_view query, std::optional<location::Coordinate> near = std::nullopt) {
+  const auto result = search::findMatches(fixtureIndex(), query, near);
+  EXPECT_FALSE(result.error) << query;
+  return result.matches.empty() ? "" : result.matches.front().entry->name;
+}
+
+TEST(Matching, FindsTheBestEntryFirst) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"eglise", "Église Sainte-Dévote"},  // accents and case fold away
+      {"EGLISE sainte", "Église Sainte-Dévote"},
+      {"devote eglise", "Église Sainte-Dévote"},    // words in any order
+      {"musee oceano", "Musée Océanographique"},    // prefixes
+      {"oceanografique", "Musée Océanographique"},  // two edits in a long word
+      {"cafe", "Café de Paris"},                    // equally good matches go by name
+      {"casnio", "Café de Paris"},                  // a transposition, found by its address
+      {"paris", "Café de Paris"},                   // exact beats prefix (Parisienne)
+      {"monte", "Monte-Carlo"},                     // places before points of interest
+      {"grimaldi", "Grimaldi Café"},                // points of interest before streets and addresses
+      {"grimaldo", "Grimaldi Café"},                // one typo in an 8-letter word
+      {"rue grimaldi", "Rue Grimaldi"},             // streets before addresses
+      {"12 grimaldi", "12 Rue Grimaldi"},
+      {"Sainte-Dévote", "Église Sainte-Dévote"},
+  };
+  for (const auto& [query, expected] : cases) EXPECT_EQ(firstName(query), expected) << query;
+}
+
+TEST(Matching, ToleratesTyposOnlyInLongEnoughWords) {
+  const std::u32string rue = U"rue", rux = U"rux";
+  EXPECT_FALSE(search::wordMatch(rux, rue));  // three letters: no typo
+  EXPECT_EQ(search::wordMatch(U"cafr", U"cafe"), search::MatchQuality::typo);
+  EXPECT_FALSE(search::wordMatch(U"cfar", U"cafe"));  // two edits in four letters
+  EXPECT_EQ(search::wordMatch(U"grmialdi", U"grimaldi"), search::MatchQuality::typo);
+  EXPECT_FALSE(search::wordMatch(U"gxmxaxdi", U"grimaldi"));  // three edits
+  EXPECT_TRUE(search::findMatches(fixtureIndex(), "zzz").matches.empty());
+  EXPECT_TRUE(search::findMatches(fixtureIndex(), "eglise zzz").matches.empty());  // every word must match
+}
+
+TEST(Matching, RanksNearerEntriesFirstWhenALocationIsKnown) {
+  EXPECT_EQ(firstName("pharmacie", searchtest::kPort), "Pharmacie du Port");
+  EXPECT_EQ(firstName("pharmacie", searchtest::kRocher), "Pharmacie du Rocher");
+}
+
+TEST(Matching, GivesAtMostTenSuggestions) {
+  std::vector<search::IndexEntry> entries(25);
+  for (auto& entry : entries) entry.name = "Boulangerie";
+  const search::PlaceIndex index(std::move(entries));
+  EXPECT_EQ(search::findMatches(index, "boul").matches.size(), 10u);
+}
+
+TEST(Matching, BlankQueriesGiveNothingAndBadOnesAnError) {
+  for (const char* blank : {"", "   ", " \t\n"}) {
+    const auto result = search::findMatches(fixtureIndex(), blank);
+    EXPECT_FALSE(result.error);
+    EXPECT_TRUE(result.matches.empty());
+  }
+  const auto notUtf8 = search::findMatches(fixtureIndex(), "caf\xc3");
+  ASSERT_TRUE(notUtf8.error);
+  EXPECT_EQ(notUtf8.error->code, search::SearchError::Code::invalidQuery);
+  EXPECT_NE(notUtf8.error->description.find("UTF-8"), std::string::npos);
+
+  // 256 characters are fine, even when each takes two bytes; 257 are too many.
+  std::string longest;
+  for (int i = 0; i < 256; ++i) longest += "é";
+  EXPECT_FALSE(search::findMatches(fixtureIndex(), longest).error);
+  const auto tooLong = search::findMatches(fixtureIndex(), longest + "e");
+  ASSERT_TRUE(tooLong.error);
+  EXPECT_NE(tooLong.error->description.find("256"), std::string::npos);
+}
+
+}  // namespace
