@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "kits/search/address_format.h"
 #include "search/fixture_places.h"
 
 namespace {

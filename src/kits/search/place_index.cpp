@@ -3,6 +3,7 @@
 #include <map>
 #include <numeric>
 
+#include "kits/search/address_format.h"
 #include "platform/foundation/text.h"
 
 namespace search {
@@ -80,13 +81,6 @@ void addStreets(const geo::Region& region, std::vector<IndexEntry>& entries) {
 }
 
 }  // namespace
-
-std::string formattedAddress(const geo::Address& address) {
-  std::string line = address.houseNumber;
-  if (!address.street.empty()) line += (line.empty() ? "" : " ") + address.street;
-  if (!address.city.empty()) line += (line.empty() ? "" : ", ") + address.city;
-  return line;
-}
 
 PlaceIndex::PlaceIndex(std::vector<IndexEntry> entries) : entries_(std::move(entries)) {
   for (IndexEntry& entry : entries_) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,9 +24,6 @@ struct IndexEntry {
   std::vector<std::u32string> addressWords;
 };
 
-// "12 Rue Grimaldi, Monaco": house number and street, then the city; "" without any of them.
-std::string formattedAddress(const geo::Address& address);
-
 // Everything searchable in a region: named places and points of interest, each named street once
 // per connected stretch, and every address. Immutable once built.
 class PlaceIndex {
@@ -38,5 +37,8 @@ class PlaceIndex {
  private:
   std::vector<IndexEntry> entries_;
 };
+
+// Where searches get their index: null while it is still being built.
+using PlaceIndexSource = std::function<std::shared_ptr<const PlaceIndex>()>;
 
 }  // namespace search

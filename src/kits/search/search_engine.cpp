@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "kits/search/address_format.h"
 #include "kits/search/matching.h"
 #include "platform/foundation/main_queue.h"
 
@@ -10,7 +11,7 @@ namespace search {
 // Shared with the queued answers so that they outlive neither the engine nor a newer query.
 struct SearchEngine::State {
   LocationProvider locationProvider;
-  IndexSource indexSource;
+  PlaceIndexSource indexSource;
   std::weak_ptr<SearchEngineDelegate> delegate;
   std::uint64_t latestQuery = 0;
 };
@@ -29,7 +30,7 @@ std::vector<Suggestion> suggestionsOf(const std::vector<Match>& matches) {
 
 }  // namespace
 
-SearchEngine::SearchEngine(LocationProvider locationProvider, IndexSource indexSource)
+SearchEngine::SearchEngine(LocationProvider locationProvider, PlaceIndexSource indexSource)
     : state_(std::make_shared<State>(State{std::move(locationProvider), std::move(indexSource), {}, 0})) {}
 
 SearchEngine::~SearchEngine() = default;
@@ -41,24 +42,23 @@ void SearchEngine::setDelegate(std::weak_ptr<SearchEngineDelegate> delegate) {
 void SearchEngine::search(std::string query) {
   const std::uint64_t id = ++state_->latestQuery;
   const auto near = state_->locationProvider ? state_->locationProvider() : std::nullopt;
-  foundation::MainQueue::main().async([weakState = std::weak_ptr<State>(state_), id, near,
-                                       query = std::move(query)] {
-    const auto state = weakState.lock();
-    if (!state || state->latestQuery != id) return;
-    const auto delegate = state->delegate.lock();
-    if (!delegate) return;
-    const auto index = state->indexSource ? state->indexSource() : nullptr;
-    if (!index) {
-      delegate->searchErrorOccurred({SearchError::Code::indexNotReady,
-                                     "Places are not indexed yet: search again once the map has loaded."});
-      return;
-    }
-    const MatchResult result = findMatches(*index, query, near);
-    if (result.error)
-      delegate->searchErrorOccurred(*result.error);
-    else
-      delegate->suggestionsUpdated(suggestionsOf(result.matches));
-  });
+  foundation::MainQueue::main().async(
+      [weakState = std::weak_ptr<State>(state_), id, near, query = std::move(query)] {
+        const auto state = weakState.lock();
+        if (!state || state->latestQuery != id) return;
+        const auto delegate = state->delegate.lock();
+        if (!delegate) return;
+        const auto index = state->indexSource ? state->indexSource() : nullptr;
+        if (!index) {
+          delegate->searchErrorOccurred(indexNotReadyError());
+          return;
+        }
+        const MatchResult result = findMatches(*index, query, near);
+        if (result.error)
+          delegate->searchErrorOccurred(*result.error);
+        else
+          delegate->suggestionsUpdated(suggestionsOf(result.matches));
+      });
 }
 
 void SearchEngine::select(const Suggestion& suggestion) {

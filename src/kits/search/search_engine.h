@@ -41,10 +41,7 @@ class SearchEngine {
  public:
   // Where the user is, to rank nearer places first; nothing when unknown.
   using LocationProvider = std::function<std::optional<location::Coordinate>()>;
-  // The index to search; null while it is still being built.
-  using IndexSource = std::function<std::shared_ptr<const PlaceIndex>()>;
-
-  SearchEngine(LocationProvider locationProvider, IndexSource indexSource);
+  SearchEngine(LocationProvider locationProvider, PlaceIndexSource indexSource);
   ~SearchEngine();
   SearchEngine(const SearchEngine&) = delete;
   SearchEngine& operator=(const SearchEngine&) = delete;

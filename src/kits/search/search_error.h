@@ -13,4 +13,10 @@ struct SearchError {
   std::string description;  // for people, says what went wrong
 };
 
+// What a search or geocode asked of an index that is not built yet says.
+inline SearchError indexNotReadyError() {
+  return {SearchError::Code::indexNotReady,
+          "Places are not indexed yet: search again once the map has loaded."};
+}
+
 }  // namespace search
