@@ -40,7 +40,7 @@ std::vector<RoadGraphBuilder::ViaChain> RoadGraphBuilder::copyViaRoads(RoadGraph
     const auto& first = roads_[r.viaRoads.front()].nodes;
     std::uint32_t at = kNoId;
     for (std::uint32_t end : {first.front(), first.back()}) {
-      if (std::find(fromNodes.begin(), fromNodes.end(), end) != fromNodes.end()) at = end;
+      if (contains(fromNodes, end)) at = end;
     }
     std::vector<ArcId> arcs;
     for (std::uint32_t road : r.viaRoads) {
@@ -62,8 +62,7 @@ std::vector<RoadGraphBuilder::ViaChain> RoadGraphBuilder::copyViaRoads(RoadGraph
       arcs.insert(arcs.end(), along.begin(), along.end());
       at = forward ? nodes.back() : nodes.front();
     }
-    const auto& toNodes = roads_[r.to].nodes;
-    if (at == kNoId || std::find(toNodes.begin(), toNodes.end(), at) == toNodes.end()) continue;
+    if (at == kNoId || !contains(roads_[r.to].nodes, at)) continue;
 
     // Restrictions from the same road along the same arcs share one chain of copies.
     auto [it, added] = chainOf.try_emplace({r.from, arcs}, chains.size());
