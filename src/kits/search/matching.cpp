@@ -1,7 +1,6 @@
 #include "kits/search/matching.h"
 
 #include <algorithm>
-#include <limits>
 #include <tuple>
 
 #include "platform/foundation/text.h"
