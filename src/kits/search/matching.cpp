@@ -1,7 +1,6 @@
 #include "kits/search/matching.h"
 
 #include <algorithm>
-#include <limits>
 #include <tuple>
 
 #include "platform/foundation/text.h"
@@ -10,21 +9,25 @@
 namespace search {
 namespace {
 
-// Smallest optimal-string-alignment distance between `typed` and any prefix of `word`.
+// Smallest optimal-string-alignment distance between `typed` and any prefix of `word`. The table
+// lives in a per-thread buffer: a keystroke compares against every indexed word.
 std::size_t prefixEditDistance(const std::u32string& typed, const std::u32string& word) {
-  const std::size_t n = typed.size(), m = word.size();
-  std::vector<std::vector<std::size_t>> d(n + 1, std::vector<std::size_t>(m + 1));
-  for (std::size_t i = 0; i <= n; ++i) d[i][0] = i;
-  for (std::size_t j = 0; j <= m; ++j) d[0][j] = j;
+  const std::size_t n = typed.size(), m = word.size(), w = m + 1;
+  thread_local std::vector<std::size_t> table;
+  table.resize((n + 1) * w);
+  const auto d = [&](std::size_t i, std::size_t j) -> std::size_t& { return table[i * w + j]; };
+  for (std::size_t i = 0; i <= n; ++i) d(i, 0) = i;
+  for (std::size_t j = 0; j <= m; ++j) d(0, j) = j;
   for (std::size_t i = 1; i <= n; ++i) {
     for (std::size_t j = 1; j <= m; ++j) {
       const std::size_t cost = typed[i - 1] == word[j - 1] ? 0 : 1;
-      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
+      d(i, j) = std::min({d(i - 1, j) + 1, d(i, j - 1) + 1, d(i - 1, j - 1) + cost});
       if (i > 1 && j > 1 && typed[i - 1] == word[j - 2] && typed[i - 2] == word[j - 1])
-        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        d(i, j) = std::min(d(i, j), d(i - 2, j - 2) + 1);
     }
   }
-  return *std::min_element(d[n].begin(), d[n].end());
+  const auto lastRow = table.begin() + static_cast<std::ptrdiff_t>(n * w);
+  return *std::min_element(lastRow, lastRow + static_cast<std::ptrdiff_t>(w));
 }
 
 std::optional<MatchQuality> bestMatch(const std::u32string& typed, const IndexEntry& entry) {
