@@ -1,7 +1,7 @@
 #include "kits/search/shared_place_index.h"
 
+#include <future>
 #include <mutex>
-#include <thread>
 
 namespace search {
 namespace {
@@ -9,8 +9,7 @@ namespace {
 struct SharedIndex {
   std::mutex mutex;
   std::shared_ptr<const PlaceIndex> index;
-  std::thread builder;
-  bool started = false;
+  std::shared_future<void> build;  // valid once started
 };
 
 SharedIndex& sharedIndex() {
@@ -23,13 +22,13 @@ SharedIndex& sharedIndex() {
 void startBuildingSharedPlaceIndex() {
   auto& shared = sharedIndex();
   std::lock_guard lock(shared.mutex);
-  if (shared.started) return;
-  shared.started = true;
-  shared.builder = std::thread([&shared] {
-    auto index = std::make_shared<const PlaceIndex>(PlaceIndex::fromRegion(*geo::Region::shared()));
-    std::lock_guard lock(shared.mutex);
-    shared.index = std::move(index);
-  });
+  if (shared.build.valid()) return;
+  shared.build = std::async(std::launch::async, [&shared] {
+                   auto index =
+                       std::make_shared<const PlaceIndex>(PlaceIndex::fromRegion(*geo::Region::shared()));
+                   std::lock_guard lock(shared.mutex);
+                   shared.index = std::move(index);
+                 }).share();
 }
 
 PlaceIndexSource sharedPlaceIndexSource() {
@@ -41,13 +40,13 @@ PlaceIndexSource sharedPlaceIndexSource() {
 }
 
 void waitForSharedPlaceIndex() {
-  auto& shared = sharedIndex();
-  std::thread builder;
+  std::shared_future<void> build;
   {
+    auto& shared = sharedIndex();
     std::lock_guard lock(shared.mutex);
-    builder = std::move(shared.builder);
+    build = shared.build;
   }
-  if (builder.joinable()) builder.join();
+  if (build.valid()) build.wait();
 }
 
 }  // namespace search
