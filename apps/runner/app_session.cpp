@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/App/app_delegate.h"
+#include "app/Onboarding/onboarding_view.h"
 #include "kits/map/map_view.h"
 #include "platform/foundation/main_queue.h"
 #include "platform/ui/first_responder.h"
@@ -49,7 +50,16 @@ AppSession::AppSession(const Options& options, SessionInputs inputs) {
 
   app_ = std::make_unique<VendroskApp>();
   app_->launch(ui::DisplayEnvironment::phone());
+  if (options.onboarding == OnboardingFlow::twoPage) presentTwoPageOnboarding();
   touches_ = std::make_unique<ui::TouchInjector>(*app_->window());
+}
+
+void AppSession::presentTwoPageOnboarding() {
+  // The window never shows the short flow itself: it takes the place of the window's own flow,
+  // and its binding is the window's, so finishing it continues as the window does (splash, map).
+  if (app_->branch() != VendroskApp::Branch::onboarding) return;
+  app_->host()->setRootView(std::make_shared<OnboardingView>(app_->isOnboardingComplete.binding()),
+                            ui::declarative::Placement{false, OnboardingView::kColorScheme});
 }
 
 AppSession::~AppSession() {

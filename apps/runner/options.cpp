@@ -30,6 +30,7 @@ bool parseCoordinate(std::string_view text, location::Coordinate& out) {
 
 std::string usage() {
   return "usage: vendrosk [--home DIR] [--region FILE] [--location LAT,LON | --gpx FILE] [--scale N]\n"
+         "                [--onboarding five-page | two-page]\n"
          "       vendrosk --headless --script FILE --out DIR [same options]\n";
 }
 
@@ -69,6 +70,14 @@ std::variant<Options, std::string> parseOptions(int argc, const char* const* arg
       const auto v = value();
       if (!v || !parseNumber(*v, options.scale) || options.scale < 0.5 || options.scale > 4)
         return "--scale needs a number from 0.5 to 4";
+    } else if (arg == "--onboarding") {
+      const auto v = value();
+      if (v == "five-page")
+        options.onboarding = OnboardingFlow::fivePage;
+      else if (v == "two-page")
+        options.onboarding = OnboardingFlow::twoPage;
+      else
+        return "--onboarding needs five-page or two-page";
     } else {
       return "unknown option " + std::string(arg);
     }
