@@ -49,17 +49,15 @@ AppSession::AppSession(const Options& options, SessionInputs inputs) {
   }
 
   app_ = std::make_unique<VendroskApp>();
+  if (options.onboarding == OnboardingFlow::twoPage) {
+    // The window never shows the short flow itself; this puts it in the place of the window's
+    // own flow, bound to the window's state, so finishing it continues to the splash and the map.
+    app_->setOnboardingContent([](ui::declarative::Binding<bool> isOnboardingComplete) {
+      return std::make_shared<OnboardingView>(std::move(isOnboardingComplete));
+    });
+  }
   app_->launch(ui::DisplayEnvironment::phone());
-  if (options.onboarding == OnboardingFlow::twoPage) presentTwoPageOnboarding();
   touches_ = std::make_unique<ui::TouchInjector>(*app_->window());
-}
-
-void AppSession::presentTwoPageOnboarding() {
-  // The window never shows the short flow itself: it takes the place of the window's own flow,
-  // and its binding is the window's, so finishing it continues as the window does (splash, map).
-  if (app_->branch() != VendroskApp::Branch::onboarding) return;
-  app_->host()->setRootView(std::make_shared<OnboardingView>(app_->isOnboardingComplete.binding()),
-                            ui::declarative::Placement{false, OnboardingView::kColorScheme});
 }
 
 AppSession::~AppSession() {

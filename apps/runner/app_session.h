@@ -46,8 +46,6 @@ class AppSession {
  private:
   static constexpr double kStandingStillInterval = 1.0;
 
-  void presentTwoPageOnboarding();
-
   std::optional<foundation::paths::ScopedOverrides> paths_;
   std::optional<foundation::UserDefaults::ScopedStandard> defaults_;
   std::unique_ptr<VendroskApp> app_;

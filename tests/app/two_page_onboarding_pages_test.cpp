@@ -67,7 +67,9 @@ TEST_F(TwoPageOnboardingPagesTest, TheFourInstructionsComeInOrderWithTheirSymbol
     const ui::Rect frame = inWindow(row);
     EXPECT_DOUBLE_EQ(frame.minX(), 32);
     EXPECT_DOUBLE_EQ(frame.width(), 390 - 64);
-    if (i > 0) EXPECT_DOUBLE_EQ(frame.minY() - previousBottom, 24);
+    if (i > 0) {
+      EXPECT_DOUBLE_EQ(frame.minY() - previousBottom, 24);
+    }
     previousBottom = frame.maxY();
     const ui::Rect icon = inWindow(*row.iconView());
     EXPECT_DOUBLE_EQ(icon.minX(), 32);
@@ -171,8 +173,9 @@ TEST_F(TwoPageOnboardingPagesTest, ASelectionOutsideTheCatalogueOutlinesNoCard) 
   foundation::MainQueue::main().advance(0.2);
   const auto& page = *flow->styleSelectionPage();
   for (std::size_t i = 0; i < allStyles().size(); ++i) {
-    if (auto card = page.card(i))
+    if (auto card = page.card(i)) {
       EXPECT_EQ(card->outline()->presented().borderColor, ui::Color::clear()) << i;
+    }
   }
 }
 

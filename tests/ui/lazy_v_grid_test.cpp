@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/window.h"
 #include "ui_fixture.h"

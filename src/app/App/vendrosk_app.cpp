@@ -70,6 +70,10 @@ void VendroskApp::rootContent() {
   branch_ = next;
   switch (next) {
     case Branch::onboarding:
+      if (onboardingContent_) {
+        host_->setRootView(onboardingContent_(isOnboardingComplete.binding()), kInSafeArea);
+        break;
+      }
       host_->setRootView(std::make_shared<OnboardingPlaceholderView>(isOnboardingComplete.binding(),
                                                                      justFinishedOnboarding.binding()),
                          kInSafeArea);

@@ -5,6 +5,7 @@
 #include "kits/analytics/analytics.h"
 #include "platform/foundation/localized_string.h"
 #include "platform/foundation/user_defaults.h"
+#include "platform/ui/declarative/animation_presets.h"
 #include "platform/ui/window.h"
 
 namespace vendrosk {

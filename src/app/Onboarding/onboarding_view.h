@@ -6,7 +6,6 @@
 #include "app/Onboarding/style_selection_page.h"
 #include "app/Styles/map_style.h"
 #include "platform/ui/button.h"
-#include "platform/ui/declarative/animation_presets.h"
 #include "platform/ui/declarative/state.h"
 
 namespace vendrosk {
@@ -18,7 +17,6 @@ namespace vendrosk {
 // presenter's binding; what follows is the presenter's choice. Black, in the dark scheme.
 class OnboardingView : public ui::View {
  public:
-  static constexpr ui::declarative::ColorScheme kColorScheme = ui::declarative::ColorScheme::dark;
   static constexpr double kSlideSeconds = 0.3;
   static constexpr double kNextMarginX = 32, kNextMarginBottom = 50;
 
