@@ -73,7 +73,9 @@ void OnboardingView::finishOnboarding() {
   analytics::Analytics::logEvent("onboarding_completed",
                                  analytics::Parameters{{"selected_style", selectedStyle.get().name}});
   foundation::UserDefaults::standard().set(settings_key::kHasCompletedOnboarding, true);
-  isOnboardingComplete_.set(true);
+  // The presenter may drop this view as the binding changes: the write runs on a copy.
+  auto binding = isOnboardingComplete_;
+  binding.set(true);
 }
 
 void OnboardingView::pageChanged(int page) {

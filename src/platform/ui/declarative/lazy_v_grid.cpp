@@ -83,12 +83,14 @@ void LazyVGrid::layoutSubviews() {
   const double width = bounds().width();
   const Rect visible = visibleRect();
   // Row by row, as the estimates of the rows below depend on the rows built above.
-  for (std::size_t r = 0; r < rowCount(); ++r) {
-    const Row row = rows(width)[r];
-    if (row.top > visible.maxY()) break;
-    if (row.top + row.height < visible.minY() && r > 0) continue;
-    for (std::size_t c = 0; c < columns_.size() && r * columns_.size() + c < items_.size(); ++c)
-      build(r * columns_.size() + c);
+  double top = 0, estimate = 0;
+  for (std::size_t r = 0; r < rowCount() && top <= visible.maxY(); ++r) {
+    if (r == 0 || top + rowHeight(r, width, estimate) >= visible.minY()) {
+      for (std::size_t c = 0; c < columns_.size() && r * columns_.size() + c < items_.size(); ++c)
+        build(r * columns_.size() + c);
+    }
+    estimate = rowHeight(r, width, estimate);
+    top += estimate + rowSpacing_;
   }
 
   const auto widths = columnWidths(width);
