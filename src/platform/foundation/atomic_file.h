@@ -17,6 +17,12 @@ bool writeFileAtomically(const std::filesystem::path& path, std::span<const std:
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view text,
                          std::string* error = nullptr);
 
+// Writes `bytes` to `path` the same way, but only as a new file: when `path` already exists
+// nothing is replaced, false is returned and `alreadyExists` is set, so a caller can try another
+// name without a check-then-write race.
+bool writeNewFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                            std::string* error = nullptr, bool* alreadyExists = nullptr);
+
 // Deletes the temporary files that writes of `path` left behind when the process was killed
 // mid-write, once older than `age`: a younger one may belong to another process writing now.
 // Only names of the form "<file name>.tmp-XXXXXX" in the file's folder are touched.
