@@ -92,6 +92,12 @@ TEST(OptionsTest, CommandLines) {
   EXPECT_EQ(options.location, (location::Coordinate{43.74, 7.42}));
   EXPECT_DOUBLE_EQ(options.effectiveScale(), 3);
   EXPECT_EQ(options.home, std::filesystem::path("h"));
+  EXPECT_FALSE(options.reproducible);
+  const char* reproducible[] = {"vendrosk", "--headless", "--script",      "s.txt",
+                                "--out",    "o",          "--reproducible"};
+  const auto fixed = runner::parseOptions(7, reproducible);
+  ASSERT_TRUE(std::holds_alternative<runner::Options>(fixed));
+  EXPECT_TRUE(std::get<runner::Options>(fixed).reproducible);
 
   const std::vector<std::vector<const char*>> bad = {
       {"vendrosk", "--headless", "--script", "s.txt"},
@@ -104,6 +110,7 @@ TEST(OptionsTest, CommandLines) {
       {"vendrosk", "--location", "43.7,nan"},
       {"vendrosk", "--home"},
       {"vendrosk", "--fly"},
+      {"vendrosk", "--reproducible"},
   };
   for (const auto& args : bad) {
     SCOPED_TRACE(args.back());

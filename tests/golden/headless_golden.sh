@@ -7,7 +7,7 @@ program=$1 compare=$2 script=$3 goldens=$4 failed=$5
 shift 5
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
-"$program" --headless --scale 1 --home "$dir/home" --script "$script" --out "$dir/frames"
+"$program" --headless --reproducible --scale 1 --home "$dir/home" --script "$script" --out "$dir/frames"
 if ! "$compare" "$goldens" "$dir/frames" "$@"; then
   rm -rf "$failed" && mkdir -p "$failed" && cp "$dir"/frames/*.png "$failed"/
   echo "frames of this run: $failed"

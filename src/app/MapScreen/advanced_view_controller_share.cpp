@@ -103,7 +103,9 @@ std::optional<std::filesystem::path> AdvancedViewController::writeSharedImage(
   const auto file =
       foundation::paths::temporaryDirectory() /
       sharedPictureFileName(appName, styleName, foundation::Date::now(), foundation::UUID::random());
-  if (!foundation::writeFileAtomically(file, png)) return std::nullopt;
+  // The temporary folder holds nothing worth waiting for the disk over.
+  if (!foundation::writeFileAtomically(file, png, nullptr, foundation::WriteDurability::atomicOnly))
+    return std::nullopt;
   return file;
 }
 

@@ -69,7 +69,8 @@ namespace {
 // Writes, flushes and syncs `bytes` into a fresh temporary file beside `path`; its name, or
 // nothing (with `error` filled) on failure.
 std::optional<std::string> writeTemporaryBeside(const std::filesystem::path& path,
-                                                std::span<const std::uint8_t> bytes, std::string* error) {
+                                                std::span<const std::uint8_t> bytes, std::string* error,
+                                                WriteDurability durability) {
   if (forcedFailures.load() > 0) {
     fail(error, describe("write " + path.string(), ENOSPC));
     return std::nullopt;
@@ -87,7 +88,8 @@ std::optional<std::string> writeTemporaryBeside(const std::filesystem::path& pat
     fail(error, describe("create " + temp, errno));
     return std::nullopt;
   }
-  bool written = writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+  bool written = writeAll(fd, bytes.data(), bytes.size()) &&
+                 (durability == WriteDurability::atomicOnly || ::fsync(fd) == 0);
   int err = errno;
   if (::close(fd) != 0 && written) {
     written = false;
@@ -116,22 +118,22 @@ int renameWithoutReplacing(const std::string& temp, const std::filesystem::path&
 }  // namespace
 
 bool writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                         std::string* error) {
-  auto temp = writeTemporaryBeside(path, bytes, error);
+                         std::string* error, WriteDurability durability) {
+  auto temp = writeTemporaryBeside(path, bytes, error, durability);
   if (!temp) return false;
   if (::rename(temp->c_str(), path.c_str()) != 0) {
     int err = errno;
     ::unlink(temp->c_str());
     return fail(error, describe("replace " + path.string(), err));
   }
-  syncFolder(folderOf(path));
+  if (durability == WriteDurability::durable) syncFolder(folderOf(path));
   return true;
 }
 
 bool writeNewFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                             std::string* error, bool* alreadyExists) {
   if (alreadyExists) *alreadyExists = false;
-  auto temp = writeTemporaryBeside(path, bytes, error);
+  auto temp = writeTemporaryBeside(path, bytes, error, WriteDurability::durable);
   if (!temp) return false;
   if (int err = renameWithoutReplacing(*temp, path); err != 0) {
     ::unlink(temp->c_str());

@@ -18,6 +18,7 @@ namespace {
 constexpr double kMargin = 16;
 constexpr Size kPreviewSize{100, 160};
 constexpr double kButtonHeight = 50;
+constexpr double kStatusHeight = 34;  // two lines of the status font
 // Enough numbered names for any folder a person keeps; past that something else is wrong.
 constexpr int kMaxNumberedNames = 10000;
 const Color kFailureColor = kSystemRed;
@@ -70,17 +71,17 @@ class SharePanelView : public View {
 
   void layoutSubviews() override {
     View::layoutSubviews();
-    const double width = bounds().width();
-    const double top = 28;
+    const double width = bounds().width(), top = 28;
     preview_->setFrame(Rect::make(kMargin, top, kPreviewSize.width, kPreviewSize.height));
     const double textX = kMargin * 2 + kPreviewSize.width, textWidth = std::max(0.0, width - textX - kMargin);
-    const double nameHeight = name_->intrinsicHeightForWidth(textWidth);
-    name_->setFrame(Rect::make(textX, top, textWidth, nameHeight));
-    status_->setFrame(Rect::make(textX, top + nameHeight + 8, textWidth, 18));
-    const double buttonWidth = std::max(0.0, width - 2 * kMargin);
-    const double buttonsTop = top + kPreviewSize.height + 20;
-    save_->setFrame(Rect::make(kMargin, buttonsTop, buttonWidth, kButtonHeight));
-    close_->setFrame(Rect::make(kMargin, buttonsTop + kButtonHeight + 12, buttonWidth, kButtonHeight));
+    name_->setFrame(Rect::make(textX, top, textWidth, name_->intrinsicHeightForWidth(textWidth)));
+    // The status runs the full width under the picture: saved names and reasons are long.
+    const double fullWidth = std::max(0.0, width - 2 * kMargin);
+    const double statusTop = top + kPreviewSize.height + 10;
+    status_->setFrame(Rect::make(kMargin, statusTop, fullWidth, kStatusHeight));
+    const double buttonsTop = statusTop + kStatusHeight + 10;
+    save_->setFrame(Rect::make(kMargin, buttonsTop, fullWidth, kButtonHeight));
+    close_->setFrame(Rect::make(kMargin, buttonsTop + kButtonHeight + 12, fullWidth, kButtonHeight));
   }
 
  private:
@@ -128,6 +129,7 @@ void ActivityViewController::loadView() {
 
   statusLabel_ = std::make_shared<Label>();
   statusLabel_->setFont(Font::system(13));
+  statusLabel_->setNumberOfLines(2);
   statusLabel_->setTextColor(kNoteColor);
   statusLabel_->setDebugName("shareStatusLabel");
 

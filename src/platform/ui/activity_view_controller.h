@@ -34,7 +34,7 @@ class ActivityViewController : public ViewController {
   // "Close": the sheet goes away.
   void close();
 
-  // The copies saved so far, in order, and the one line the sheet shows about the last save
+  // The copies saved so far, in order, and the message the sheet shows about the last save
   // (empty before the first).
   const std::vector<std::filesystem::path>& savedFiles() const { return savedFiles_; }
   const std::string& statusMessage() const { return statusMessage_; }
