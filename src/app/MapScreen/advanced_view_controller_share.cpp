@@ -30,6 +30,27 @@ std::string appDisplayName() {
   return "Vendrosk";
 }
 
+// Hides the overlays that exist for as long as it lives, then gives each its own hidden flag back,
+// whatever happens in between.
+class OverlaysHidden {
+ public:
+  explicit OverlaysHidden(std::initializer_list<std::shared_ptr<ui::View>> overlays) {
+    for (const auto& overlay : overlays) {
+      if (!overlay) continue;
+      noted_.emplace_back(overlay, overlay->isHidden());
+      overlay->setHidden(true);
+    }
+  }
+  ~OverlaysHidden() {
+    for (const auto& [overlay, wasHidden] : noted_) overlay->setHidden(wasHidden);
+  }
+  OverlaysHidden(const OverlaysHidden&) = delete;
+  OverlaysHidden& operator=(const OverlaysHidden&) = delete;
+
+ private:
+  std::vector<std::pair<std::shared_ptr<ui::View>, bool>> noted_;
+};
+
 }  // namespace
 
 void AdvancedViewController::tappedShareButton() {
@@ -61,18 +82,11 @@ void AdvancedViewController::shareScreenshot() {
 
 ui::ImagePtr AdvancedViewController::renderMapSnapshot() {
   auto& root = view();
-  std::vector<std::pair<std::shared_ptr<ui::View>, bool>> overlays;
-  for (const auto& overlay : std::initializer_list<std::shared_ptr<ui::View>>{
-           buttonStackView, searchBarContainer, actionButtonsStack, stylePillView, centerCursorView, hudView,
-           carPlayIndicatorView}) {
-    if (overlay) overlays.emplace_back(overlay, overlay->isHidden());
-  }
-  for (const auto& [overlay, wasHidden] : overlays) overlay->setHidden(true);
+  const OverlaysHidden hidden({buttonStackView, searchBarContainer, actionButtonsStack, stylePillView,
+                               centerCursorView, hudView, carPlayIndicatorView});
   root->layoutIfNeeded();
-  auto snapshot = ui::ImageRenderer(root->bounds().size, displayEnvironment().scale())
-                      .image([&](ui::GraphicsContext& context) { ui::drawHierarchy(*root, context); });
-  for (const auto& [overlay, wasHidden] : overlays) overlay->setHidden(wasHidden);
-  return snapshot;
+  return ui::ImageRenderer(root->bounds().size, displayEnvironment().scale())
+      .image([&](ui::GraphicsContext& context) { ui::drawHierarchy(*root, context); });
 }
 
 ui::ImagePtr AdvancedViewController::captionSnapshot(const ui::ImagePtr& snapshot,
