@@ -23,12 +23,13 @@ std::shared_ptr<ui::TextField> focusedField() {
 
 AppSession::AppSession(const Options& options, SessionInputs inputs) {
   if (options.home) {
-    // Everything the app writes stays inside the given home: a scripted run never touches the
-    // user's own data.
+    // Everything the app writes stays inside the given home, pictures saved from the share sheet
+    // too: a scripted run never touches the user's own data.
     std::filesystem::create_directories(*options.home / "tmp");
     paths_.emplace(foundation::paths::Overrides{.home = *options.home,
                                                 .applicationSupport = *options.home / "Application Support",
-                                                .temporary = *options.home / "tmp"});
+                                                .temporary = *options.home / "tmp",
+                                                .pictures = *options.home / "Pictures"});
     defaults_.emplace(*options.home);
   }
   const auto& provider = AppDelegate::navigationProvider();
@@ -56,7 +57,11 @@ AppSession::AppSession(const Options& options, SessionInputs inputs) {
       return std::make_shared<OnboardingView>(std::move(isOnboardingComplete));
     });
   }
-  app_->launch(ui::DisplayEnvironment::phone());
+  // The phone's screen has the pixels per point the frames are drawn at, so pictures the app
+  // renders itself (a shared screenshot) match what is shown.
+  auto phone = ui::DisplayEnvironment::phone();
+  phone.screen.scale = options.effectiveScale();
+  app_->launch(phone);
   touches_ = std::make_unique<ui::TouchInjector>(*app_->window());
 }
 

@@ -31,7 +31,7 @@ bool parseCoordinate(std::string_view text, location::Coordinate& out) {
 std::string usage() {
   return "usage: vendrosk [--home DIR] [--region FILE] [--location LAT,LON | --gpx FILE] [--scale N]\n"
          "                [--onboarding five-page | two-page]\n"
-         "       vendrosk --headless --script FILE --out DIR [same options]\n";
+         "       vendrosk --headless --script FILE --out DIR [--reproducible] [same options]\n";
 }
 
 std::variant<Options, std::string> parseOptions(int argc, const char* const* argv) {
@@ -47,6 +47,8 @@ std::variant<Options, std::string> parseOptions(int argc, const char* const* arg
       options.help = true;
     } else if (arg == "--headless") {
       options.headless = true;
+    } else if (arg == "--reproducible") {
+      options.reproducible = true;
     } else if (arg == "--home" || arg == "--region" || arg == "--gpx" || arg == "--script" ||
                arg == "--out") {
       const auto v = value();
@@ -85,6 +87,7 @@ std::variant<Options, std::string> parseOptions(int argc, const char* const* arg
   if (options.headless && (!options.script || !options.out))
     return "--headless needs --script FILE and --out DIR";
   if (!options.headless && (options.script || options.out)) return "--script and --out need --headless";
+  if (!options.headless && options.reproducible) return "--reproducible needs --headless";
   return options;
 }
 

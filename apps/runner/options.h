@@ -26,6 +26,9 @@ struct Options {
   std::optional<std::filesystem::path> out;     // headless only: where frames go
   double scale = 0;                             // pixels per point; 0: 1 in a window, 2 headless
   OnboardingFlow onboarding = OnboardingFlow::fivePage;
+  // Headless only: dates start at a fixed moment in UTC and fresh identifiers count up from 1,
+  // so a script on a fresh home draws the same frames on every run and machine.
+  bool reproducible = false;
   bool help = false;
 
   double effectiveScale() const { return scale > 0 ? scale : (headless ? 2 : 1); }

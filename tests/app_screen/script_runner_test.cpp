@@ -92,6 +92,12 @@ TEST(OptionsTest, CommandLines) {
   EXPECT_EQ(options.location, (location::Coordinate{43.74, 7.42}));
   EXPECT_DOUBLE_EQ(options.effectiveScale(), 3);
   EXPECT_EQ(options.home, std::filesystem::path("h"));
+  EXPECT_FALSE(options.reproducible);
+  const char* reproducible[] = {"vendrosk", "--headless", "--script",      "s.txt",
+                                "--out",    "o",          "--reproducible"};
+  const auto fixed = runner::parseOptions(7, reproducible);
+  ASSERT_TRUE(std::holds_alternative<runner::Options>(fixed));
+  EXPECT_TRUE(std::get<runner::Options>(fixed).reproducible);
 
   const std::vector<std::vector<const char*>> bad = {
       {"vendrosk", "--headless", "--script", "s.txt"},
@@ -104,6 +110,7 @@ TEST(OptionsTest, CommandLines) {
       {"vendrosk", "--location", "43.7,nan"},
       {"vendrosk", "--home"},
       {"vendrosk", "--fly"},
+      {"vendrosk", "--reproducible"},
   };
   for (const auto& args : bad) {
     SCOPED_TRACE(args.back());
@@ -295,6 +302,38 @@ TEST_F(AppScreenTest, ASessionWithAHomeKeepsItsApplicationSupportThere) {
   const auto recordings = AppDelegate::historyRecordingDirectory();
   EXPECT_EQ(recordings, *options.home / "Application Support/historyRecordings");
   EXPECT_EQ(foundation::paths::temporaryDirectory(), *options.home / "tmp");
+  EXPECT_EQ(foundation::paths::picturesDirectory(), *options.home / "Pictures");
+}
+
+// The share example writes its picture and the two saved copies inside the given home only, with
+// the same names on every run, at the frames' scale.
+TEST_F(AppScreenTest, TheShareScriptKeepsEveryPictureInsideItsHomeAndNamesThemReproducibly) {
+  runner::Options options;
+  options.headless = true;
+  options.reproducible = true;
+  options.home = env.root / "session-home";
+  options.script = std::filesystem::path(VENDROSK_SOURCE_DIR) / "examples/share.txt";
+  options.out = env.root / "frames";
+  std::ostringstream out, err;
+  ASSERT_EQ(runner::runHeadless(options, out, err), 0) << err.str();
+
+  const auto names = [](const std::filesystem::path& folder) {
+    std::vector<std::string> found;
+    if (std::filesystem::exists(folder))
+      for (const auto& entry : std::filesystem::directory_iterator(folder))
+        found.push_back(entry.path().filename());
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  const std::string shared = "Vendrosk-Western-20260304-050614-000000";
+  EXPECT_EQ(names(*options.home / "tmp"), std::vector<std::string>{shared + ".png"});
+  EXPECT_EQ(names(*options.home / "Pictures"),
+            (std::vector<std::string>{shared + " (2).png", shared + ".png"}));
+  EXPECT_TRUE(names(env.root / "pictures").empty());
+  EXPECT_TRUE(names(env.root / "tmp").empty());
+  const auto picture = ui::PixelBuffer::fromPngFile((*options.home / "tmp" / (shared + ".png")).string());
+  EXPECT_EQ(picture.width(), 780);
+  EXPECT_EQ(picture.height(), 1688);
 }
 
 TEST_F(AppScreenTest, TypingGoesToTheFocusedFieldOnly) {

@@ -10,7 +10,7 @@ shift 5
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 # shellcheck disable=SC2086 # the options are words
-"$program" ${GOLDEN_PROGRAM_OPTIONS:-} --headless --scale 1 --home "$dir/home" --script "$script" --out "$dir/frames"
+"$program" ${GOLDEN_PROGRAM_OPTIONS:-} --headless --reproducible --scale 1 --home "$dir/home" --script "$script" --out "$dir/frames"
 if ! "$compare" "$goldens" "$dir/frames" "$@"; then
   rm -rf "$failed" && mkdir -p "$failed" && cp "$dir"/frames/*.png "$failed"/
   echo "frames of this run: $failed"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -109,6 +110,14 @@ class AdvancedViewController : public ui::ViewController,
   void tappedQuestsButton();
   void tappedWaypointButton();
   void searchBarContainerTapped();
+
+  // --- screenshot sharing ---
+  void shareScreenshot();
+  ui::ImagePtr renderMapSnapshot();
+  ui::ImagePtr captionSnapshot(const ui::ImagePtr& snapshot, const std::string& styleName,
+                               const std::string& appName) const;
+  std::optional<std::filesystem::path> writeSharedImage(const ui::Image& image, const std::string& appName,
+                                                        const std::string& styleName) const;
 
   // --- route request, preview and turn-by-turn hand-over ---
   void requestRoute(double latitude, double longitude);
