@@ -242,5 +242,56 @@ TEST_F(StylePickerTest, TheColumnScrollsToTheLastStyleByDrag) {
   EXPECT_EQ(screen.currentStyleURL(), allStyles().back().url);
 }
 
+TEST_F(StylePickerTest, ThePillDipsWhilePressedAndOpensThePickerWhenReleasedOnIt) {
+  auto& screen = launchToMap();
+  auto& pill = *AdvancedViewControllerTestApi(screen).stylePillView();
+  ui::TouchInjector finger(*app->window());
+  const ui::Point centre = windowFrame(pill).center();
+
+  finger.down(centre);
+  advance(0.05);
+  EXPECT_LT(pill.presented().alpha, 1);
+  EXPECT_GT(pill.presented().alpha, 0.85);
+  advance(0.05);
+  EXPECT_DOUBLE_EQ(pill.presented().alpha, 0.85);
+  EXPECT_EQ(pill.presented().transform, ui::AffineTransform::scale(0.96, 0.96));
+  EXPECT_FALSE(screen.presentedViewController()) << "nothing opens before the finger lifts";
+  // Lifted elsewhere: back to normal within 0.1 s, and no picker.
+  finger.move({centre.x, centre.y + 300});
+  finger.up({centre.x, centre.y + 300});
+  advance(0.1);
+  EXPECT_DOUBLE_EQ(pill.presented().alpha, 1);
+  EXPECT_FALSE(screen.presentedViewController());
+
+  finger.tap(centre);
+  EXPECT_TRUE(
+      std::dynamic_pointer_cast<ui::declarative::HostingController>(screen.presentedViewController()));
+}
+
+TEST_F(StylePickerTest, WithoutAnAppDelegateThePhoneChangesStyleAndTheCarIsLeftAlone) {
+  ASSERT_FALSE(AppDelegate::shared());
+  auto window = std::make_shared<ui::Window>(ui::DisplayEnvironment::phone());
+  auto screen = std::make_shared<AdvancedViewController>();
+  window->setRootViewController(screen);
+  queue().runUntilIdle();
+  window->layoutNow();
+  const auto& pill = AdvancedViewControllerTestApi(*screen).stylePillView();
+  ui::TouchInjector finger(*window);
+  finger.tap(windowFrame(*pill).center());
+  advance(1);
+  window->layoutNow();
+  auto host =
+      std::dynamic_pointer_cast<ui::declarative::HostingController>(screen->presentedViewController());
+  ASSERT_TRUE(host);
+  const auto& card = *std::dynamic_pointer_cast<FullscreenStylePickerView>(host->rootView())->cards()[2];
+  finger.tap(windowFrame(card).center());
+  advance(0.3);
+  queue().runUntilIdle();
+  EXPECT_EQ(screen->currentStyleURL(), allStyles()[2].url);
+  EXPECT_EQ(screen->navigationMapView()->mapView()->map().style().uri(), allStyles()[2].url);
+  EXPECT_FALSE(screen->presentedViewController());
+  EXPECT_FALSE(AppDelegate::shared());
+}
+
 }  // namespace
 }  // namespace vendrosk::testing
