@@ -59,9 +59,19 @@ TEST_F(CardColumnTest, TheColumnStacksItsViewsInsideThePaddingAndScrollsThemByDr
   EXPECT_EQ(column->contentSize(), (Size{390, 420 + 60}));
   EXPECT_TRUE(column->showsIndicators());
 
-  // A finger dragging up by 200 points moves the content as far as it goes (80 points).
-  TouchInjector(*window).drag({195, 450}, {195, 250}, 10);
+  // A finger dragging up by 200 points moves the content as far as it goes (80 points); while it
+  // drags, the indicator bar runs down the right edge to the bottom.
+  EXPECT_EQ(column->indicatorFrame(), Rect{});
+  TouchInjector finger(*window);
+  finger.down({195, 450});
+  for (int step = 1; step <= 10; ++step) finger.move({195, 450 - 20.0 * step});
   EXPECT_EQ(column->contentOffset(), (Point{0, 80}));
+  const Rect bar = column->indicatorFrame();
+  EXPECT_DOUBLE_EQ(bar.maxX(), 390 - 3);
+  EXPECT_DOUBLE_EQ(bar.maxY(), 80 + 400 - 3);  // content coordinates: the bottom of what is seen
+  EXPECT_NEAR(bar.height(), 394 * 400 / 480.0, 1e-9);
+  finger.up({195, 250});
+  EXPECT_EQ(column->indicatorFrame(), Rect{});
   EXPECT_EQ(cards[4]->convertRectTo(cards[4]->bounds(), nullptr), Rect::make(20, 100 + 324 - 80, 350, 96));
 }
 
