@@ -7,6 +7,7 @@
 #include "kits/map/map_view.h"
 #include "platform/foundation/main_queue.h"
 #include "platform/ui/first_responder.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/view_lookup.h"
 #include "platform/ui/window.h"
@@ -100,8 +101,15 @@ bool AppSession::pressKey(const std::string& name) {
 }
 
 void AppSession::scroll(ui::Point at, double delta) {
-  // The wheel turns the map under the pointer, as it would on a desktop; elsewhere it does nothing.
+  // The wheel scrolls the innermost scroll view under the pointer that has room to move, and
+  // over the map zooms it, as it would on a desktop; elsewhere it does nothing.
   for (ui::View* v = window().hitTest(at); v; v = v->superview()) {
+    if (auto* scrollView = dynamic_cast<ui::ScrollView*>(v);
+        scrollView && scrollView->isScrollEnabled() && scrollView->maximumContentOffset().y > 0) {
+      const ui::Point offset = scrollView->contentOffset();
+      scrollView->setContentOffset({offset.x, offset.y - delta * kWheelStep});
+      return;
+    }
     if (auto* mapView = dynamic_cast<mapkit::MapView*>(v)) {
       mapView->gestures().scrollWheel(mapView->convertFrom(at, nullptr), delta);
       return;

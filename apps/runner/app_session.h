@@ -37,8 +37,10 @@ class AppSession {
   bool type(const std::string& text);
   // "return" (or "enter", "search"), "backspace", "escape"; false for other names or no focus.
   bool pressKey(const std::string& name);
-  // One step of the mouse wheel over a window point: positive zooms the map in.
+  // One step of the mouse wheel over a window point: over a scroll view positive moves its
+  // content down by kWheelStep points (toward its top); over the map positive zooms in.
   void scroll(ui::Point at, double delta);
+  static constexpr double kWheelStep = 40;
 
   // A fix as the phone's location service reports it; it replaces the session's own source.
   void deliverLocation(const location::Location& fix);

@@ -1,6 +1,6 @@
 // The desktop window: SDL2 shows the rendered phone screen; the mouse acts as one finger
-// (hold 0.5 s for a long press), the wheel zooms the map and the keyboard types into the
-// focused text field.
+// (hold 0.5 s for a long press), the wheel scrolls lists (the style picker) and zooms the map,
+// and the keyboard types into the focused text field.
 #include "vendrosk/desktop_window.h"
 
 #include <SDL.h>

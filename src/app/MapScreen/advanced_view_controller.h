@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -106,6 +107,13 @@ class AdvancedViewController : public ui::ViewController,
   void tappedStartButton(ui::Control& sender);
   void tappedCancelButton(ui::Control& sender);
   void tappedStyleButton();
+  void presentStylePicker();
+  // Switches the phone and the car screen to the style at `url`.
+  void applyStyle(const std::string& url);
+  // The chosen design could not be loaded: the style in use before stays, in step everywhere.
+  void keepStyleAfterFailedLoad(const std::string& previousURL, const std::string& error);
+  // The car screen's day and night looks follow the stored style.
+  static void restyleCarPlay();
   void tappedShareButton();
   void tappedQuestsButton();
   void tappedWaypointButton();
@@ -173,6 +181,8 @@ class AdvancedViewController : public ui::ViewController,
   // The navigation session whose dismissal is under way.
   std::weak_ptr<nav::NavigationViewController> dismissingNavigation_;
   std::string currentStyleURL_;
+  // Counts style changes, so that a load's completion knows whether a later change overtook it.
+  std::uint64_t styleChangeCount_ = 0;
   nav::CancellableSet cancellables_;
   foundation::ObserverToken carPlayObserver_;
 

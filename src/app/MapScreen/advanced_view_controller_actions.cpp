@@ -5,7 +5,6 @@
 
 namespace vendrosk {
 
-void AdvancedViewController::tappedStyleButton() {}
 void AdvancedViewController::tappedQuestsButton() {}
 void AdvancedViewController::searchBarContainerTapped() {}
 
