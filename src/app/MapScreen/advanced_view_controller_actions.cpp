@@ -8,6 +8,5 @@ namespace vendrosk {
 void AdvancedViewController::tappedStyleButton() {}
 void AdvancedViewController::tappedShareButton() {}
 void AdvancedViewController::tappedQuestsButton() {}
-void AdvancedViewController::searchBarContainerTapped() {}
 
 }  // namespace vendrosk
