@@ -145,6 +145,23 @@ TEST_F(SheetDragTest, OnlyDragsOnTheSheetMoveIt) {
   EXPECT_DOUBLE_EQ(sheet->view()->frame().minY(), kMediumTop);
 }
 
+TEST_F(SheetDragTest, TheGrabberSlidesInAndOutWithTheSheet) {
+  auto sheet = std::make_shared<ListSheet>();
+  sheet->sheetPresentationController()->detents = {SheetDetent::medium, SheetDetent::large};
+  sheet->sheetPresentationController()->prefersGrabberVisible = true;
+  root->present(sheet, true);
+  const auto grabber = findGrabber(*window);
+  ASSERT_TRUE(grabber);
+  for (bool leaving : {false, true}) {
+    if (leaving) root->dismiss(true);
+    for (int step = 0; step < 3; ++step) {
+      advance(ViewController::kTransitionDuration / 4);
+      EXPECT_DOUBLE_EQ(grabber->presented().frame.minY(), sheet->view()->presented().frame.minY() + 5);
+    }
+    advance(ViewController::kTransitionDuration / 4);
+  }
+}
+
 TEST_F(SheetDragTest, ASheetWithOneDetentStaysThereOrCloses) {
   auto sheet = presentSheet({SheetDetent::medium});
   drag(kMediumTop + 5, 100, 0.3);

@@ -167,16 +167,13 @@ void ViewController::present(const std::shared_ptr<ViewController>& controller, 
     return;
   }
   auto container = controller->container_;
-  auto& v = controller->view();
-  Rect final = v->frame();
   bool dissolve =
       controller->transition_ == ModalTransitionStyle::crossDissolve || controller->showsAsPopover();
   performWithoutAnimation([&] {
     if (dissolve)
       container->setAlpha(0);
     else
-      v->setFrame(Rect::make(final.minX(), final.minY() + container->bounds().height(), final.width(),
-                             final.height()));
+      controller->slideBy(container->bounds().height());
   });
   animate(
       kTransitionDuration,
@@ -184,7 +181,7 @@ void ViewController::present(const std::shared_ptr<ViewController>& controller, 
         if (dissolve)
           container->setAlpha(1);
         else
-          v->setFrame(final);
+          controller->slideBy(-container->bounds().height());
       },
       [finish](bool) { finish(); });
 }
@@ -241,7 +238,6 @@ void ViewController::dismissPresented(bool animated, std::function<void()> compl
     afterTransition(animated, finish);
     return;
   }
-  auto& v = target->view();
   bool dissolve = target->transition_ == ModalTransitionStyle::crossDissolve || target->showsAsPopover();
   animate(
       kTransitionDuration,
@@ -249,8 +245,7 @@ void ViewController::dismissPresented(bool animated, std::function<void()> compl
         if (dissolve)
           container->setAlpha(0);
         else
-          v->setFrame(Rect::make(v->frame().minX(), v->frame().minY() + container->bounds().height(),
-                                 v->frame().width(), v->frame().height()));
+          target->slideBy(container->bounds().height());
       },
       [finish](bool) { finish(); });
 }

@@ -114,6 +114,8 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
                          const Rect& bounds);
   void addSheetDrag(const SheetPresentationController& sheet);
   void handleSheetPan(SheetPanGestureRecognizer& pan);
+  // Moves the presented view (and a sheet's grabber with it) down by `dy`, keeping its size.
+  void slideBy(double dy);
   // Moves the sheet (and its grabber) so that its top edge is at `top` in window coordinates.
   void placeSheet(double top);
   void settleSheet(double top, double velocity);

@@ -88,6 +88,12 @@ void ViewController::handleSheetPan(SheetPanGestureRecognizer& pan) {
   }
 }
 
+void ViewController::slideBy(double dy) {
+  for (View* v : {view_.get(), grabber_.get()}) {
+    if (v) v->setFrame(Rect{{v->frame().minX(), v->frame().minY() + dy}, v->frame().size});
+  }
+}
+
 void ViewController::placeSheet(double top) {
   const Window* w = window();
   if (!w) return;
