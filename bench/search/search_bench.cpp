@@ -11,7 +11,7 @@ const location::Coordinate kCentralMonaco{43.7384, 7.4246};
 const search::PlaceIndex* monacoIndex() {
   static const auto index = [] {
     const auto loaded = geo::Region::load(std::string(VENDROSK_SOURCE_DIR) + "/data/regions/monaco.osm.pbf");
-    return loaded ? std::make_shared<const search::PlaceIndex>(search::PlaceIndex::fromRegion(*loaded.region))
+    return loaded ? std::make_shared<const search::PlaceIndex>(search::PlaceIndex::fromRegion(loaded.region))
                   : nullptr;
   }();
   return index.get();
@@ -20,7 +20,7 @@ const search::PlaceIndex* monacoIndex() {
 void BM_IndexMonaco(benchmark::State& state) {
   const auto loaded = geo::Region::load(std::string(VENDROSK_SOURCE_DIR) + "/data/regions/monaco.osm.pbf");
   if (!loaded) return state.SkipWithError(loaded.error.c_str());
-  for (auto _ : state) benchmark::DoNotOptimize(search::PlaceIndex::fromRegion(*loaded.region));
+  for (auto _ : state) benchmark::DoNotOptimize(search::PlaceIndex::fromRegion(loaded.region));
 }
 BENCHMARK(BM_IndexMonaco)->Unit(benchmark::kMillisecond);
 
@@ -28,7 +28,7 @@ BENCHMARK(BM_IndexMonaco)->Unit(benchmark::kMillisecond);
 void BM_SearchKeystroke(benchmark::State& state, const char* query) {
   const search::PlaceIndex* index = monacoIndex();
   if (!index) return state.SkipWithError("the Monaco extract did not load");
-  for (auto _ : state) benchmark::DoNotOptimize(search::findMatches(*index, query, kCentralMonaco));
+  for (auto _ : state) benchmark::DoNotOptimize(search::findMatches(*index, query, {.near = kCentralMonaco}));
 }
 BENCHMARK_CAPTURE(BM_SearchKeystroke, short_prefix, "ca")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SearchKeystroke, typo_long_words, "oceanografique monako")

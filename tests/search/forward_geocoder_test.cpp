@@ -15,7 +15,7 @@ class ForwardGeocoderTest : public ::testing::Test {
 
   static search::PlaceIndexSource fixtureSource() {
     static const auto index = std::make_shared<const search::PlaceIndex>(
-        search::PlaceIndex::fromRegion(*searchtest::fixtureRegion()));
+        search::PlaceIndex::fromRegion(searchtest::fixtureRegion()));
     return [] { return index; };
   }
 

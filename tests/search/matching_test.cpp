@@ -7,14 +7,14 @@
 namespace {
 
 const search::PlaceIndex& fixtureIndex() {
-  static const auto index = search::PlaceIndex::fromRegion(*searchtest::fixtureRegion());
+  static const auto index = search::PlaceIndex::fromRegion(searchtest::fixtureRegion());
   return index;
 }
 
 std::string firstName(std::string_view query, std::optional<location::Coordinate> near = std::nullopt) {
-  const auto result = search::findMatches(fixtureIndex(), query, near);
+  const auto result = search::findMatches(fixtureIndex(), query, {.near = near});
   EXPECT_FALSE(result.error) << query;
-  return result.matches.empty() ? "" : result.matches.front().entry->name;
+  return result.matches.empty() ? "" : std::string(fixtureIndex().name(result.matches.front().entry));
 }
 
 TEST(Matching, FindsTheBestEntryFirst) {
@@ -56,7 +56,7 @@ TEST(Matching, RanksNearerEntriesFirstWhenALocationIsKnown) {
 TEST(Matching, GivesAtMostTenSuggestions) {
   std::vector<search::IndexEntry> entries(25);
   for (auto& entry : entries) entry.name = "Boulangerie";
-  const search::PlaceIndex index(std::move(entries));
+  const search::PlaceIndex index(entries);
   EXPECT_EQ(search::findMatches(index, "boul").matches.size(), 10u);
 }
 

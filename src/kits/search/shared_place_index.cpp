@@ -25,7 +25,7 @@ void startBuildingSharedPlaceIndex() {
   if (shared.build.valid()) return;
   shared.build = std::async(std::launch::async, [&shared] {
                    auto index =
-                       std::make_shared<const PlaceIndex>(PlaceIndex::fromRegion(*geo::Region::shared()));
+                       std::make_shared<const PlaceIndex>(PlaceIndex::fromRegion(geo::Region::shared()));
                    std::lock_guard lock(shared.mutex);
                    shared.index = std::move(index);
                  }).share();
