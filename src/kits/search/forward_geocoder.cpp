@@ -40,7 +40,8 @@ GeocodeResult geocode(const GeocodeOptions& options, const PlaceIndexSource& ind
       {.near = options.focalLocation, .limit = options.maximumResultCount, .scopes = options.allowedScopes});
   GeocodeResult result{{}, found.error};
   for (const Match& match : found.matches)
-    result.placemarks.push_back(placemarkOf(*index, index->entry(match.entry), options.includesRoutableLocations));
+    result.placemarks.push_back(
+        placemarkOf(*index, index->entry(match.entry), options.includesRoutableLocations));
   return result;
 }
 

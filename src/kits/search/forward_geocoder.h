@@ -25,9 +25,10 @@ struct GeocodeOptions {
 };
 
 struct Placemark {
-  std::string name;                           // the formatted name: "Café de Paris"
-  std::optional<std::string> qualifiedName;   // with its address: "Café de Paris, 1 Place du Casino, 98000 Monaco"
-  std::string description;                    // what it is: "Restaurant", "Street"
+  std::string name;  // the formatted name: "Café de Paris"
+  std::optional<std::string>
+      qualifiedName;        // with its address: "Café de Paris, 1 Place du Casino, 98000 Monaco"
+  std::string description;  // what it is: "Restaurant", "Street"
   std::vector<std::string> formattedAddressLines;  // {"12 Rue Grimaldi", "98000 Monaco"}
   location::Coordinate location;
   // Where a car stops for it (the nearest point of a road cars may use); only when asked for,

@@ -117,7 +117,9 @@ std::vector<WordHit> matchingWords(const PlaceIndex& index, const std::u32string
       hits.push_back({w, qualityOf(index.word(w))});
     return hits;
   }
-  VocabularyScan<PlaceIndex>(index, typed, tolerated).run([&](WordId w) { hits.push_back({w, qualityOf(index.word(w))}); });
+  VocabularyScan<PlaceIndex>(index, typed, tolerated).run([&](WordId w) {
+    hits.push_back({w, qualityOf(index.word(w))});
+  });
   return hits;
 }
 

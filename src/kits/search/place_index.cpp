@@ -117,7 +117,8 @@ PlaceIndex::PlaceIndex(const std::vector<IndexEntry>& entries, std::string count
     entryWords.clear();
     for (const std::string& source : {e.name, formattedAddress(e.address)}) {
       for (std::u32string& folded : foundation::foldedWords(source)) {
-        const auto [it, inserted] = wordIds.try_emplace(std::move(folded), static_cast<WordId>(wordList.size()));
+        const auto [it, inserted] =
+            wordIds.try_emplace(std::move(folded), static_cast<WordId>(wordList.size()));
         if (inserted) wordList.push_back(it->first);
         entryWords.push_back(it->second);
       }

@@ -58,7 +58,8 @@ class PlaceIndex {
   std::uint8_t sharedPrefixWithPrevious(WordId id) const { return sharedPrefix_[id]; }
   // The entries with that word in their name or address, ascending.
   std::span<const EntryId> entriesWithWord(WordId id) const {
-    return std::span<const EntryId>(postings_).subspan(postingStarts_[id], postingStarts_[id + 1] - postingStarts_[id]);
+    return std::span<const EntryId>(postings_).subspan(postingStarts_[id],
+                                                       postingStarts_[id + 1] - postingStarts_[id]);
   }
 
   // ISO 3166-1 code of the region's country ("MC"); "" when unknown.

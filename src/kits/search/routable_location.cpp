@@ -10,7 +10,8 @@ namespace {
 geo::WorldPoint closestOnSegment(geo::WorldPoint p, geo::WorldPoint a, geo::WorldPoint b) {
   const double dx = b.x - a.x, dy = b.y - a.y;
   const double lengthSquared = dx * dx + dy * dy;
-  const double t = lengthSquared > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / lengthSquared, 0.0, 1.0) : 0;
+  const double t =
+      lengthSquared > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / lengthSquared, 0.0, 1.0) : 0;
   return {a.x + t * dx, a.y + t * dy};
 }
 
@@ -34,8 +35,8 @@ std::optional<location::Coordinate> nearestCarRoadPoint(const geo::Region& regio
       const geo::Road& road = region.roads()[id];
       if (!road.drivable()) return;
       for (std::size_t i = 0; i + 1 < road.nodes.size(); ++i) {
-        const geo::WorldPoint q = closestOnSegment(p, region.nodes()[road.nodes[i]].world,
-                                                   region.nodes()[road.nodes[i + 1]].world);
+        const geo::WorldPoint q =
+            closestOnSegment(p, region.nodes()[road.nodes[i]].world, region.nodes()[road.nodes[i + 1]].world);
         if (const double d = squaredDistance(p, q); d <= bestSquared) {
           bestSquared = d;
           best = q;

@@ -18,7 +18,8 @@ Scope scopeOfSettlement(std::string_view placeValue) {
   if (isOneOf(placeValue, {"state", "region", "province"})) return Scope::region;
   if (isOneOf(placeValue, {"county", "district", "municipality"})) return Scope::district;
   if (isOneOf(placeValue, {"city", "town", "village"})) return Scope::place;
-  if (isOneOf(placeValue, {"suburb", "borough", "quarter", "hamlet", "isolated_dwelling"})) return Scope::locality;
+  if (isOneOf(placeValue, {"suburb", "borough", "quarter", "hamlet", "isolated_dwelling"}))
+    return Scope::locality;
   return Scope::neighborhood;  // neighbourhood, city_block, square, locality, ...
 }
 
