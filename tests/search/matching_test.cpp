@@ -80,4 +80,24 @@ TEST(Matching, BlankQueriesGiveNothingAndBadOnesAnError) {
   EXPECT_NE(tooLong.error->description.find("256"), std::string::npos);
 }
 
+// Whatever lands in the search box answers with a list (maybe empty) or an error, at once.
+TEST(Matching, StrangeQueriesGiveAListOrAnError) {
+  const std::string tenThousand(10000, 'x');
+  std::string manyWords;
+  for (int i = 0; i < 80; ++i) manyWords += "zz ";  // 240 characters, 80 words
+  const std::pair<std::string, bool> cases[] = {
+      {"\xf0\x9f\x8d\x95\xf0\x9f\x8d\x95\xf0\x9f\x8d\x95", false},  // emoji only: no words
+      {"\xd9\x85\xd9\x88\xd9\x86\xd8\xa7\xd9\x83\xd9\x88", false},  // right-to-left: Arabic "Monaco"
+      {"\xe2\x80\x8f\xe2\x80\x8e\xe2\x80\xae", false},           // direction marks only
+      {tenThousand, true},
+      {manyWords, false},
+      {std::string("caf\0e", 5), false},
+  };
+  for (const auto& [query, isError] : cases) {
+    const auto result = search::findMatches(fixtureIndex(), query);
+    EXPECT_EQ(result.error.has_value(), isError) << query.substr(0, 20);
+    EXPECT_TRUE(result.matches.empty()) << query.substr(0, 20);
+  }
+}
+
 }  // namespace
