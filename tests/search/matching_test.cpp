@@ -88,7 +88,7 @@ TEST(Matching, StrangeQueriesGiveAListOrAnError) {
   const std::pair<std::string, bool> cases[] = {
       {"\xf0\x9f\x8d\x95\xf0\x9f\x8d\x95\xf0\x9f\x8d\x95", false},  // emoji only: no words
       {"\xd9\x85\xd9\x88\xd9\x86\xd8\xa7\xd9\x83\xd9\x88", false},  // right-to-left: Arabic "Monaco"
-      {"\xe2\x80\x8f\xe2\x80\x8e\xe2\x80\xae", false},           // direction marks only
+      {"\xe2\x80\x8f\xe2\x80\x8e\xe2\x80\xae", false},              // direction marks only
       {tenThousand, true},
       {manyWords, false},
       {std::string("caf\0e", 5), false},
