@@ -72,7 +72,8 @@ int SimpleSearchResultsViewController::numberOfRows(ui::TableView&, int) {
 std::shared_ptr<ui::TableViewCell> SimpleSearchResultsViewController::cellForRow(ui::TableView&,
                                                                                  ui::IndexPath indexPath) {
   auto cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::subtitle, "SearchResultCell");
-  cell->setDebugName("SearchResultCell");
+  // Scripts reach the rows by number, counted from 1 as people count them.
+  cell->setDebugName("searchResult" + std::to_string(indexPath.row + 1));
   const search::Suggestion& suggestion = searchSuggestions_.at(static_cast<std::size_t>(indexPath.row));
   cell->textLabel()->setText(suggestion.name);
   cell->detailTextLabel()->setText(!suggestion.description.empty() ? suggestion.description
