@@ -56,4 +56,20 @@ TEST(PlaceIndex, NamesEachConnectedStretchOfAStreetOnceAtAPointOnIt) {
   }
 }
 
+TEST(PlaceIndex, SettlementsTakeTheScopeOfTheirPlaceTag) {
+  const std::pair<const char*, search::Scope> cases[] = {
+      {"country", search::Scope::country},
+      {"state", search::Scope::region},
+      {"county", search::Scope::district},
+      {"city", search::Scope::place},
+      {"town", search::Scope::place},
+      {"village", search::Scope::place},
+      {"suburb", search::Scope::locality},
+      {"quarter", search::Scope::locality},
+      {"neighbourhood", search::Scope::neighborhood},
+      {"square", search::Scope::neighborhood},
+  };
+  for (const auto& [value, scope] : cases) EXPECT_EQ(search::scopeOfSettlement(value), scope) << value;
+}
+
 }  // namespace
