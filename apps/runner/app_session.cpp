@@ -5,6 +5,7 @@
 #include "app/App/app_delegate.h"
 #include "app/Onboarding/onboarding_view.h"
 #include "kits/map/map_view.h"
+#include "kits/search/shared_place_index.h"
 #include "platform/foundation/main_queue.h"
 #include "platform/ui/first_responder.h"
 #include "platform/ui/scroll_view.h"
@@ -34,9 +35,11 @@ AppSession::AppSession(const Options& options, SessionInputs inputs) {
     defaults_.emplace(*options.home);
   }
   const auto& provider = AppDelegate::navigationProvider();
-  // Building the region's road network is the slow part of starting; it runs beside the
-  // launch, and whoever needs it first waits for it.
+  // Building the region's road network and its place index are the slow parts of starting;
+  // they run beside the launch, and whoever needs them first waits (a search until then reports
+  // that places are not indexed yet).
   preload_ = std::thread([provider] { provider->roadGraph(); });
+  search::startBuildingSharedPlaceIndex();
   if (inputs.track) {
     provider->setLocationSource(std::make_shared<location::GpxReplaySource>(std::move(*inputs.track)));
   } else {
@@ -68,6 +71,7 @@ AppSession::AppSession(const Options& options, SessionInputs inputs) {
 
 AppSession::~AppSession() {
   if (preload_.joinable()) preload_.join();
+  search::waitForSharedPlaceIndex();
   standingStill_.invalidate();
   touches_.reset();
   app_.reset();

@@ -8,6 +8,7 @@
 
 #include "app/MapScreen/carplay_indicator_view.h"
 #include "app/MapScreen/game_hud_view.h"
+#include "app/MapScreen/simple_search_results_view_controller.h"
 #include "app/MapScreen/style_preview_pill_view.h"
 #include "app/Styles/map_style.h"
 #include "kits/map/gestures.h"
@@ -34,7 +35,8 @@ class AdvancedViewController : public ui::ViewController,
                                public ui::SearchBarDelegate,
                                public nav::NavigationMapViewDelegate,
                                public nav::NavigationViewControllerDelegate,
-                               public mapkit::GestureManagerDelegate {
+                               public mapkit::GestureManagerDelegate,
+                               public SimpleSearchResultsDelegate {
  public:
   AdvancedViewController();
   ~AdvancedViewController() override;
@@ -127,6 +129,10 @@ class AdvancedViewController : public ui::ViewController,
   std::optional<std::filesystem::path> writeSharedImage(const ui::Image& image, const std::string& appName,
                                                         const std::string& styleName) const;
 
+  // --- place search sheet ---
+  void presentSearch();
+  void searchResultSelected(const search::SearchResult& result) override;
+
   // --- route request, preview and turn-by-turn hand-over ---
   void requestRoute(double latitude, double longitude);
   void dropWaypointAtCenter();
@@ -201,6 +207,8 @@ class AdvancedViewController : public ui::ViewController,
   std::shared_ptr<ui::ImageView> centerCursorView;
   std::shared_ptr<ui::View> searchBarContainer;
   std::shared_ptr<ui::SearchBar> searchBar;
+  // The search sheet from its presentation until a chosen place has closed it.
+  std::shared_ptr<SimpleSearchResultsViewController> simpleSearchViewController;
   std::shared_ptr<GameHUDView> hudView;
   std::shared_ptr<CarPlayIndicatorView> carPlayIndicatorView;
   ui::ConstraintPtr cursorWidthConstraint;

@@ -6,6 +6,5 @@
 namespace vendrosk {
 
 void AdvancedViewController::tappedQuestsButton() {}
-void AdvancedViewController::searchBarContainerTapped() {}
 
 }  // namespace vendrosk

@@ -425,6 +425,49 @@ class RegionBuilder : public osmium::handler::Handler {
   std::vector<CoastlineWay> coastlineWays_;
 };
 
+// Finds the country an extract covers: of the national boundaries (admin_level 2) tagged with
+// an ISO 3166-1 code, the one with the largest share of its member ways inside the extract. An
+// extract of a country holds its whole border; its neighbours show only a few ways of theirs.
+class CountryCollector : public osmium::handler::Handler {
+ public:
+  void relation(const osmium::Relation& relation) {
+    const auto& tags = relation.tags();
+    const char* code = tags.get_value_by_key("ISO3166-1");
+    if (!code || !*code || !tags.has_tag("boundary", "administrative") || !tags.has_tag("admin_level", "2"))
+      return;
+    const std::size_t country = countries_.size();
+    countries_.push_back({code, 0, 0});
+    for (const auto& member : relation.members()) {
+      if (member.type() != osmium::item_type::way) continue;
+      ++countries_.back().memberWays;
+      countriesOfWay_[member.ref()].push_back(country);
+    }
+  }
+  void way(const osmium::Way& way) {
+    const auto it = countriesOfWay_.find(way.id());
+    if (it == countriesOfWay_.end()) return;
+    for (std::size_t country : it->second) ++countries_[country].waysPresent;
+  }
+  std::string countryCode() const {
+    const Country* best = nullptr;
+    for (const Country& c : countries_) {
+      if (c.waysPresent == 0) continue;
+      // Compares waysPresent / memberWays without dividing.
+      if (!best || c.waysPresent * best->memberWays > best->waysPresent * c.memberWays) best = &c;
+    }
+    return best ? best->code : std::string();
+  }
+
+ private:
+  struct Country {
+    std::string code;
+    std::size_t memberWays = 0;
+    std::size_t waysPresent = 0;
+  };
+  std::vector<Country> countries_;
+  std::unordered_map<osmium::object_id_type, std::vector<std::size_t>> countriesOfWay_;
+};
+
 void RegionBuilder::read(Region& region, const std::string& path) {
   using Index = osmium::index::map::FlexMem<osmium::unsigned_object_id_type, osmium::Location>;
   using LocationHandler = osmium::handler::NodeLocationsForWays<Index>;
@@ -433,10 +476,11 @@ void RegionBuilder::read(Region& region, const std::string& path) {
   osmium::area::Assembler::config_type config;
   osmium::area::MultipolygonManager<osmium::area::Assembler> multipolygons{config, areaFilter()};
   RestrictionCollector restrictions;
+  CountryCollector countries;
   {
     // Relations first, so that the second pass can hand multipolygons their member ways.
     osmium::io::Reader relations{file, osmium::osm_entity_bits::relation, osmium::io::read_meta::no};
-    osmium::apply(relations, multipolygons, restrictions);
+    osmium::apply(relations, multipolygons, restrictions, countries);
     relations.close();
     multipolygons.prepare_for_lookup();
   }
@@ -453,10 +497,11 @@ void RegionBuilder::read(Region& region, const std::string& path) {
     extent.add(toWorld({box.top_right().lat(), box.top_right().lon()}));
   }
   osmium::apply(
-      reader, locations, builder,
+      reader, locations, builder, countries,
       multipolygons.handler([&builder](osmium::memory::Buffer&& buffer) { osmium::apply(buffer, builder); }));
   reader.close();
   builder.addTurnRestrictions(restrictions.relations());
+  region.countryCode_ = countries.countryCode();
   // Without a header box the data's own extent closes the sea.
   builder.finish(extent.isEmpty() ? region.dataBounds() : extent);
   region.buildIndex();
