@@ -7,7 +7,6 @@ namespace vendrosk {
 
 void AdvancedViewController::tappedStyleButton() {}
 void AdvancedViewController::tappedShareButton() {}
-void AdvancedViewController::tappedQuestsButton() {}
 void AdvancedViewController::searchBarContainerTapped() {}
 
 }  // namespace vendrosk

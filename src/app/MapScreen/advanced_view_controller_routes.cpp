@@ -163,10 +163,6 @@ void AdvancedViewController::showSaveQuestButton() {
   applyTheme();
 }
 
-// Saving the previewed destination as a quest comes with the quest pins; until then the button
-// gives its press feedback only.
-void AdvancedViewController::tappedSaveQuestButton() {}
-
 void AdvancedViewController::didSelectAlternativeRoute(nav::NavigationMapView&,
                                                        const nav::AlternativeRoute& alternative) {
   selectAlternativeRoute(alternative);
