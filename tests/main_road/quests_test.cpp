@@ -208,6 +208,20 @@ TEST_F(QuestsTest, SavedQuestsComeBackAfterARestartWithTheSameHome) {
   launchToMap();
   EXPECT_EQ(pinPlaces(), std::vector<location::Coordinate>{place});
   EXPECT_EQ(QuestStorage::shared().markers().size(), 1u);
+
+  // A pin is no button: a tap on it is a tap on the map there, which asks for a route to the
+  // point under the finger, with no name.
+  map().setCamera(mapkit::CameraOptions{.center = place, .zoom = 16});
+  window().layoutNow();
+  const ui::Point onPin = map().point(place) - ui::Point{0, 20};
+  ui::TouchInjector(window()).tap(onPin);
+  advance(1);
+  const location::Coordinate tapped = map().coordinate(onPin);
+  EXPECT_EQ(lastEvent("route_requested"), (analytics::Parameters{{"destination_lat", tapped.latitude},
+                                                                 {"destination_lng", tapped.longitude},
+                                                                 {"map_style", allStyles()[0].url}}));
+  EXPECT_FALSE(inside().pendingDestinationName());
+  EXPECT_EQ(screen().presentedViewController(), nullptr);
 }
 
 TEST_F(QuestsTest, TheListShowsQuestsOldestFirstAndSwipesDeleteThemFromStorageAndMap) {
