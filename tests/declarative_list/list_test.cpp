@@ -15,7 +15,8 @@ namespace {
 
 using namespace ui;
 using namespace ui::declarative;
-using uitest::UiTest;
+// Views on the virtual clock.
+class DeclarativeListTest : public uitest::UiTest {};
 
 // A list of `count` labelled rows filling a phone window; taps and deletions are journalled.
 struct ListScreen {
@@ -47,7 +48,7 @@ struct ListScreen {
   }
 };
 
-TEST_F(UiTest, ASwipeLeftRevealsDeleteOnlyWhenItMostlyGoesAcrossAndFarEnough) {
+TEST_F(DeclarativeListTest, ASwipeLeftRevealsDeleteOnlyWhenItMostlyGoesAcrossAndFarEnough) {
   struct Case {
     const char* name;
     double dx, dy;
@@ -71,7 +72,7 @@ TEST_F(UiTest, ASwipeLeftRevealsDeleteOnlyWhenItMostlyGoesAcrossAndFarEnough) {
   }
 }
 
-TEST_F(UiTest, TheRevealedDeleteButtonDeletesItsRowAndATapElsewhereOnlyClosesIt) {
+TEST_F(DeclarativeListTest, TheRevealedDeleteButtonDeletesItsRowAndATapElsewhereOnlyClosesIt) {
   ListScreen s(3);
   s.swipe(2, -150);
   ASSERT_EQ(s.list->revealedRow(), 2u);
@@ -101,7 +102,7 @@ TEST_F(UiTest, TheRevealedDeleteButtonDeletesItsRowAndATapElsewhereOnlyClosesIt)
   EXPECT_EQ(s.journal, (std::vector<std::string>{"tap row 0"}));
 }
 
-TEST_F(UiTest, TheRowTakesASidewaysDragAndTheListAnUpwardOne) {
+TEST_F(DeclarativeListTest, TheRowTakesASidewaysDragAndTheListAnUpwardOne) {
   ListScreen s(30);
   s.swipe(3, -150, -30);
   EXPECT_EQ(s.list->revealedRow(), 3u);
@@ -113,7 +114,7 @@ TEST_F(UiTest, TheRowTakesASidewaysDragAndTheListAnUpwardOne) {
   EXPECT_TRUE(s.journal.empty());
 }
 
-TEST_F(UiTest, RowsWithoutADeleteActionDoNotSwipe) {
+TEST_F(DeclarativeListTest, RowsWithoutADeleteActionDoNotSwipe) {
   ListScreen s(2, /*deletable=*/false);
   s.swipe(0, -180);
   EXPECT_EQ(s.list->revealedRow(), std::nullopt);
@@ -121,7 +122,7 @@ TEST_F(UiTest, RowsWithoutADeleteActionDoNotSwipe) {
   EXPECT_TRUE(s.deletions.empty());
 }
 
-TEST_F(UiTest, SeveralPositionsAreDeletedAtOnce) {
+TEST_F(DeclarativeListTest, SeveralPositionsAreDeletedAtOnce) {
   ListScreen s(4);
   s.list->simulateDelete({3, 0, 2});
   EXPECT_EQ(s.deletions, (std::vector<IndexSet>{{0, 2, 3}}));

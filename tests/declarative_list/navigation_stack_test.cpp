@@ -12,9 +12,10 @@ namespace {
 
 using namespace ui;
 using namespace ui::declarative;
-using uitest::UiTest;
+// Views on the virtual clock.
+class NavigationStackTest : public uitest::UiTest {};
 
-TEST_F(UiTest, TheBarCarriesTheTitleInlineOrLargeAndTheTrailingItem) {
+TEST_F(NavigationStackTest, TheBarCarriesTheTitleInlineOrLargeAndTheTrailingItem) {
   for (TitleDisplayMode mode : {TitleDisplayMode::inlineTitle, TitleDisplayMode::automatic}) {
     const bool inlineTitle = mode == TitleDisplayMode::inlineTitle;
     SCOPED_TRACE(inlineTitle ? "inline" : "large");
@@ -49,7 +50,7 @@ TEST_F(UiTest, TheBarCarriesTheTitleInlineOrLargeAndTheTrailingItem) {
   }
 }
 
-TEST_F(UiTest, TheEnvironmentsDismissClosesThePresentationShowingTheContent) {
+TEST_F(NavigationStackTest, TheEnvironmentsDismissClosesThePresentationShowingTheContent) {
   auto window = std::make_shared<Window>(DisplayEnvironment::phone());
   auto root = std::make_shared<ViewController>();
   window->setRootViewController(root);

@@ -126,7 +126,7 @@ void ListRowCell::handlePan() {
   switch (pan_->state()) {
     case GestureState::began:
       panStartOffset_ = offset_;
-      if (onSwipeBegan) onSwipeBegan();
+      keepDragsAroundOutOfTheSwipe();
       [[fallthrough]];
     case GestureState::changed:
       performWithoutAnimation(
@@ -144,6 +144,16 @@ void ListRowCell::handlePan() {
       break;
     default:
       break;
+  }
+}
+
+void ListRowCell::keepDragsAroundOutOfTheSwipe() {
+  // The row is fed each touch before the views around it, so their drags (the list's scrolling,
+  // the sheet's) have not begun yet: they sit this one out.
+  for (View* around = superview(); around; around = around->superview()) {
+    for (const auto& recognizer : around->gestureRecognizers()) {
+      if (dynamic_cast<PanGestureRecognizer*>(recognizer.get())) recognizer->fail();
+    }
   }
 }
 
@@ -173,9 +183,6 @@ void List::setRows(std::vector<ListRow> rows) {
     cell->setDeletable(static_cast<bool>(onDelete_));
     ListRowCell* raw = cell.get();
     cell->onReveal = [this, raw] { closeRevealedRows(raw); };
-    // The row is fed the touch before the list: the list's scrolling has not begun yet and
-    // stays out of this swipe.
-    cell->onSwipeBegan = [this] { panGestureRecognizer()->fail(); };
     cell->onDelete = [this, raw] {
       const auto found =
           std::find_if(cells_.begin(), cells_.end(), [raw](const auto& c) { return c.get() == raw; });

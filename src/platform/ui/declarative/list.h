@@ -60,16 +60,16 @@ class ListRowCell : public Control {
   double heightForWidth(double width) const;
   void layoutSubviews() override;
 
-  // Told by the cell: its Delete button was tapped, it was opened by a swipe, a swipe began.
+  // Told by the cell: its Delete button was tapped, or it was opened by a swipe.
   std::function<void()> onDelete;
   std::function<void()> onReveal;
-  std::function<void()> onSwipeBegan;
 
  protected:
   void stateDidChange() override;
 
  private:
   void handlePan();
+  void keepDragsAroundOutOfTheSwipe();
   void placeFace(double offset);
 
   ListRow row_;
