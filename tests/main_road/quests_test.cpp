@@ -345,6 +345,13 @@ TEST_F(QuestsTest, AnEmptyListSaysSoAndDoneClosesIt) {
   tap(*list.doneButton());
   advance(1);
   EXPECT_EQ(screen().presentedViewController(), nullptr);
+
+  // Swiped down, the sheet goes the same way; it logs its opening every time.
+  openQuestList();
+  EXPECT_EQ(eventCount("quest_list_opened"), 2);
+  screen().presentedViewController()->simulateInteractiveDismiss();
+  advance(1);
+  EXPECT_EQ(screen().presentedViewController(), nullptr);
   EXPECT_EQ(eventCount("route_requested"), 0);
 }
 
