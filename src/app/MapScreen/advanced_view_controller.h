@@ -8,9 +8,11 @@
 
 #include "app/MapScreen/carplay_indicator_view.h"
 #include "app/MapScreen/game_hud_view.h"
+#include "app/MapScreen/quest_marker.h"
 #include "app/MapScreen/simple_search_results_view_controller.h"
 #include "app/MapScreen/style_preview_pill_view.h"
 #include "app/Styles/map_style.h"
+#include "kits/map/annotations.h"
 #include "kits/map/gestures.h"
 #include "kits/navigation/publisher.h"
 #include "kits/navigation/route.h"
@@ -153,6 +155,18 @@ class AdvancedViewController : public ui::ViewController,
   static void setNavigationOverlayAlpha(nav::NavigationViewController& navigation, double alpha);
   void takeBackMapView(const std::shared_ptr<nav::NavigationMapView>& mapView);
 
+  // --- quests: pins, saving, deleting and the quest list ---
+  void refreshQuestAnnotations();
+  void saveQuest();
+  void pulseSaveQuestButton();
+  void showSaveQuestFeedback(bool stored);
+  // Works on storage even when the screen is gone.
+  static void deleteQuest(const std::weak_ptr<AdvancedViewController>& screen, const QuestMarker& quest);
+  void presentQuestList();
+  static void selectQuestFromList(const std::weak_ptr<AdvancedViewController>& screen,
+                                  const QuestMarker& quest);
+  void routeToQuest(const QuestMarker& quest);
+
   // --- what the kits ask and tell through their delegate interfaces ---
   void didReceiveSingleTap(nav::NavigationMapView& mapView, location::Coordinate coordinate) override;
   void didReceiveLongPress(nav::NavigationMapView& mapView, location::Coordinate coordinate) override;
@@ -211,6 +225,8 @@ class AdvancedViewController : public ui::ViewController,
   std::shared_ptr<SimpleSearchResultsViewController> simpleSearchViewController;
   std::shared_ptr<GameHUDView> hudView;
   std::shared_ptr<CarPlayIndicatorView> carPlayIndicatorView;
+  // The quest pins; made by the first refresh that finds a map, kept across style loads.
+  std::shared_ptr<mapkit::PointAnnotationManager> questAnnotationManager;
   ui::ConstraintPtr cursorWidthConstraint;
   ui::ConstraintPtr cursorHeightConstraint;
   std::optional<location::Coordinate> pendingDestinationCoordinate;

@@ -36,6 +36,9 @@ class AdvancedViewControllerTestApi {
   std::shared_ptr<CarPlayIndicatorView>& carPlayIndicatorView() { return screen_.carPlayIndicatorView; }
   ui::ConstraintPtr& cursorWidthConstraint() { return screen_.cursorWidthConstraint; }
   ui::ConstraintPtr& cursorHeightConstraint() { return screen_.cursorHeightConstraint; }
+  std::shared_ptr<mapkit::PointAnnotationManager>& questAnnotationManager() {
+    return screen_.questAnnotationManager;
+  }
 
   // --- state ---
   std::optional<location::Coordinate>& pendingDestinationCoordinate() {
