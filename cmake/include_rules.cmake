@@ -15,7 +15,7 @@ set(VENDROSK_LAYER_kits/navigation kits/geo)
 set(VENDROSK_LAYER_kits/search kits/geo)
 set(VENDROSK_LAYER_kits/navigation/ui kits/navigation kits/map)
 # The app's folders are one library and may include one another.
-set(VENDROSK_APP_FOLDERS app/App app/Styles app/MapScreen)
+set(VENDROSK_APP_FOLDERS app/App app/Styles app/MapScreen app/Onboarding)
 foreach(folder IN LISTS VENDROSK_APP_FOLDERS)
   set(VENDROSK_LAYER_${folder} ${VENDROSK_APP_FOLDERS} kits/analytics kits/navigation/ui platform/ui/declarative
       platform/storekit)
