@@ -38,6 +38,9 @@ TEST_F(OnboardingTest, AFirstLaunchWalksThroughTheFivePagesToTheMapInTheChosenSt
   ASSERT_TRUE(navigation);
   EXPECT_EQ(hero->superview(), navigation->superview());  // cross-fading for 0.45 s
   EXPECT_NEAR(navigation->presented().alpha, 0, 1e-9);
+  // Only the page fades: its contents are in place from the first frame.
+  ASSERT_TRUE(navigation->picture());
+  EXPECT_FALSE(navigation->picture()->hasRunningAnimations());
   advance(0.45);
   EXPECT_EQ(hero->superview(), nullptr);
   EXPECT_EQ(hero->timers().pendingCount(), 0);  // the carousel stopped with its page

@@ -35,7 +35,12 @@ NewOnboardingView::NewOnboardingView(ui::declarative::Binding<bool> isOnboarding
   addSubview(group_);
   group_->setContent(makePage(pageIndex.get()));
   // The group carries the page index as its identity: a new index brings a new page.
-  pageIndex.observe([this](int index) { group_->setContent(makePage(index)); });
+  pageIndex.observe([this](int index) {
+    // Only the page's arrival is animated (its fade), not the setting up of its contents.
+    std::shared_ptr<ui::View> next;
+    ui::performWithoutAnimation([&] { next = makePage(index); });
+    group_->setContent(std::move(next));
+  });
 }
 
 std::vector<MapStyle> NewOnboardingView::onboardingStyles() {
