@@ -319,7 +319,9 @@ TEST_F(OnboardingPageTest, TheRatePageAsksForAReviewInTheActiveWindowSceneAndGoe
     tapIn(*rate->button());
     EXPECT_EQ(env.analytics.names(), (std::vector<std::string>{"onboarding_rate_tapped"}));
     ASSERT_EQ(reviews->requests().size(), c.requests);
-    if (c.requests) EXPECT_EQ(reviews->requests()[0].scene, "phone");
+    if (c.requests) {
+      EXPECT_EQ(reviews->requests()[0].scene, "phone");
+    }
     queue().advance(0.49);
     EXPECT_EQ(continued, 0);
     queue().advance(0.01);
@@ -340,7 +342,7 @@ TEST_F(OnboardingPageTest, TheHeartAndItsGlowPulseEvery2Point8Seconds) {
                           Sample{2.8, 0.95, 0.92, 0.55}, Sample{4.2, 1.05, 1.15, 0.9}}) {
     queue().advance(s.time - queue().now());
     SCOPED_TRACE(s.time);
-    EXPECT_NEAR(scaleOf(*rate->heartShadow()), s.heart, 1e-6);
+    EXPECT_NEAR(scaleOf(*rate->pulsingHeart()), s.heart, 1e-6);
     EXPECT_NEAR(scaleOf(*rate->glow()), s.glow, 1e-6);
     EXPECT_NEAR(rate->glow()->presented().alpha, s.glowOpacity, 1e-6);
   }

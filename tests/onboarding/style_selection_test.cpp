@@ -7,6 +7,7 @@
 #include "app/Onboarding/onb_style_selection_page.h"
 #include "onboarding_fixture.h"
 #include "platform/ui/declarative/system_version.h"
+#include "platform/ui/renderer.h"
 
 namespace vendrosk::testing {
 namespace {
@@ -149,7 +150,9 @@ TEST_P(StyleSelectionTest, CardsAreSizedFromThePagersSpace) {
     // The name panel stays 96 high; the thumbnail is square on a tall screen, lower on a short one.
     EXPECT_DOUBLE_EQ(card.namePanel()->frame().height(), 96);
     EXPECT_DOUBLE_EQ(card.thumbnail()->frame().height(), height - 96);
-    if (c.pageHeight == 0) EXPECT_DOUBLE_EQ(card.thumbnail()->frame().height(), width);
+    if (c.pageHeight == 0) {
+      EXPECT_DOUBLE_EQ(card.thumbnail()->frame().height(), width);
+    }
     if (page->scrollPager()) {
       EXPECT_DOUBLE_EQ(page->scrollPager()->contentMargin(), (space.width - width) / 2);
       EXPECT_DOUBLE_EQ(page->scrollPager()->spacing(), 16);
@@ -165,8 +168,18 @@ TEST_P(StyleSelectionTest, TheCardIsRoundedOutlinedAndShadowedInTheAccentColour)
   EXPECT_TRUE(card.clip()->clipsToBounds());
   EXPECT_DOUBLE_EQ(card.clip()->layer().borderWidth(), 3);
   EXPECT_EQ(card.clip()->layer().borderColor(), accent.withAlpha(0.85));
-  EXPECT_EQ(card.cardShadow()->layer().shadowColor(), accent);
-  EXPECT_DOUBLE_EQ(card.cardShadow()->layer().shadowOpacity(), 0.35);
+  // The accent shadow shows on the black just below the resting card.
+  queue().advance(1);
+  const auto& resting = *page->cards()[2];
+  window->layoutNow();
+  const auto pixels = ui::renderToPixels(*window, 1);
+  const ui::Rect frame = windowFrame(resting);
+  const ui::Color below = pixels.pixel(static_cast<int>(frame.midX()), static_cast<int>(frame.maxY() + 4));
+  const ui::Color losAngeles = allStyles()[2].theme.uiAccentColor;
+  EXPECT_GT(below.red + below.green + below.blue, 0.05);
+  EXPECT_NEAR(below.red / (below.red + below.green + below.blue),
+              losAngeles.red / (losAngeles.red + losAngeles.green + losAngeles.blue), 0.1);
+  EXPECT_TRUE(card.cardShadow()->image());
   EXPECT_EQ(card.nameLabel()->text(), "San Andreas");
   EXPECT_EQ(card.nameLabel()->numberOfLines(), 2);
   EXPECT_DOUBLE_EQ(card.nameLabel()->minimumScaleFactor(), 0.7);

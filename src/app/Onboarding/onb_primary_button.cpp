@@ -14,8 +14,11 @@ OnbPrimaryButton::OnbPrimaryButton(std::string title, std::function<void()> acti
   label_->setTextColor(ui::Color::black());
   label_->setTextAlignment(ui::TextAlignment::center);
   capsule_->setBackgroundColor(ui::Color::white());
-  capsuleShadow_ = ui::declarative::shadow(capsule_, ui::Color::white(), 0.25, 14, {0, 6});
-  content_->addSubview(capsuleShadow_);
+  capsule_->layer().setShadowColor(ui::Color::white());
+  capsule_->layer().setShadowOpacity(0.25);
+  capsule_->layer().setShadowRadius(14);
+  capsule_->layer().setShadowOffset({0, 6});
+  content_->addSubview(capsule_);
   content_->addSubview(label_);
   // The control takes the touches; the drawing underneath only sinks.
   content_->setUserInteractionEnabled(false);
@@ -49,7 +52,7 @@ void OnbPrimaryButton::layoutSubviews() {
   Control::layoutSubviews();
   const ui::Rect b = bounds();
   content_->setFrame(b);
-  capsuleShadow_->setFrame(b);
+  capsule_->setFrame(b);
   capsule_->layer().setCornerRadius(b.height() / 2);
   label_->setFrame(b);
 }

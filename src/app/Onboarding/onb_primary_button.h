@@ -6,7 +6,6 @@
 
 #include "platform/ui/control.h"
 #include "platform/ui/declarative/drag_gesture.h"
-#include "platform/ui/declarative/shapes.h"
 #include "platform/ui/declarative/state.h"
 #include "platform/ui/label.h"
 
@@ -27,8 +26,8 @@ class OnbPrimaryButton : public ui::Control {
   const std::shared_ptr<ui::Label>& titleLabel() const { return label_; }
   // What sinks while pressed: the label on its capsule.
   const std::shared_ptr<ui::View>& pressable() const { return content_; }
+  // The white capsule, casting the button's white shadow.
   const std::shared_ptr<ui::View>& capsule() const { return capsule_; }
-  const std::shared_ptr<ui::declarative::WrapperView>& capsuleShadow() const { return capsuleShadow_; }
 
   ui::Size intrinsicContentSize() const override;
   void layoutSubviews() override;
@@ -37,7 +36,6 @@ class OnbPrimaryButton : public ui::Control {
   std::function<void()> action_;
   std::shared_ptr<ui::View> content_ = std::make_shared<ui::View>();
   std::shared_ptr<ui::View> capsule_ = std::make_shared<ui::View>();
-  std::shared_ptr<ui::declarative::WrapperView> capsuleShadow_;
   std::shared_ptr<ui::Label> label_;
   std::shared_ptr<ui::declarative::SimultaneousDragGesture> pressTracking_ =
       std::make_shared<ui::declarative::SimultaneousDragGesture>();
