@@ -7,7 +7,7 @@ namespace ui::declarative {
 inline constexpr int kCurrentSystemMajorVersion = 18;
 int systemMajorVersion();
 
-// While alive, the app runs as on another system version (tests, the `--system-version` option).
+// While alive, views are built as on another system version (tests of both forms of a view).
 class ScopedSystemVersion {
  public:
   explicit ScopedSystemVersion(int majorVersion);
