@@ -73,6 +73,30 @@ void BM_OnboardingPageFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_OnboardingPageFrame)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
+// The cross-fade from one page to the next (argument: the page left), both pages drawn in their
+// fading layers: one frame every 1/60 s through the 0.45 s of the change, then the next change.
+void BM_OnboardingPageChangeFrame(benchmark::State& state) {
+  OnboardingFixture fixture(static_cast<int>(state.range(0)));
+  auto& queue = foundation::MainQueue::main();
+  ui::Renderer renderer;
+  const int from = static_cast<int>(state.range(0));
+  double fading = 0;
+  for (auto _ : state) {
+    if (fading <= 0) {
+      state.PauseTiming();
+      fixture.app->onboardingView()->pageIndex.set(from);  // back without animation, then on again
+      queue.advance(1);
+      fixture.app->onboardingView()->advancePage();
+      fading = vendrosk::NewOnboardingView::kAdvanceDuration;
+      state.ResumeTiming();
+    }
+    queue.advance(kFrame);
+    fading -= kFrame;
+    benchmark::DoNotOptimize(renderer.render(*fixture.app->window(), 2).data());
+  }
+}
+BENCHMARK(BM_OnboardingPageChangeFrame)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
 // The style pager under a finger: every frame moves the cards, so each one's scroll transition
 // (scale and opacity) changes and the whole pager is drawn afresh.
 void BM_OnboardingPagerSwipeFrame(benchmark::State& state) {

@@ -7,6 +7,7 @@
 #include "platform/render/image.h"
 #include "platform/ui/control.h"
 #include "platform/ui/declarative/animation_presets.h"
+#include "platform/ui/declarative/cached_shadow.h"
 #include "platform/ui/declarative/drag_gesture.h"
 #include "platform/ui/declarative/gradient_fills.h"
 #include "platform/ui/declarative/identified_content.h"
@@ -118,6 +119,50 @@ TEST_F(ViewPiecesTest, GradientFillsPaintTheirShapes) {
   EXPECT_GT(upper.red, upper.blue);
   EXPECT_GT(lower.alpha, 0.9);
   EXPECT_GT(lower.blue, lower.red);
+}
+
+TEST_F(ViewPiecesTest, ACachedShadowIsBlurredOncePerSizeAndFollowsTheViewsScale) {
+  auto content = std::make_shared<ui::View>();
+  content->setBackgroundColor(ui::Color::white());
+  auto shadowed =
+      std::make_shared<decl::CachedShadowView>(content, ui::Color::rgba(1, 0, 0), 1, 8, ui::Size{0, 10});
+  auto root = std::make_shared<ui::View>();
+  root->setFrame(ui::Rect::make(0, 0, 200, 200));
+  root->setBackgroundColor(ui::Color::black());
+  root->addSubview(shadowed);
+  shadowed->setFrame(ui::Rect::make(50, 50, 100, 60));
+  auto pixels = ui::renderToPixels(*root, 1);
+  const auto picture = shadowed->shadowPicture()->image();
+  ASSERT_TRUE(picture);
+  EXPECT_GT(pixels.pixel(100, 116).red, 0.3);  // below the content, red
+  EXPECT_LT(pixels.pixel(100, 116).green, 0.05);
+  EXPECT_GT(pixels.pixel(100, 80).green, 0.95);  // the content itself, white on top
+
+  // Scaling the view (a pulse, a reveal) composites the same picture; only a new size blurs anew.
+  shadowed->setTransform(ui::AffineTransform::scale(1.1, 1.1));
+  pixels = ui::renderToPixels(*root, 1);
+  EXPECT_EQ(shadowed->shadowPicture()->image(), picture);
+  EXPECT_GT(pixels.pixel(100, 119).red, 0.3);  // the shadow moved down with the scale
+  shadowed->setFrame(ui::Rect::make(50, 50, 120, 60));
+  ui::renderToPixels(*root, 1);
+  EXPECT_NE(shadowed->shadowPicture()->image(), picture);
+}
+
+TEST_F(ViewPiecesTest, AFadingViewStillDrawsWhatItsSubviewsDrawOutsideIt) {
+  // A page fading in whose backdrop reaches under the status bar, outside the page's bounds.
+  auto root = std::make_shared<ui::View>();
+  root->setFrame(ui::Rect::make(0, 0, 100, 100));
+  auto page = std::make_shared<ui::View>();
+  page->setFrame(ui::Rect::make(0, 40, 100, 60));
+  page->setAlpha(0.5);
+  auto backdrop = std::make_shared<ui::View>();
+  backdrop->setFrame(ui::Rect::make(0, -40, 100, 100));
+  backdrop->setBackgroundColor(ui::Color::white());
+  page->addSubview(backdrop);
+  root->addSubview(page);
+  const auto pixels = ui::renderToPixels(*root, 1);
+  EXPECT_NEAR(pixels.pixel(50, 10).red * pixels.pixel(50, 10).alpha, 0.5, 0.02);
+  EXPECT_NEAR(pixels.pixel(50, 70).alpha, 0.5, 0.02);
 }
 
 TEST_F(ViewPiecesTest, TheSystemVersionIsTheCurrentOneUnlessScoped) {

@@ -245,8 +245,10 @@ TEST_F(OnboardingPageTest, TheScreenshotFrameTakesTheFirstExistingAssetAndKeepsI
   EXPECT_EQ(found.screenshotView()->contentMode(), ui::ContentMode::scaleAspectFill);
   EXPECT_EQ(found.clip()->layer().cornerRadius(), 18);
   EXPECT_DOUBLE_EQ(found.clip()->layer().borderWidth(), 1);
-  EXPECT_DOUBLE_EQ(found.innerShadow()->layer().shadowOpacity(), 0.18);
-  EXPECT_EQ(found.outerShadow()->layer().shadowOffset(), (ui::Size{0, 12}));
+  EXPECT_EQ(found.innerShadow()->shadowColor(), ui::Color::white().withAlpha(0.18));
+  EXPECT_EQ(found.outerShadow()->shadowColor(), ui::Color::black().withAlpha(0.7));
+  EXPECT_EQ(found.outerShadow()->shadowOffset(), (ui::Size{0, 12}));
+  EXPECT_EQ(found.outerShadow()->content(), found.innerShadow());  // cast from the frame and its glow
   struct Fit {
     ui::Size space;
     ui::Rect fitted;
@@ -342,7 +344,7 @@ TEST_F(OnboardingPageTest, TheHeartAndItsGlowPulseEvery2Point8Seconds) {
                           Sample{2.8, 0.95, 0.92, 0.55}, Sample{4.2, 1.05, 1.15, 0.9}}) {
     queue().advance(s.time - queue().now());
     SCOPED_TRACE(s.time);
-    EXPECT_NEAR(scaleOf(*rate->pulsingHeart()), s.heart, 1e-6);
+    EXPECT_NEAR(scaleOf(*rate->heartShadow()), s.heart, 1e-6);
     EXPECT_NEAR(scaleOf(*rate->glow()), s.glow, 1e-6);
     EXPECT_NEAR(rate->glow()->presented().alpha, s.glowOpacity, 1e-6);
   }

@@ -179,7 +179,7 @@ TEST_P(StyleSelectionTest, TheCardIsRoundedOutlinedAndShadowedInTheAccentColour)
   EXPECT_GT(below.red + below.green + below.blue, 0.05);
   EXPECT_NEAR(below.red / (below.red + below.green + below.blue),
               losAngeles.red / (losAngeles.red + losAngeles.green + losAngeles.blue), 0.1);
-  EXPECT_TRUE(card.cardShadow()->image());
+  EXPECT_EQ(card.cardShadow()->shadowColor(), accent.withAlpha(0.35));
   EXPECT_EQ(card.nameLabel()->text(), "San Andreas");
   EXPECT_EQ(card.nameLabel()->numberOfLines(), 2);
   EXPECT_DOUBLE_EQ(card.nameLabel()->minimumScaleFactor(), 0.7);

@@ -4,6 +4,7 @@
 #include "platform/foundation/bundle.h"
 #include "platform/foundation/localized_string.h"
 #include "platform/ui/declarative/animation_presets.h"
+#include "platform/ui/declarative/cached_shadow.h"
 
 namespace vendrosk {
 
@@ -50,7 +51,8 @@ OnbHeroPage::OnbHeroPage(std::function<void()> onContinue) : images_(heroImageNa
       ui::declarative::UnitPoint::top(), ui::declarative::UnitPoint::bottom());
 
   titleLabel_ = onboarding::pageText("onb_hero_title", onboarding::rounded(44, ui::FontWeight::heavy));
-  title_ = ui::declarative::shadow(titleLabel_, ui::Color::black(), 0.65, 12, {0, 4});
+  title_ = std::make_shared<ui::declarative::CachedShadowView>(titleLabel_, ui::Color::black(), 0.65, 12,
+                                                               ui::Size{0, 4});
   subtitle_ =
       onboarding::pageText("onb_hero_subtitle", onboarding::rounded(17, ui::FontWeight::medium), 0.85);
   button_ =

@@ -4,6 +4,7 @@
 #include "app/Onboarding/onboarding_page_kit.h"
 #include "platform/foundation/localized_string.h"
 #include "platform/ui/declarative/animation_presets.h"
+#include "platform/ui/declarative/cached_shadow.h"
 #include "platform/ui/declarative/shapes.h"
 
 namespace vendrosk {
@@ -30,7 +31,8 @@ OnbNavigationPage::OnbNavigationPage(std::function<void()> onContinue) {
   titleLabel_->setNumberOfLines(3);
   titleLabel_->setAdjustsFontSizeToFitWidth(true);
   titleLabel_->setMinimumScaleFactor(0.7);
-  title_ = ui::declarative::shadow(titleLabel_, ui::Color::black(), 0.7, 12, {0, 4});
+  title_ = std::make_shared<ui::declarative::CachedShadowView>(titleLabel_, ui::Color::black(), 0.7, 12,
+                                                               ui::Size{0, 4});
   subtitle_ = onboarding::pageText("onb_nav_subtitle", ui::Font::system(16, ui::FontWeight::medium), 0.85);
   button_ =
       std::make_shared<OnbPrimaryButton>(foundation::localizedString("onb_continue"), std::move(onContinue));

@@ -8,9 +8,9 @@
 #include "platform/storekit/review_controller.h"
 #include "platform/ui/application.h"
 #include "platform/ui/declarative/animation_presets.h"
+#include "platform/ui/declarative/cached_shadow.h"
 #include "platform/ui/declarative/shapes.h"
 #include "platform/ui/declarative/window_scene.h"
-#include "platform/ui/renderer.h"
 
 namespace vendrosk {
 
@@ -19,27 +19,10 @@ constexpr double kGapBelowHeart = 36, kSubtitleTopPadding = 12;
 constexpr double kGlowPulse = 1.15, kGlowRest = 0.92, kGlowOpacityPulse = 0.9, kGlowOpacityRest = 0.55;
 constexpr double kHeartPulse = 1.05, kHeartRest = 0.95;
 
-constexpr double kHeartShadowRadius = 20, kHeartShadowOffset = 6;
-// Room around the heart for its blurred shadow (one and a half radii) and the offset.
-constexpr double kHeartShadowMargin = 1.5 * kHeartShadowRadius + kHeartShadowOffset + 2;
-
 ui::AffineTransform scaled(double s) {
   return ui::AffineTransform::scale(s, s);
 }
 
-// The heart with its pink shadow, blurred once: the pulse rescales the heart on every frame, and
-// a shadow cast afresh from its drawing each time would cost more than the rest of the page.
-// Drawn at the screen's finest scale; the live heart is drawn over it.
-ui::ImagePtr heartWithShadow(ui::View& heart) {
-  const double side = OnbRatePage::kHeartSize + 2 * kHeartShadowMargin;
-  return ui::ImageRenderer({side, side}, 2).image([&](ui::GraphicsContext& context) {
-    const ui::Rect all = ui::Rect::make(0, 0, side, side);
-    context.beginShadowLayer(ui::kSystemPink.withAlpha(0.55), {0, kHeartShadowOffset}, kHeartShadowRadius,
-                             all);
-    heart.drawContent(context, all);
-    context.endShadowLayer();
-  });
-}
 }  // namespace
 
 OnbRatePage::OnbRatePage(std::function<void()> onContinue) : onContinue_(std::move(onContinue)) {
@@ -52,11 +35,10 @@ OnbRatePage::OnbRatePage(std::function<void()> onContinue) : onContinue_(std::mo
       ui::Image::symbol("heart.fill", kHeartSize, ui::FontWeight::heavy),
       std::vector<ui::Color>{ui::Color::rgba(1, 0.3, 0.45), ui::Color::rgba(0.95, 0.1, 0.65)},
       ui::declarative::UnitPoint::topLeading(), ui::declarative::UnitPoint::bottomTrailing());
-  heartShadow_->setImage(heartWithShadow(*heart_));
-  pulsingHeart_->addSubview(heartShadow_);
-  pulsingHeart_->addSubview(heart_);
+  heartShadow_ =
+      std::make_shared<ui::declarative::CachedShadowView>(heart_, ui::kSystemPink, 0.55, 20, ui::Size{0, 6});
   heartGroup_->addSubview(glow_);
-  heartGroup_->addSubview(pulsingHeart_);
+  heartGroup_->addSubview(heartShadow_);
   title_ = onboarding::pageText("onb_rate_title", onboarding::rounded(28, ui::FontWeight::heavy));
   subtitle_ = onboarding::pageText("onb_rate_subtitle", ui::Font::system(16, ui::FontWeight::medium), 0.75);
   button_ = std::make_shared<OnbPrimaryButton>(foundation::localizedString("onb_rate_cta"),
@@ -71,7 +53,7 @@ OnbRatePage::OnbRatePage(std::function<void()> onContinue) : onContinue_(std::mo
   auto pulse = [this](bool on) {
     glow_->setTransform(scaled(on ? kGlowPulse : kGlowRest));
     glow_->setAlpha(on ? kGlowOpacityPulse : kGlowOpacityRest);
-    pulsingHeart_->setTransform(scaled(on ? kHeartPulse : kHeartRest));
+    heartShadow_->setTransform(scaled(on ? kHeartPulse : kHeartRest));
   };
   ui::performWithoutAnimation([&] { pulse(false); });
   heartPulsing.observe(pulse);
@@ -83,7 +65,7 @@ void OnbRatePage::didMoveToWindow() {
   onScreen_ = onScreen;
   if (!onScreen) {
     glow_->removeAllAnimations();
-    pulsingHeart_->removeAllAnimations();
+    heartShadow_->removeAllAnimations();
     return;
   }
   onboarding::reveal(heartVisible, 0);
@@ -118,11 +100,8 @@ void OnbRatePage::layoutSubviews() {
   double y = b.minY() + std::max(0.0, (buttonTop - b.minY() - block) / 2);
   heartGroup_->setFrame(ui::Rect::make(b.midX() - kGlowSide / 2, y, kGlowSide, kGlowSide));
   glow_->setFrame(ui::Rect::make(0, 0, kGlowSide, kGlowSide));
-  pulsingHeart_->setFrame(ui::Rect::make(0, 0, kGlowSide, kGlowSide));
-  heart_->setFrame(pulsingHeart_->bounds());
-  const double shadowSide = kHeartSize + 2 * kHeartShadowMargin;
   heartShadow_->setFrame(
-      ui::Rect::make((kGlowSide - shadowSide) / 2, (kGlowSide - shadowSide) / 2, shadowSide, shadowSide));
+      ui::Rect::make((kGlowSide - kHeartSize) / 2, (kGlowSide - kHeartSize) / 2, kHeartSize, kHeartSize));
   y += kGlowSide + kGapBelowHeart;
   title_->setFrame(ui::Rect::make(b.minX() + 28, y, b.width() - 56, titleHeight));
   y += titleHeight + kSubtitleTopPadding;

@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "app/Onboarding/onb_primary_button.h"
+#include "platform/ui/declarative/cached_shadow.h"
 #include "platform/ui/declarative/gradient_fills.h"
 #include "platform/ui/declarative/state.h"
 #include "platform/ui/declarative/view_timers.h"
-#include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
 
 namespace vendrosk {
@@ -33,10 +33,9 @@ class OnbRatePage : public ui::View {
 
   const std::shared_ptr<ui::View>& heartGroup() const { return heartGroup_; }
   const std::shared_ptr<ui::declarative::RadialGradientCircle>& glow() const { return glow_; }
-  // The heart over its pink shadow; the two pulse together.
+  // The heart inside its pink shadow (the shadow view is what pulses).
   const std::shared_ptr<ui::declarative::GradientForegroundImage>& heart() const { return heart_; }
-  const std::shared_ptr<ui::ImageView>& heartShadow() const { return heartShadow_; }
-  const std::shared_ptr<ui::View>& pulsingHeart() const { return pulsingHeart_; }
+  const std::shared_ptr<ui::declarative::CachedShadowView>& heartShadow() const { return heartShadow_; }
   const std::shared_ptr<ui::Label>& titleLabel() const { return title_; }
   const std::shared_ptr<ui::Label>& subtitleLabel() const { return subtitle_; }
   const std::shared_ptr<OnbPrimaryButton>& button() const { return button_; }
@@ -49,8 +48,7 @@ class OnbRatePage : public ui::View {
   std::shared_ptr<ui::View> heartGroup_ = std::make_shared<ui::View>();
   std::shared_ptr<ui::declarative::RadialGradientCircle> glow_;
   std::shared_ptr<ui::declarative::GradientForegroundImage> heart_;
-  std::shared_ptr<ui::ImageView> heartShadow_ = std::make_shared<ui::ImageView>();
-  std::shared_ptr<ui::View> pulsingHeart_ = std::make_shared<ui::View>();
+  std::shared_ptr<ui::declarative::CachedShadowView> heartShadow_;
   std::shared_ptr<ui::Label> title_;
   std::shared_ptr<ui::Label> subtitle_;
   std::shared_ptr<OnbPrimaryButton> button_;

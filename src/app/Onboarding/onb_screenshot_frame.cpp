@@ -43,8 +43,11 @@ OnbScreenshotFrame::OnbScreenshotFrame(std::vector<std::string> assetCandidates,
   clip_ = ui::declarative::clipShape(content_, cornerRadius);
   clip_->layer().setBorderWidth(1);
   clip_->layer().setBorderColor(ui::Color::white().withAlpha(0.18));
-  whiteShadow_ = ui::declarative::shadow(clip_, ui::Color::white(), 0.18, 24, {0, 10});
-  blackShadow_ = ui::declarative::shadow(whiteShadow_, ui::Color::black(), 0.7, 16, {0, 12});
+  // The black shadow is cast from the frame with its white glow.
+  whiteShadow_ = std::make_shared<ui::declarative::CachedShadowView>(clip_, ui::Color::white(), 0.18, 24,
+                                                                     ui::Size{0, 10});
+  blackShadow_ = std::make_shared<ui::declarative::CachedShadowView>(whiteShadow_, ui::Color::black(), 0.7,
+                                                                     16, ui::Size{0, 12});
   addSubview(blackShadow_);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/declarative/cached_shadow.h"
 #include "platform/ui/declarative/shapes.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
@@ -28,8 +29,8 @@ class OnbScreenshotFrame : public ui::View {
   const std::shared_ptr<ui::Label>& placeholderCaption() const { return caption_; }
   // The rounded clip (outlined) and the two shadows around it, inner first.
   const std::shared_ptr<ui::declarative::WrapperView>& clip() const { return clip_; }
-  const std::shared_ptr<ui::declarative::WrapperView>& innerShadow() const { return whiteShadow_; }
-  const std::shared_ptr<ui::declarative::WrapperView>& outerShadow() const { return blackShadow_; }
+  const std::shared_ptr<ui::declarative::CachedShadowView>& innerShadow() const { return whiteShadow_; }
+  const std::shared_ptr<ui::declarative::CachedShadowView>& outerShadow() const { return blackShadow_; }
   // The frame of the picture inside this view: the largest of the aspect ratio that fits.
   ui::Rect fittedFrame() const;
 
@@ -43,8 +44,8 @@ class OnbScreenshotFrame : public ui::View {
   std::shared_ptr<ui::ImageView> symbol_;
   std::shared_ptr<ui::View> gradient_;
   std::shared_ptr<ui::declarative::WrapperView> clip_;
-  std::shared_ptr<ui::declarative::WrapperView> whiteShadow_;
-  std::shared_ptr<ui::declarative::WrapperView> blackShadow_;
+  std::shared_ptr<ui::declarative::CachedShadowView> whiteShadow_;
+  std::shared_ptr<ui::declarative::CachedShadowView> blackShadow_;
 };
 
 }  // namespace vendrosk

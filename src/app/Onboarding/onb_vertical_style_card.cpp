@@ -3,28 +3,8 @@
 #include <algorithm>
 
 #include "app/Onboarding/onboarding_page_kit.h"
-#include "platform/render/graphics_context.h"
-#include "platform/ui/renderer.h"
 
 namespace vendrosk {
-
-namespace {
-constexpr double kShadowRadius = 10, kShadowOpacity = 0.35, kShadowOffset = 4;
-// Room around the card for the blur (one and a half radii) and the offset.
-constexpr double kShadowMargin = 1.5 * kShadowRadius + kShadowOffset + 2;
-
-// The card is opaque to its rounded edge, so its shadow is that outline's. It is blurred once per
-// card size into a picture that then scales with the card: the pager changes every card's scale
-// on every frame of a swipe, and blurring afresh each time costs several milliseconds a card.
-ui::ImagePtr shadowImage(ui::Size card, ui::Color accent) {
-  const ui::Size size{card.width + 2 * kShadowMargin, card.height + 2 * kShadowMargin};
-  return ui::ImageRenderer(size, 1).image([&](ui::GraphicsContext& context) {
-    const ui::Rect outline = ui::Rect::make(kShadowMargin, kShadowMargin, card.width, card.height);
-    context.drawShadow(ui::Path::roundedRect(outline, OnbVerticalStyleCard::kCornerRadius),
-                       accent.withAlpha(kShadowOpacity), {0, kShadowOffset}, kShadowRadius);
-  });
-}
-}  // namespace
 
 OnbVerticalStyleCard::OnbVerticalStyleCard(const MapStyle& style, double panelHeight)
     : style_(style), panelHeight_(panelHeight) {
@@ -47,8 +27,9 @@ OnbVerticalStyleCard::OnbVerticalStyleCard(const MapStyle& style, double panelHe
   clip_ = ui::declarative::clipShape(reader_, kCornerRadius);
   clip_->layer().setBorderWidth(3);
   clip_->layer().setBorderColor(style_.theme.uiAccentColor.withAlpha(0.85));
+  shadow_ = std::make_shared<ui::declarative::CachedShadowView>(clip_, style_.theme.uiAccentColor, 0.35, 10,
+                                                                ui::Size{0, 4});
   addSubview(shadow_);
-  addSubview(clip_);
 }
 
 void OnbVerticalStyleCard::place(ui::Size size) {
@@ -61,13 +42,7 @@ void OnbVerticalStyleCard::place(ui::Size size) {
 
 void OnbVerticalStyleCard::layoutSubviews() {
   View::layoutSubviews();
-  const ui::Rect b = bounds();
-  clip_->setFrame(b);
-  shadow_->setFrame(b.inset({-kShadowMargin, -kShadowMargin, -kShadowMargin, -kShadowMargin}));
-  if (b.size != shadowSize_) {
-    shadowSize_ = b.size;
-    shadow_->setImage(shadowImage(b.size, style_.theme.uiAccentColor));
-  }
+  shadow_->setFrame(bounds());
 }
 
 }  // namespace vendrosk

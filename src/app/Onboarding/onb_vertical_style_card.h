@@ -4,9 +4,9 @@
 
 #include "app/Styles/map_style.h"
 #include "app/Styles/style_thumbnail.h"
+#include "platform/ui/declarative/cached_shadow.h"
 #include "platform/ui/declarative/geometry_reader.h"
 #include "platform/ui/declarative/shapes.h"
-#include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
 
 namespace vendrosk {
@@ -26,7 +26,7 @@ class OnbVerticalStyleCard : public ui::View {
   const std::shared_ptr<ui::View>& namePanel() const { return panel_; }
   // The rounded clip with its outline, and the accent shadow under it.
   const std::shared_ptr<ui::declarative::WrapperView>& clip() const { return clip_; }
-  const std::shared_ptr<ui::ImageView>& cardShadow() const { return shadow_; }
+  const std::shared_ptr<ui::declarative::CachedShadowView>& cardShadow() const { return shadow_; }
 
   void layoutSubviews() override;
 
@@ -41,8 +41,7 @@ class OnbVerticalStyleCard : public ui::View {
   std::shared_ptr<ui::Label> name_;
   std::shared_ptr<ui::declarative::GeometryReader> reader_;
   std::shared_ptr<ui::declarative::WrapperView> clip_;
-  std::shared_ptr<ui::ImageView> shadow_ = std::make_shared<ui::ImageView>();
-  ui::Size shadowSize_;
+  std::shared_ptr<ui::declarative::CachedShadowView> shadow_;
 };
 
 }  // namespace vendrosk
