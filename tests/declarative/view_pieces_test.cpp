@@ -165,6 +165,21 @@ TEST_F(ViewPiecesTest, AFadingViewStillDrawsWhatItsSubviewsDrawOutsideIt) {
   EXPECT_NEAR(pixels.pixel(50, 70).alpha, 0.5, 0.02);
 }
 
+TEST_F(ViewPiecesTest, AGradientKeptBetweenFramesFollowsANewSize) {
+  decl::LinearGradientView shade({ui::Color::rgba(1, 0, 0), ui::Color::rgba(0, 0, 1)}, decl::UnitPoint::top(),
+                                 decl::UnitPoint::bottom());
+  shade.setFrame(ui::Rect::make(0, 0, 50, 100));
+  for (const double height : {100.0, 100.0, 40.0}) {
+    SCOPED_TRACE(height);
+    shade.setFrame(ui::Rect::make(0, 0, 50, height));
+    const auto pixels = ui::renderToPixels(shade, 2);
+    ASSERT_EQ(pixels.height(), static_cast<int>(height * 2));
+    EXPECT_GT(pixels.pixel(50, 1).red, 0.95);
+    EXPECT_GT(pixels.pixel(50, pixels.height() - 2).blue, 0.95);
+    EXPECT_NEAR(pixels.pixel(50, pixels.height() / 2).red, 0.5, 0.05);
+  }
+}
+
 TEST_F(ViewPiecesTest, TheSystemVersionIsTheCurrentOneUnlessScoped) {
   EXPECT_EQ(decl::systemMajorVersion(), decl::kCurrentSystemMajorVersion);
   {
