@@ -25,15 +25,18 @@ extern char** environ;
 
 namespace {
 
-// The program from a cold process: Monaco read, the app launched past the splash on the
+// The program from a cold process of a later launch: Monaco read, the app launched past the splash on the
 // virtual clock, the first frame of the map screen rendered at scale 2 and written out.
 void BM_ProcessStartToFirstMapFrame(benchmark::State& state) {
   foundation::TemporaryFolder folder;
   const auto script = folder / "first-frame.txt";
-  std::ofstream(script) << "tap-view continueButton\nwait 2.5\nscreenshot map.png\nquit\n";
+  std::ofstream(script) << "wait 2.5\nscreenshot map.png\nquit\n";
   for (auto _ : state) {
     state.PauseTiming();
+    // A later launch: onboarding done, so the splash and then the map.
     std::filesystem::remove_all(folder / "home");
+    std::filesystem::create_directories(folder / "home");
+    std::ofstream(folder / "home/defaults.json") << "{\"hasCompletedOnboarding\": true}\n";
     const std::string home = (folder / "home").string(), out = (folder / "frames").string(),
                       s = script.string();
     const char* argv[] = {VENDROSK_PROGRAM, "--headless", "--home",    home.c_str(), "--script",

@@ -14,9 +14,10 @@
 namespace vendrosk {
 
 class AdvancedViewController;
+class NewOnboardingView;
 
 // The app: installs its delegate, reads whether onboarding was completed, and shows one
-// window whose content is the onboarding page until onboarding is complete, then the launch
+// window whose content is the onboarding flow until onboarding is complete, then the launch
 // splash for 2.5 s, then the map screen. Every branch is dark.
 class VendroskApp {
  public:
@@ -52,6 +53,7 @@ class VendroskApp {
   Branch branch() const { return branch_; }
   // The content of the branch shown (null for the others).
   std::shared_ptr<MapboxPlaceholderView> splashView() const;
+  std::shared_ptr<NewOnboardingView> onboardingView() const;
   std::shared_ptr<AdvancedViewController> mapScreen() const;
 
  private:
