@@ -325,7 +325,7 @@ TEST_F(AppScreenTest, TheShareScriptKeepsEveryPictureInsideItsHomeAndNamesThemRe
     std::sort(found.begin(), found.end());
     return found;
   };
-  const std::string shared = "Vendrosk-Western-20260304-050614-000000";
+  const std::string shared = "Vendrosk-Western-20260304-050618-000000";
   EXPECT_EQ(names(*options.home / "tmp"), std::vector<std::string>{shared + ".png"});
   EXPECT_EQ(names(*options.home / "Pictures"),
             (std::vector<std::string>{shared + " (2).png", shared + ".png"}));

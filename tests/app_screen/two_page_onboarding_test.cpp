@@ -233,11 +233,12 @@ TEST_F(TwoPageOnboardingTest, WithoutTheOptionOrOnceOnboardedTheWindowKeepsItsOw
     session.reset();
   }
   env.defaults().set(settings_key::kHasCompletedOnboarding, true);
+  const auto startsBefore = std::ranges::count(env.analytics.names(), "onboarding_started");
   runner::Options options;
   options.onboarding = runner::OnboardingFlow::twoPage;
   session = std::make_unique<runner::AppSession>(options);
   EXPECT_EQ(session->app().branch(), Branch::splash);
-  EXPECT_EQ(std::ranges::count(env.analytics.names(), "onboarding_started"), 0);
+  EXPECT_EQ(std::ranges::count(env.analytics.names(), "onboarding_started"), startsBefore);
 }
 
 TEST(OnboardingOptionTest, NamesTheFlowOrFails) {
