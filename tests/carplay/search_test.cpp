@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "carplay/car_fixture.h"
+#include "kits/navigation/ui/geocoded_place_record.h"
+#include "kits/search/shared_place_index.h"
+
+namespace vendrosk::testing {
+namespace {
+
+class CarSearchTest : public CarTest {
+ protected:
+  std::shared_ptr<carplay::SearchTemplate> openSearch() {
+    mapWithFixAt("port");
+    connectCar();
+    search::startBuildingSharedPlaceIndex();
+    search::waitForSharedPlaceIndex();
+    return app->delegate()->carPlaySearchController()->showSearch();
+  }
+};
+
+TEST_F(CarSearchTest, ShortTextAnswersEmptyAtOnceAndIsRemembered) {
+  auto search = openSearch();
+  ASSERT_NE(search, nullptr);
+  EXPECT_EQ(interfaceController->topTemplate(), search);
+  search->searchField()->simulateTyping("ab");
+  EXPECT_TRUE(search->shownItems().empty());
+  EXPECT_EQ(app->delegate()->recentSearchText(), "ab");
+  EXPECT_FALSE(app->delegate()->recentSearchItems());
+}
+
+TEST_F(CarSearchTest, AnAnswerIsStoredWholeAndShownUpToFive) {
+  auto search = openSearch();
+  search->searchField()->simulateTyping("Casino");
+  queue().runUntilIdle();
+  const auto stored = app->delegate()->recentSearchItems();
+  ASSERT_TRUE(stored);
+  EXPECT_GT(stored->size(), 5u);
+  EXPECT_LE(stored->size(), 10u);
+  ASSERT_EQ(search->shownItems().size(), 5u);
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(search->shownItems()[i], (*stored)[i]);
+  EXPECT_EQ(search->shownItems()[0]->accessoryType(), carplay::ListItemAccessoryType::disclosureIndicator);
+}
+
+TEST_F(CarSearchTest, ChoosingAResultPreviewsRoutesToItAndAStaleItemCompletesAtOnce) {
+  auto search = openSearch();
+  search->searchField()->simulateTyping("Casino de Monte Carlo");
+  queue().runUntilIdle();
+  ASSERT_FALSE(search->shownItems().empty());
+  bool completed = false;
+  app->delegate()->carPlaySearchController()->selectedResult(*search, search->shownItems()[0],
+                                                             [&] { completed = true; });
+  queue().runUntilIdle();
+  EXPECT_TRUE(completed);
+  EXPECT_EQ(manager().currentActivity(), nav::CarPlayActivity::previewing);
+  EXPECT_EQ(interfaceController->topTemplate(), manager().mapTemplate());
+
+  for (const std::any& info :
+       {std::any{}, std::any{std::string("stale")},
+        std::any{carplay::UserInfoDictionary{{nav::GeocodedPlaceRecord::kUserInfoKey, 42}}}}) {
+    auto item = std::make_shared<carplay::ListItem>("Old", std::nullopt);
+    item->setUserInfo(info);
+    bool done = false;
+    app->delegate()->carPlaySearchController()->selectedResult(*search, item, [&] { done = true; });
+    EXPECT_TRUE(done);  // at once, without a turn of the queue
+  }
+}
+
+}  // namespace
+}  // namespace vendrosk::testing
