@@ -143,9 +143,26 @@ std::shared_ptr<ui::View> AppSession::findCarView(const std::string& name) {
   return car_ ? ui::findVisibleView(*car_->window, name) : nullptr;
 }
 
+std::shared_ptr<carplay::SearchTemplate> AppSession::carSearch() const {
+  return car_ ? std::dynamic_pointer_cast<carplay::SearchTemplate>(car_->interfaceController->topTemplate())
+              : nullptr;
+}
+
+bool AppSession::pressKeyInCar(const std::string& name) {
+  auto search = carSearch();
+  if (!search) return false;
+  if (name == "return") {
+    search->searchField()->simulateReturnKey();
+  } else if (name == "backspace") {
+    search->searchField()->deleteBackward();
+  } else {
+    return false;
+  }
+  return true;
+}
+
 bool AppSession::typeInCar(const std::string& text) {
-  if (!car_) return false;
-  auto search = std::dynamic_pointer_cast<carplay::SearchTemplate>(car_->interfaceController->topTemplate());
+  auto search = carSearch();
   if (!search) return false;
   // Typing is answered from the index: it must be there, as it is a moment after launch.
   search::waitForSharedPlaceIndex();

@@ -7,6 +7,7 @@
 
 #include "app/App/vendrosk_app.h"
 #include "app/CarPlay/carplay_scene_delegate.h"
+#include "platform/carplay/search_template.h"
 #include "platform/foundation/paths.h"
 #include "platform/foundation/timer.h"
 #include "platform/foundation/user_defaults.h"
@@ -59,6 +60,8 @@ class AppSession {
   std::shared_ptr<ui::View> findCarView(const std::string& name);
   // Typing into the search field of the car's top template; false when it shows none.
   bool typeInCar(const std::string& text);
+  // "return" or "backspace" in that field; false for other names or no field.
+  bool pressKeyInCar(const std::string& name);
 
  private:
   struct CarConnection {
@@ -68,6 +71,7 @@ class AppSession {
     std::shared_ptr<carplay::TemplateApplicationSceneDelegate> delegate;
     std::unique_ptr<ui::TouchInjector> touches;
   };
+  std::shared_ptr<carplay::SearchTemplate> carSearch() const;
 
   static constexpr double kStandingStillInterval = 1.0;
 

@@ -22,6 +22,7 @@ struct Options {
   std::optional<std::filesystem::path> script;  // headless only
   std::optional<std::filesystem::path> out;     // headless only: where frames go
   double scale = 0;                             // pixels per point; 0: 1 in a window, 2 headless
+  bool car = false;                             // a car is connected from the start
   bool help = false;
 
   double effectiveScale() const { return scale > 0 ? scale : (headless ? 2 : 1); }

@@ -85,15 +85,16 @@ TEST(ScriptTest, TheFirstBadLineStopsWithItsNumber) {
 }
 
 TEST(OptionsTest, CommandLines) {
-  const char* good[] = {"vendrosk",   "--headless", "--script", "s.txt", "--out",  "o",
-                        "--location", "43.74,7.42", "--scale",  "3",     "--home", "h"};
-  const auto parsed = runner::parseOptions(12, good);
+  const char* good[] = {"vendrosk",   "--headless", "--script", "s.txt",  "--out", "o",    "--location",
+                        "43.74,7.42", "--scale",    "3",        "--home", "h",     "--car"};
+  const auto parsed = runner::parseOptions(13, good);
   ASSERT_TRUE(std::holds_alternative<runner::Options>(parsed));
   const auto& options = std::get<runner::Options>(parsed);
   EXPECT_TRUE(options.headless);
   EXPECT_EQ(options.location, (location::Coordinate{43.74, 7.42}));
   EXPECT_DOUBLE_EQ(options.effectiveScale(), 3);
   EXPECT_EQ(options.home, std::filesystem::path("h"));
+  EXPECT_TRUE(options.car);
 
   const std::vector<std::vector<const char*>> bad = {
       {"vendrosk", "--headless", "--script", "s.txt"},

@@ -4,10 +4,67 @@
 #include "app/Styles/themed_styles.h"
 #include "carplay/car_fixture.h"
 #include "platform/ui/event_dispatch.h"
+#include "platform/ui/renderer.h"
 #include "platform/ui/view_lookup.h"
+#include "render/pixel_probe.h"
 
 namespace vendrosk::testing {
 namespace {
+
+// Pixels of the car screen in the route colour of a style's theme.
+int routeColouredPixels(carplay::CarWindow& car, const MapStyle& style) {
+  car.layoutNow();
+  const auto pixels = ui::renderToPixels(car, 1);
+  return render_test::countPixels(pixels, 0, 0, pixels.width(), pixels.height(), [&](const ui::Color& c) {
+    return render_test::near(c, style.theme.routeColor, 0.08);
+  });
+}
+
+TEST_F(CarTest, ThePhonePreviewIsMirroredOnTheCarInTheThemeColourAndLeavesWithCancel) {
+  const MapStyle& sanAndreas = allStyles()[1];
+  mapWithFixAt("stadium", sanAndreas.url);
+  connectCar();
+  queue().runUntilIdle();
+  const int before = routeColouredPixels(*window, sanAndreas);
+
+  requestAndWait(kPlaces.at("casino"));
+  EXPECT_GT(routeColouredPixels(*window, sanAndreas) - before, 300);
+  ASSERT_NE(ui::findVisibleView(*window, "tripPreviewPanel"), nullptr);
+
+  ui::simulateTap(*AdvancedViewControllerTestApi(screen()).cancelButton());
+  queue().runUntilIdle();
+  EXPECT_LE(routeColouredPixels(*window, sanAndreas), before + 10);
+  EXPECT_EQ(ui::findVisibleView(*window, "tripPreviewPanel"), nullptr);
+  EXPECT_EQ(manager().currentActivity(), nav::CarPlayActivity::browsing);
+}
+
+TEST_F(CarTest, StartOnThePhoneNavigatesTheCarAndCancelOnThePhoneEndsIt) {
+  mapWithFixAt("port");
+  connectCar();
+  requestAndWait(kPlaces.at("casino"));
+  AdvancedViewControllerTestApi inside(screen());
+  ui::simulateTap(*inside.startButton());
+  queue().runUntilIdle();
+  advance(1.2);
+  queue().runUntilIdle();
+  auto carNavigation = manager().carPlayNavigationViewController();
+  ASSERT_NE(carNavigation, nullptr);
+  EXPECT_EQ(window->topViewController(), carNavigation);
+  EXPECT_FALSE(carNavigation->instructionLabel()->text().empty());
+
+  // End on the phone brings its preview back; Cancel there ends the car's guidance too.
+  auto phoneNavigation =
+      std::dynamic_pointer_cast<nav::NavigationViewController>(screen().activeNavigationViewController());
+  ASSERT_NE(phoneNavigation, nullptr);
+  ui::simulateTap(*phoneNavigation->bottomBanner()->cancelButton());
+  advance(1.2);
+  queue().runUntilIdle();
+  ui::simulateTap(*inside.cancelButton());
+  queue().runUntilIdle();
+  EXPECT_EQ(manager().carPlayNavigationViewController(), nullptr);
+  EXPECT_EQ(window->topViewController(), manager().carPlayMapViewController());
+  EXPECT_EQ(manager().currentActivity(), nav::CarPlayActivity::browsing);
+}
 
 TEST_F(CarTest, APhonePreviewShowsOnTheCarAndGoInTheCarStartsThePhone) {
   mapWithFixAt("port");

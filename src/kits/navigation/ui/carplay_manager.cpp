@@ -210,6 +210,8 @@ void CarPlayManager::presentNavigationScreen() {
     auto self = weak.lock();
     auto screen = weakScreen.lock();
     if (!self || !screen || screen != self->navigationScreen_) return;
+    // Covered by the navigation screen: the map below is not drawn in vain.
+    if (self->mapScreen_) self->mapScreen_->view()->setHidden(true);
     if (auto answering = self->delegate()) answering->didPresentNavigation(*self, *screen);
   });
 }
@@ -222,6 +224,7 @@ void CarPlayManager::endNavigation(bool byCanceling) {
   previewed_.reset();
   choices_.reset();
   if (screen && screen->presentingViewController()) screen->dismiss(false);
+  if (mapScreen_ && mapScreen_->isViewLoaded()) mapScreen_->view()->setHidden(false);
   if (provider_ && screen && provider_->tripSession().state() == SessionState::activeGuidance)
     provider_->tripSession().startFreeDrive();
   if (mapTemplate_) mapTemplate_->hideTripPreviews();

@@ -16,7 +16,7 @@ namespace nav {
 class CarPlayMapViewController : public ui::ViewController {
  public:
   using Styles = std::vector<std::shared_ptr<NavigationStyle>>;
-  static constexpr double kFollowZoom = 15;
+  static constexpr double kFollowZoom = 16;
 
   CarPlayMapViewController(std::shared_ptr<NavigationProvider> provider, Styles styles);
 
