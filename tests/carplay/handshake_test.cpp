@@ -114,3 +114,29 @@ TEST_F(CarTest, ANewStylePairRestylesTheCarMap) {
 
 }  // namespace
 }  // namespace vendrosk::testing
+
+namespace vendrosk::testing {
+namespace {
+
+TEST_F(CarTest, APlaceThatCannotBeReachedCompletesWithoutAPreview) {
+  mapWithFixAt("port");
+  connectCar();
+  // The app asks for no alert; without a delegate the kit shows its own notice.
+  for (bool wired : {true, false}) {
+    SCOPED_TRACE(wired);
+    if (!wired) manager().setDelegate({});
+    bool completed = false;
+    manager().previewRoutes(nav::Waypoint(kSea), [&] { completed = true; });
+    queue().runUntilIdle();
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(manager().currentActivity(), nav::CarPlayActivity::browsing);
+    const auto& trip = manager().mapTemplate()->previewedTrip();
+    EXPECT_EQ(trip.has_value(), !wired);
+    if (trip) EXPECT_TRUE(trip->routeChoices.empty());
+    advance(5);
+    EXPECT_FALSE(manager().mapTemplate()->previewedTrip());
+  }
+}
+
+}  // namespace
+}  // namespace vendrosk::testing

@@ -30,12 +30,12 @@ TEST_F(CarSearchTest, ShortTextAnswersEmptyAtOnceAndIsRemembered) {
 
 TEST_F(CarSearchTest, AnAnswerIsStoredWholeAndShownUpToFive) {
   auto search = openSearch();
-  search->searchField()->simulateTyping("Casino");
+  // Seven places of the bundled Monaco match: more than are shown, fewer than are asked for.
+  search->searchField()->simulateTyping("Larvotto");
   queue().runUntilIdle();
   const auto stored = app->delegate()->recentSearchItems();
   ASSERT_TRUE(stored);
-  EXPECT_GT(stored->size(), 5u);
-  EXPECT_LE(stored->size(), 10u);
+  EXPECT_EQ(stored->size(), 7u);
   ASSERT_EQ(search->shownItems().size(), 5u);
   for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(search->shownItems()[i], (*stored)[i]);
   EXPECT_EQ(search->shownItems()[0]->accessoryType(), carplay::ListItemAccessoryType::disclosureIndicator);

@@ -5,6 +5,10 @@
 
 namespace carplay {
 
+namespace {
+constexpr double kBackWidth = 116;
+}  // namespace
+
 CarWindow::CarWindow() : ui::Window(ui::DisplayEnvironment::carPlay()) {
   setBackgroundColor(look::kBackground);
   templateLayer_ = std::make_shared<PassThroughView>();
@@ -23,7 +27,7 @@ void CarWindow::showTemplate(const TemplatePtr& shown, std::function<void()> bac
   }
   if (shown_ && back) {
     backButton_ = makeCarButton({"‹ Back", "backButton", std::move(back)});
-    backButton_->setFrame({{look::kMargin, look::kMargin}, {100, look::kButtonHeight + 4}});
+    backButton_->setFrame({{look::kMargin, look::kMargin}, {kBackWidth, look::kButtonHeight + 4}});
     templateLayer_->addSubview(backButton_);
   }
   setNeedsLayout();

@@ -10,7 +10,7 @@ namespace carplay {
 
 namespace {
 
-constexpr double kFieldLeft = 120;  // room for the window's back button
+constexpr double kFieldLeft = 136;  // room for the window's back button
 constexpr double kFieldHeight = 48;
 
 std::shared_ptr<ui::View> makeResultRow(const ListItem& item, std::size_t index,
@@ -51,6 +51,9 @@ class SearchTemplate::View : public ui::View, public ui::TextFieldDelegate {
     field_->setPlaceholder("Search");
     field_->setBackgroundColor(look::kButton);
     field_->layer().setCornerRadius(look::kCornerRadius);
+    // Keeps the text off the field's rounded edge.
+    auto inset = std::make_shared<ui::View>(ui::Rect{{0, 0}, {14, kFieldHeight}});
+    field_->setLeftView(inset);
     addSubview(field_);
   }
 

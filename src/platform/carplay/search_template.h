@@ -7,10 +7,7 @@
 
 #include "platform/carplay/list_item.h"
 #include "platform/carplay/template.h"
-
-namespace ui {
-class TextField;
-}
+#include "platform/ui/text_field.h"
 
 namespace carplay {
 
