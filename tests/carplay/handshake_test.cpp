@@ -3,6 +3,7 @@
 #include "app/Styles/style_catalogue.h"
 #include "app/Styles/themed_styles.h"
 #include "carplay/car_fixture.h"
+#include "platform/location/angles.h"
 #include "platform/ui/event_dispatch.h"
 #include "platform/ui/renderer.h"
 #include "platform/ui/view_lookup.h"
@@ -85,6 +86,14 @@ TEST_F(CarTest, APhonePreviewShowsOnTheCarAndGoInTheCarStartsThePhone) {
   EXPECT_EQ(manager().currentActivity(), nav::CarPlayActivity::navigating);
   ASSERT_NE(manager().carPlayNavigationViewController(), nullptr);
   EXPECT_NE(screen().activeNavigationViewController(), nullptr);
+  // The compass badge follows the matched heading.
+  const auto& route = *manager().carPlayNavigationViewController()->routes().mainRoute();
+  deliver(fixAt(route.pointAt(route.distance - 150), 8, 80));
+  const auto& matched = manager().carPlayNavigationViewController()->navigationMapView()->latestLocation();
+  ASSERT_TRUE(matched && matched->hasCourse());
+  EXPECT_EQ(manager().carPlayNavigationViewController()->compassView()->headingLabel()->text(),
+            location::abbreviation(location::compassPoint(matched->course)));
+  EXPECT_NE(manager().carPlayNavigationViewController()->compassView()->headingLabel()->text(), "N");
 
   // Ending in the car ends both.
   window->layoutNow();
@@ -132,7 +141,9 @@ TEST_F(CarTest, APlaceThatCannotBeReachedCompletesWithoutAPreview) {
     EXPECT_EQ(manager().currentActivity(), nav::CarPlayActivity::browsing);
     const auto& trip = manager().mapTemplate()->previewedTrip();
     EXPECT_EQ(trip.has_value(), !wired);
-    if (trip) EXPECT_TRUE(trip->routeChoices.empty());
+    if (trip) {
+      EXPECT_TRUE(trip->routeChoices.empty());
+    }
     advance(5);
     EXPECT_FALSE(manager().mapTemplate()->previewedTrip());
   }

@@ -69,6 +69,7 @@ CarPlayNavigationViewController::CarPlayNavigationViewController(
   estimates_ = std::make_shared<KitLabel>(estimatesPanel_->kitAppearance().child(role::kRemainingTimeLabel));
   estimates_->setFont(ui::Font::system(20, ui::FontWeight::bold));
   estimatesPanel_->addSubview(estimates_);
+  compass_ = std::make_shared<CarPlayCompassView>(kCar);
   if (const auto& main = routes_.mainRoute()) {
     estimates_->setText(formatDuration(main->expectedTravelTime) + "  ·  " + formatDistance(main->distance));
     if (!main->legs.empty() && !main->legs.front().steps.empty()) {
@@ -87,6 +88,7 @@ void CarPlayNavigationViewController::loadView() {
   if (mapView_) root->addSubview(mapView_);
   root->addSubview(maneuverPanel_);
   root->addSubview(estimatesPanel_);
+  root->addSubview(compass_);
   std::weak_ptr<CarPlayNavigationViewController> weak =
       std::static_pointer_cast<CarPlayNavigationViewController>(shared_from_this());
   root->onLayout = [weak] {
@@ -104,6 +106,7 @@ void CarPlayNavigationViewController::layout() {
   instruction_->setFrame({{84, 10}, {kPanelWidth - 96, 92}});
   estimatesPanel_->setFrame({{10, bounds.size.height - 64}, {kPanelWidth, 54}});
   estimates_->setFrame({{16, 8}, {kPanelWidth - 32, 38}});
+  compass_->setFrame({{bounds.size.width - 66, bounds.size.height - 44}, {56, 34}});
 }
 
 void CarPlayNavigationViewController::setStyles(std::vector<std::shared_ptr<NavigationStyle>> styles) {
@@ -180,7 +183,10 @@ void CarPlayNavigationViewController::handleLocation(const location::Location& f
   if (!mapView_) return;
   mapkit::CameraOptions camera;
   camera.center = fix.coordinate;
-  if (fix.hasCourse()) camera.bearing = fix.course;
+  if (fix.hasCourse()) {
+    camera.bearing = fix.course;
+    compass_->setBearing(fix.course);
+  }
   mapView_->mapView()->map().easeCamera(camera, kFollowEase, ui::AnimationCurve::linear);
 }
 

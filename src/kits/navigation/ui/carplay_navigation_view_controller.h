@@ -8,6 +8,7 @@
 #include "kits/navigation/ui/kit_views.h"
 #include "kits/navigation/ui/navigation_map_view.h"
 #include "kits/navigation/ui/navigation_style.h"
+#include "kits/navigation/ui/preview_views.h"
 #include "platform/ui/view_controller.h"
 
 namespace nav {
@@ -15,8 +16,8 @@ namespace nav {
 class CarPlayManager;
 
 // The car's turn-by-turn screen: its own navigation map view following the driver along the
-// routes, the next manoeuvre (arrow, instruction, distance) in a panel at the top and the trip's
-// estimates at the bottom. Guidance runs on the provider's trip session.
+// routes, the next manoeuvre (arrow, instruction, distance) in a panel at the top, the trip's
+// estimates at the bottom and the heading in a compass badge. Guidance runs on the provider's trip session.
 class CarPlayNavigationViewController : public ui::ViewController {
  public:
   static constexpr double kFollowZoom = 16.5;
@@ -41,6 +42,8 @@ class CarPlayNavigationViewController : public ui::ViewController {
   const std::shared_ptr<KitLabel>& instructionLabel() const { return instruction_; }
   const std::shared_ptr<DistanceLabel>& distanceLabel() const { return distance_; }
   const std::shared_ptr<KitLabel>& estimatesLabel() const { return estimates_; }
+  // The heading the driver follows, in the car's compass badge.
+  const std::shared_ptr<CarPlayCompassView>& compassView() const { return compass_; }
   bool hasArrived() const { return arrived_; }
 
   void loadView() override;
@@ -63,6 +66,7 @@ class CarPlayNavigationViewController : public ui::ViewController {
   std::shared_ptr<DistanceLabel> distance_;
   std::shared_ptr<KitPanel> estimatesPanel_;
   std::shared_ptr<KitLabel> estimates_;
+  std::shared_ptr<CarPlayCompassView> compass_;
   bool started_ = false;
   bool arrived_ = false;
   CancellableSet subscriptions_;
