@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "kits/navigation/localization.h"
 #include "kits/navigation/route.h"
 #include "platform/carplay/map_template.h"
 #include "platform/carplay/template_button.h"
@@ -63,7 +64,7 @@ class CarPlayManagerDelegate {
   // What to tell the driver when routes to a chosen place could not be found; none: nothing.
   virtual std::optional<CarPlayAlert> alertForFailedRouteFetch(CarPlayManager& /*manager*/,
                                                                const std::string& /*reason*/) {
-    return CarPlayAlert{"No route found"};
+    return CarPlayAlert{localizedText("car_alert_no_route", "No route found")};
   }
   virtual bool shouldPresentArrivalInterface(CarPlayManager& /*manager*/) { return true; }
   virtual bool shouldShowNotificationForManeuver(CarPlayManager& /*manager*/) { return true; }

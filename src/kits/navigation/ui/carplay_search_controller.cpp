@@ -3,19 +3,23 @@
 namespace nav {
 
 namespace {
-CarPlaySearchController* activeController = nullptr;  // main thread only
+// The controllers alive now, oldest first. Main thread only.
+std::vector<CarPlaySearchController*>& liveControllers() {
+  static std::vector<CarPlaySearchController*> controllers;
+  return controllers;
+}
 }  // namespace
 
-CarPlaySearchController::CarPlaySearchController() : previous_(activeController) {
-  activeController = this;
+CarPlaySearchController::CarPlaySearchController() {
+  liveControllers().push_back(this);
 }
 
 CarPlaySearchController::~CarPlaySearchController() {
-  if (activeController == this) activeController = previous_;
+  std::erase(liveControllers(), this);
 }
 
 CarPlaySearchController* CarPlaySearchController::active() {
-  return activeController;
+  return liveControllers().empty() ? nullptr : liveControllers().back();
 }
 
 std::shared_ptr<carplay::SearchTemplate> CarPlaySearchController::showSearch() {

@@ -68,7 +68,6 @@ class CarPlaySearchController : public carplay::SearchTemplateDelegate,
 
  private:
   std::weak_ptr<CarPlaySearchControllerDelegate> delegate_;
-  CarPlaySearchController* previous_;
 };
 
 }  // namespace nav
