@@ -3,6 +3,8 @@
 #include "carplay/car_fixture.h"
 #include "kits/navigation/ui/geocoded_place_record.h"
 #include "kits/search/shared_place_index.h"
+#include "platform/ui/event_dispatch.h"
+#include "platform/ui/view_lookup.h"
 
 namespace vendrosk::testing {
 namespace {
@@ -39,6 +41,17 @@ TEST_F(CarSearchTest, AnAnswerIsStoredWholeAndShownUpToFive) {
   ASSERT_EQ(search->shownItems().size(), 5u);
   for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(search->shownItems()[i], (*stored)[i]);
   EXPECT_EQ(search->shownItems()[0]->accessoryType(), carplay::ListItemAccessoryType::disclosureIndicator);
+
+  // Back on the map and into the search again, after the car left and came back: the last
+  // search is offered again.
+  window->layoutNow();
+  ui::TouchInjector(*window).tap(ui::tapPoint(*ui::findVisibleView(*window, "backButton")));
+  EXPECT_EQ(interfaceController->topTemplate(), manager().mapTemplate());
+  disconnectCar();
+  connectCar();
+  auto again = app->delegate()->carPlaySearchController()->showSearch();
+  EXPECT_EQ(again->searchField()->text(), "Larvotto");
+  EXPECT_EQ(again->shownItems(), search->shownItems());
 }
 
 TEST_F(CarSearchTest, ChoosingAResultPreviewsRoutesToItAndAStaleItemCompletesAtOnce) {
