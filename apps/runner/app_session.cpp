@@ -6,6 +6,7 @@
 #include "app/Onboarding/onboarding_view.h"
 #include "kits/map/map_view.h"
 #include "kits/search/shared_place_index.h"
+#include "platform/carplay/search_template.h"
 #include "platform/foundation/main_queue.h"
 #include "platform/ui/first_responder.h"
 #include "platform/ui/scroll_view.h"
@@ -70,6 +71,7 @@ AppSession::AppSession(const Options& options, SessionInputs inputs) {
 }
 
 AppSession::~AppSession() {
+  disconnectCar();
   if (preload_.joinable()) preload_.join();
   search::waitForSharedPlaceIndex();
   standingStill_.invalidate();
@@ -127,6 +129,70 @@ void AppSession::deliverLocation(const location::Location& fix) {
   const auto& provider = AppDelegate::navigationProvider();
   if (provider->locationSource()) provider->setLocationSource(nullptr);
   provider->pushLocation(fix);
+}
+
+}  // namespace vendrosk::runner
+
+namespace vendrosk::runner {
+
+bool AppSession::connectCar() {
+  if (car_) return false;
+  auto car = std::make_unique<CarConnection>();
+  const auto configuration = app_->delegate()->configurationForConnecting(car->scene.session);
+  if (configuration.name == AppDelegate::kCarPlayConfiguration)
+    car->delegate = std::make_shared<CarPlaySceneDelegate>();
+  car->window = std::make_shared<carplay::CarWindow>();
+  car->interfaceController = std::make_shared<carplay::InterfaceController>(car->window);
+  car->touches = std::make_unique<ui::TouchInjector>(*car->window);
+  // The car's search looks places up in the region's index.
+  search::startBuildingSharedPlaceIndex();
+  car_ = std::move(car);
+  if (car_->delegate) car_->delegate->didConnect(car_->scene, car_->interfaceController, car_->window);
+  return true;
+}
+
+bool AppSession::disconnectCar() {
+  if (!car_) return false;
+  auto car = std::move(car_);
+  if (car->delegate) car->delegate->didDisconnect(car->scene, car->interfaceController, car->window);
+  return true;
+}
+
+const std::shared_ptr<carplay::InterfaceController>& AppSession::carInterfaceController() const {
+  static const std::shared_ptr<carplay::InterfaceController> none;
+  return car_ ? car_->interfaceController : none;
+}
+
+std::shared_ptr<ui::View> AppSession::findCarView(const std::string& name) {
+  return car_ ? ui::findVisibleView(*car_->window, name) : nullptr;
+}
+
+std::shared_ptr<carplay::SearchTemplate> AppSession::carSearch() const {
+  return car_ ? std::dynamic_pointer_cast<carplay::SearchTemplate>(car_->interfaceController->topTemplate())
+              : nullptr;
+}
+
+bool AppSession::pressKeyInCar(const std::string& name) {
+  auto search = carSearch();
+  if (!search) return false;
+  if (name == "return") {
+    search->searchField()->simulateReturnKey();
+  } else if (name == "backspace") {
+    search->searchField()->deleteBackward();
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool AppSession::typeInCar(const std::string& text) {
+  auto search = carSearch();
+  if (!search) return false;
+  // Typing is answered from the index: it must be there, as it is a moment after launch.
+  search::waitForSharedPlaceIndex();
+  auto field = search->searchField();
+  field->simulateTyping(field->text() + text);
+  return true;
 }
 
 }  // namespace vendrosk::runner

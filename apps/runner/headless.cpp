@@ -50,6 +50,7 @@ int runHeadless(const Options& options, std::ostream& out, std::ostream& err) {
       foundation::TimeZone::setCurrent(foundation::TimeZone::fixed(0));
     }
     AppSession session(options, std::move(*inputs));
+    if (options.car) session.connectCar();
     ScriptRunner runner(session, *options.out, options.effectiveScale());
     if (auto problem = runner.run(std::get<std::vector<Command>>(parsed))) {
       err << options.script->string() << ":" << problem->describe() << "\n";

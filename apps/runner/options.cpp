@@ -29,7 +29,7 @@ bool parseCoordinate(std::string_view text, location::Coordinate& out) {
 }  // namespace
 
 std::string usage() {
-  return "usage: vendrosk [--home DIR] [--region FILE] [--location LAT,LON | --gpx FILE] [--scale N]\n"
+  return "usage: vendrosk [--home DIR] [--region FILE] [--location LAT,LON | --gpx FILE] [--scale N] [--car]\n"
          "                [--onboarding five-page | two-page]\n"
          "       vendrosk --headless --script FILE --out DIR [--reproducible] [same options]\n";
 }
@@ -49,6 +49,8 @@ std::variant<Options, std::string> parseOptions(int argc, const char* const* arg
       options.headless = true;
     } else if (arg == "--reproducible") {
       options.reproducible = true;
+    } else if (arg == "--car") {
+      options.car = true;
     } else if (arg == "--home" || arg == "--region" || arg == "--gpx" || arg == "--script" ||
                arg == "--out") {
       const auto v = value();

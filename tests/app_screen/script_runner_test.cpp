@@ -65,7 +65,9 @@ TEST(ScriptTest, TheFirstBadLineStopsWithItsNumber) {
       {"screenshot ../x.png\n", 1, "ending in .png"},
       {"screenshot frame.jpg\n", 1, "ending in .png"},
       {"type\n", 1, "expected: type TEXT"},
-      {"car park\n", 1, "connect or disconnect"},
+      {"car park\n", 1, "car needs connect, disconnect, tap, tap-view, type or screenshot"},
+      {"car tap 10\n", 1, "expected: car tap X Y"},
+      {"car connect now\n", 1, "expected: car connect"},
       {"quit now\n", 1, "expected: quit"},
       {"wait nan\n", 1, "'nan' is not a number"},
       {"wait inf\n", 1, "'inf' is not a number"},
@@ -83,15 +85,16 @@ TEST(ScriptTest, TheFirstBadLineStopsWithItsNumber) {
 }
 
 TEST(OptionsTest, CommandLines) {
-  const char* good[] = {"vendrosk",   "--headless", "--script", "s.txt", "--out",  "o",
-                        "--location", "43.74,7.42", "--scale",  "3",     "--home", "h"};
-  const auto parsed = runner::parseOptions(12, good);
+  const char* good[] = {"vendrosk",   "--headless", "--script", "s.txt",  "--out", "o",    "--location",
+                        "43.74,7.42", "--scale",    "3",        "--home", "h",     "--car"};
+  const auto parsed = runner::parseOptions(13, good);
   ASSERT_TRUE(std::holds_alternative<runner::Options>(parsed));
   const auto& options = std::get<runner::Options>(parsed);
   EXPECT_TRUE(options.headless);
   EXPECT_EQ(options.location, (location::Coordinate{43.74, 7.42}));
   EXPECT_DOUBLE_EQ(options.effectiveScale(), 3);
   EXPECT_EQ(options.home, std::filesystem::path("h"));
+  EXPECT_TRUE(options.car);
   EXPECT_FALSE(options.reproducible);
   const char* reproducible[] = {"vendrosk", "--headless", "--script",      "s.txt",
                                 "--out",    "o",          "--reproducible"};
@@ -173,7 +176,9 @@ TEST_F(AppScreenTest, AScriptThatTapsAMissingViewStopsAtItsLine) {
        "line 3: no visible view named 'startButton'"},
       {"wait 3\ntap-view locationButton\ntap-view noSuchView\n",
        "line 3: no visible view named 'noSuchView'"},
-      {"wait 3\ncar connect\n", "line 2: the car screen is not available yet"},
+      {"wait 3\ncar tap 100 100\n", "line 2: no car is connected"},
+      {"wait 3\ncar connect\ncar connect\n", "line 3: a car is connected already"},
+      {"wait 3\ncar connect\ncar type Casino\n", "line 3: the car screen shows no search field"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);

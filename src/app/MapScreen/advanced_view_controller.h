@@ -55,6 +55,8 @@ class AdvancedViewController : public ui::ViewController,
   void setNavigationRoutes(std::optional<nav::RouteSet> routes);
   // The car screen ended guidance and dismissed the phone's navigation view.
   void restoreMapAfterNavigation(const std::shared_ptr<nav::NavigationMapView>& mapView);
+  // The car screen started guidance: Start runs as if its button was tapped.
+  void startNavigationFromCar();
 
   // --- lifecycle ---
   void viewDidLoad() override;

@@ -36,6 +36,9 @@ struct Placemark {
   std::optional<std::vector<location::Coordinate>> routableLocations;
   Scope scope = Scope::pointOfInterest;
   std::string regionCode;  // ISO 3166-1 code of the region's country: "MC"; "" when unknown
+  // The code of the enclosing administrative region, such as "US-IL"; none where the region data
+  // has no such regions.
+  std::optional<std::string> administrativeRegionCode;
 };
 
 struct GeocodeResult {
