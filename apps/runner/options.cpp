@@ -29,7 +29,8 @@ bool parseCoordinate(std::string_view text, location::Coordinate& out) {
 }  // namespace
 
 std::string usage() {
-  return "usage: vendrosk [--home DIR] [--region FILE] [--location LAT,LON | --gpx FILE] [--scale N] [--car]\n"
+  return "usage: vendrosk [--home DIR] [--region FILE] [--location LAT,LON | --gpx FILE] [--scale N] "
+         "[--car]\n"
          "                [--onboarding five-page | two-page]\n"
          "       vendrosk --headless --script FILE --out DIR [--reproducible] [same options]\n";
 }

@@ -29,7 +29,7 @@ struct Options {
   // Headless only: dates start at a fixed moment in UTC and fresh identifiers count up from 1,
   // so a script on a fresh home draws the same frames on every run and machine.
   bool reproducible = false;
-  bool car = false;                             // a car is connected from the start
+  bool car = false;  // a car is connected from the start
   bool help = false;
 
   double effectiveScale() const { return scale > 0 ? scale : (headless ? 2 : 1); }
