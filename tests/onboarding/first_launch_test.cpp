@@ -120,6 +120,8 @@ TEST_F(OnboardingTest, CompletingTwiceStoresOnceAndFadesOnce) {
   auto& flow = firstLaunch();
   for (int i = 0; i < 4; ++i) flow.advancePage();
   advance(1);
+  // The window lets go of the flow once it has faded, so only a weak link may outlive it.
+  const std::weak_ptr<ui::View> shownFlow = flow.weak_from_this();
   auto styles = page<OnbStyleSelectionPage>();
   ASSERT_TRUE(styles);
   const auto writesBefore = env.defaultsWrites->keys().size();
@@ -133,7 +135,8 @@ TEST_F(OnboardingTest, CompletingTwiceStoresOnceAndFadesOnce) {
   EXPECT_EQ(std::count(names.begin(), names.end(), "onboarding_completed"), 1);
   EXPECT_EQ(app->branch(), Branch::splash);
   advance(0.4);
-  EXPECT_EQ(flow.superview(), nullptr);
+  const auto left = shownFlow.lock();
+  EXPECT_TRUE(!left || left->superview() == nullptr);
   EXPECT_DOUBLE_EQ(app->splashView()->presented().alpha, 1);
 }
 
@@ -184,6 +187,8 @@ TEST_F(OnboardingTest, AStoredStyleThatIsNotOfferedGivesWayToTheFirstCard) {
   auto& flow = firstLaunch();
   for (int i = 0; i < 4; ++i) flow.advancePage();
   advance(1);
+  // The window lets go of the flow once it has faded, so only a weak link may outlive it.
+  const std::weak_ptr<ui::View> shownFlow = flow.weak_from_this();
   auto styles = page<OnbStyleSelectionPage>();
   ASSERT_TRUE(styles);
   EXPECT_EQ(styles->scrollPositionID.get(), 0);
