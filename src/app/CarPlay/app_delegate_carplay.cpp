@@ -4,6 +4,7 @@
 #include "app/MapScreen/advanced_view_controller.h"
 #include "app/MapScreen/route_layer_styling.h"
 #include "app/Styles/style_catalogue.h"
+#include "app/Styles/themed_puck.h"
 #include "kits/map/style_url.h"
 #include "platform/render/image.h"
 
@@ -34,15 +35,7 @@ void AppDelegate::configureCarPlayMapView(nav::NavigationMapView& mapView) {
     puckScale = style->theme.puckScale;
   }
   if (auto image = ui::Image::named(puckName)) {
-    mapkit::Puck2DConfiguration puck;
-    puck.topImage = image;
-    puck.bearingImage = image;
-    puck.shadowImage = nullptr;
-    puck.scale = puckScale;
-    puck.showsAccuracyRing = false;
-    puck.pulsing = std::nullopt;
-    puck.opacity = 1;
-    mapView.setPuckType(puck);
+    mapView.setPuckType(themedPuckConfiguration(std::move(image), puckScale));
   } else {
     mapView.setPuckType(mapkit::Puck2DConfiguration::makeDefault());
   }

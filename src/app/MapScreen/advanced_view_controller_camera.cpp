@@ -4,6 +4,7 @@
 #include "app/MapScreen/advanced_view_controller.h"
 #include "app/MapScreen/press_feedback.h"
 #include "app/Styles/style_catalogue.h"
+#include "app/Styles/themed_puck.h"
 #include "kits/analytics/analytics.h"
 #include "platform/foundation/log.h"
 #include "platform/render/image.h"
@@ -41,15 +42,7 @@ void AdvancedViewController::configurePuck(nav::NavigationMapView& mapView) {
     mapView.setPuckType(mapkit::Puck2DConfiguration::makeDefault());
     return;
   }
-  mapkit::Puck2DConfiguration puck;
-  puck.topImage = image;
-  puck.bearingImage = image;
-  puck.shadowImage = nullptr;
-  puck.scale = scale;
-  puck.showsAccuracyRing = false;
-  puck.pulsing = std::nullopt;
-  puck.opacity = 1;
-  mapView.setPuckType(puck);
+  mapView.setPuckType(themedPuckConfiguration(std::move(image), scale));
 }
 
 void AdvancedViewController::startLocationListener() {
