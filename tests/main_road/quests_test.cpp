@@ -7,6 +7,7 @@
 #include "app/MapScreen/quest_storage.h"
 #include "main_road/main_road_fixture.h"
 #include "platform/foundation/localized_string.h"
+#include "platform/graphics/system_colors.h"
 #include "platform/ui/declarative/hosting_controller.h"
 #include "platform/ui/renderer.h"
 #include "platform/ui/view_lookup.h"
@@ -84,6 +85,15 @@ class QuestsTest : public MainRoadTest {
     ASSERT_TRUE(button) << "the swipe revealed no Delete";
     tap(*button);
     window().layoutNow();
+  }
+  // Pixels of the window inside a view's frame that match a colour.
+  int pixelsIn(const ui::View& view, const ui::Color& colour) {
+    window().layoutNow();
+    const auto pixels = ui::renderToPixels(window(), 1);
+    const ui::Rect frame = windowFrame(view);
+    return render_test::countPixels(pixels, static_cast<int>(frame.minX()), static_cast<int>(frame.minY()),
+                                    static_cast<int>(frame.maxX()), static_cast<int>(frame.maxY()),
+                                    [&](const ui::Color& c) { return render_test::near(c, colour, 0.03); });
   }
   static std::vector<std::string> rowNames(const QuestListView& view) {
     std::vector<std::string> names;
@@ -244,6 +254,12 @@ TEST_F(QuestsTest, TheListShowsQuestsOldestFirstAndSwipesDeleteThemFromStorageAn
   EXPECT_EQ(list.navigation()->titleDisplayMode(), ui::declarative::TitleDisplayMode::inlineTitle);
   EXPECT_EQ(list.doneButton()->title(), "Done");
   EXPECT_EQ(rowNames(list), (std::vector<std::string>{saved[0].name, saved[1].name, saved[2].name}));
+  // Dark like the rest of the window: dark grey rows with white names on a black background.
+  const auto& row = *list.list()->cell(0);
+  const ui::Color rowGrey = ui::Color::rgba(28.0 / 255, 28.0 / 255, 30.0 / 255);
+  EXPECT_GT(pixelsIn(row, rowGrey), row.bounds().width() * row.bounds().height() / 2);
+  EXPECT_GT(pixelsIn(row, ui::Color::white()), 50);
+  EXPECT_GT(pixelsIn(*list.list(), ui::Color::black()), 1000);
   char detail[64];
   std::snprintf(detail, sizeof detail, "%.4f, %.4f \u00b7 Western", saved[1].latitude, saved[1].longitude);
   EXPECT_EQ(QuestListView::detailText(saved[1]), detail);
@@ -342,6 +358,9 @@ TEST_F(QuestsTest, AnEmptyListSaysSoAndDoneClosesIt) {
   EXPECT_EQ(lastEvent("quest_list_opened"), (analytics::Parameters{{"count", std::int64_t{0}}}));
   ASSERT_TRUE(list.emptyState());
   EXPECT_TRUE(ui::findVisibleView(window(), "questListEmptyState"));
+  // White headline on black.
+  EXPECT_GT(pixelsIn(*list.emptyState(), ui::Color::white()), 50);
+  EXPECT_GT(pixelsIn(*list.emptyState(), ui::Color::black()), 1000);
   tap(*list.doneButton());
   advance(1);
   EXPECT_EQ(screen().presentedViewController(), nullptr);
