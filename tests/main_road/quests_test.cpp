@@ -95,6 +95,32 @@ class QuestsTest : public MainRoadTest {
                                     static_cast<int>(frame.maxX()), static_cast<int>(frame.maxY()),
                                     [&](const ui::Color& c) { return render_test::near(c, colour, 0.03); });
   }
+  // Pixels of the map changed by the pins in a pin-sized box above a place and in one below it,
+  // for a pin of `image` drawn at `iconSize`; the camera is put over the place first.
+  struct PinPixels {
+    int above, below, area;
+  };
+  PinPixels pinPixels(location::Coordinate place, const std::string& image, double iconSize) {
+    auto& manager = inside().questAnnotationManager();
+    map().setCamera(mapkit::CameraOptions{.center = place, .zoom = 16});
+    auto pins = manager->annotations();
+    manager->setAnnotations({});
+    const auto before = ui::renderToPixels(*screen().navigationMapView()->mapView(), 1);
+    manager->setAnnotations(pins);
+    const auto after = ui::renderToPixels(*screen().navigationMapView()->mapView(), 1);
+    const ui::Point at = map().point(place);
+    const ui::Size icon = ui::Image::named(image.substr(6))->size();
+    const int w = static_cast<int>(icon.width * iconSize), h = static_cast<int>(icon.height * iconSize);
+    auto changed = [&](int x0, int y0) {
+      int count = 0;
+      for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x)
+          count += !render_test::near(after.pixel(x, y), before.pixel(x, y), 0.02);
+      return count;
+    };
+    const int x0 = static_cast<int>(at.x) - w / 2;
+    return {changed(x0, static_cast<int>(at.y) - h), changed(x0, static_cast<int>(at.y) + 2), w * h};
+  }
   static std::vector<std::string> rowNames(const QuestListView& view) {
     std::vector<std::string> names;
     for (const auto& quest : view.localMarkers()) names.push_back(quest.name);
@@ -151,35 +177,43 @@ TEST_F(QuestsTest, SavingAPreviewGivesFeedbackForAMomentAndPinsThePlaceInTheThem
     // Without the route (whose end is drawn with the same picture), the pin still stands on it:
     // the pixels above the place change, those below it do not.
     cancelPreview();
-    map.setCamera(mapkit::CameraOptions{.center = kPlaces.at("casino"), .zoom = 16});
-    const auto before = [&] {
-      // The same camera without pins, for the comparison.
-      auto pins = manager->annotations();
-      manager->setAnnotations({});
-      auto pixels = ui::renderToPixels(*screen().navigationMapView()->mapView(), 1);
-      manager->setAnnotations(pins);
-      return pixels;
-    }();
-    const auto after = ui::renderToPixels(*screen().navigationMapView()->mapView(), 1);
-    const ui::Point at = map.point(pressed);
-    const ui::Size icon = ui::Image::named(c.image.substr(6))->size();
-    const int w = static_cast<int>(icon.width * c.iconSize), h = static_cast<int>(icon.height * c.iconSize);
-    auto changed = [&](int x0, int y0) {
-      int count = 0;
-      for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x)
-          count += !render_test::near(after.pixel(x, y), before.pixel(x, y), 0.02);
-      return count;
-    };
-    const int x0 = static_cast<int>(at.x) - w / 2;
-    EXPECT_GT(changed(x0, static_cast<int>(at.y) - h), w * h / 3) << "no pin above the place";
-    EXPECT_LT(changed(x0, static_cast<int>(at.y) + 2), w * h / 50) << "the pin hangs below the place";
+    const PinPixels pixels = pinPixels(pressed, c.image, c.iconSize);
+    EXPECT_GT(pixels.above, pixels.area / 3) << "no pin above the place";
+    EXPECT_LT(pixels.below, pixels.area / 50) << "the pin hangs below the place";
 
     app.reset();
     queue().clear();
     env.defaults().remove(settings_key::kSavedQuestMarkers);
     QuestStorage::shared().load();
   }
+}
+
+TEST_F(QuestsTest, PinsComeBackInTheNewThemesImageAfterAStyleChosenWithThePill) {
+  mapWithFixAt("stadium");
+  for (const char* place : {"casino", "port"}) {
+    saveQuestAt(kPlaces.at(place));
+    cancelPreview();
+  }
+  const std::vector<QuestMarker> saved = storedQuests();
+  ASSERT_EQ(saved.size(), 2u);
+  ASSERT_EQ(inside().questAnnotationManager()->annotations()[0].iconImage, "quest-rdr2");
+
+  choose(3);  // Night City: the general waypoint image at 0.6
+  settle();
+  EXPECT_EQ(map().style().uri(), allStyles()[3].url);
+  const auto& pins = inside().questAnnotationManager()->annotations();
+  ASSERT_EQ(pins.size(), 2u);
+  for (std::size_t i = 0; i < pins.size(); ++i) {
+    EXPECT_EQ(pins[i].coordinate, (location::Coordinate{saved[i].latitude, saved[i].longitude}));
+    EXPECT_EQ(pins[i].iconImage, "quest-general_waypoint");
+    EXPECT_EQ(pins[i].iconSize, 0.6);
+  }
+  EXPECT_TRUE(map().style().imageExists("quest-general_waypoint"));
+  EXPECT_FALSE(map().style().imageExists("quest-rdr2"));
+  const PinPixels pixels = pinPixels({saved[0].latitude, saved[0].longitude}, "quest-general_waypoint", 0.6);
+  EXPECT_GT(pixels.above, pixels.area / 3) << "no pin drawn after the change";
+  // The stored quests keep the theme they were saved in.
+  EXPECT_EQ(storedQuests(), saved);
 }
 
 TEST_F(QuestsTest, TheSamePlaceTwiceIsRefusedWithTheAlreadySavedTitle) {
