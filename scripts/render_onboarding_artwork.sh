@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Renders the onboarding's artwork with the app itself, headless, into resources/images:
 # style_1 … style_9, a route preview on the map in each catalogue style (in catalogue order),
-# and onboarding_western_route, the Western design guiding along a route.
+# onboarding_western_route, the Western design guiding along a route, and onboarding_carplay,
+# the car screen guiding along the same route in the Western design.
 # Usage: scripts/render_onboarding_artwork.sh [SCALE]   (pixels per point, default 1)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,15 +18,15 @@ mapfile -t ids < <(grep -o 'styles.push_back(entry("[^"]*", "[a-z0-9]*"' src/app
 [[ ${#ids[@]} -eq 9 ]] || { echo "expected nine catalogue styles, found ${#ids[@]}"; exit 1; }
 
 # Plays a script on a home folder whose defaults say onboarding is done with the given style,
-# and keeps its one frame as resources/images/NAME.png.
+# and keeps its one frame as resources/images/NAME.png (at SCALE, else the script's scale).
 render() {
-  local name=$1 style=$2 script=$3
+  local name=$1 style=$2 script=$3 at=${4:-$scale}
   rm -rf "$work/home" "$work/frames"
   mkdir -p "$work/home"
   printf '{"hasCompletedOnboarding": true, "selectedMapStyle": "mapbox://styles/morvena/%s"}\n' "$style" \
     >"$work/home/defaults.json"
   printf '%s\n' "$script" >"$work/script.txt"
-  "$program" --headless --scale "$scale" --home "$work/home" --script "$work/script.txt" --out "$work/frames" >/dev/null
+  "$program" --headless --scale "$at" --home "$work/home" --script "$work/script.txt" --out "$work/frames" >/dev/null
   cp "$work/frames/art.png" "resources/images/$name.png"
   echo "resources/images/$name.png"
 }
@@ -52,3 +53,21 @@ wait 1
 location 43.73508 7.42126 8 357 5
 wait 1
 screenshot art.png'
+
+# The car screen is 800 x 480 points; three quarters of that keeps the file small and is still
+# sharper than the onboarding frame shows it.
+render onboarding_carplay "${ids[0]}" 'wait 3
+tap-view locationButton
+wait 1.5
+car connect
+wait 1
+long-press 300 250
+wait 2
+car tap-view goButton
+wait 1.5
+location 43.73497 7.42128 8 353 5
+wait 1
+location 43.73508 7.42126 8 357 5
+wait 1
+car screenshot art.png' "$(awk -v s="$scale" 'BEGIN { print s * 0.75 }')"
+

@@ -3,7 +3,10 @@
 #include <memory>
 
 #include "app/CarPlay/carplay_scene_delegate.h"
+#include "app/Styles/style_catalogue.h"
 #include "main_road/main_road_fixture.h"
+#include "platform/ui/renderer.h"
+#include "render/pixel_probe.h"
 
 namespace vendrosk::testing {
 
@@ -13,6 +16,14 @@ class CarTest : public MainRoadTest {
   void connectCar() { sceneDelegate.didConnect(scene, interfaceController, window); }
   void disconnectCar() { sceneDelegate.didDisconnect(scene, interfaceController, window); }
   nav::CarPlayManager& manager() { return *app->delegate()->carPlayManager(); }
+  // Pixels of the car screen in the route colour of a style's theme.
+  int routeColouredPixels(const MapStyle& style) {
+    window->layoutNow();
+    const auto pixels = ui::renderToPixels(*window, 1);
+    return render_test::countPixels(pixels, 0, 0, pixels.width(), pixels.height(), [&](const ui::Color& c) {
+      return render_test::near(c, style.theme.routeColor, 0.08);
+    });
+  }
 
   CarPlaySceneDelegate sceneDelegate;
   carplay::TemplateApplicationScene scene;

@@ -5,36 +5,25 @@
 #include "carplay/car_fixture.h"
 #include "platform/location/angles.h"
 #include "platform/ui/event_dispatch.h"
-#include "platform/ui/renderer.h"
 #include "platform/ui/view_lookup.h"
-#include "render/pixel_probe.h"
 
 namespace vendrosk::testing {
 namespace {
-
-// Pixels of the car screen in the route colour of a style's theme.
-int routeColouredPixels(carplay::CarWindow& car, const MapStyle& style) {
-  car.layoutNow();
-  const auto pixels = ui::renderToPixels(car, 1);
-  return render_test::countPixels(pixels, 0, 0, pixels.width(), pixels.height(), [&](const ui::Color& c) {
-    return render_test::near(c, style.theme.routeColor, 0.08);
-  });
-}
 
 TEST_F(CarTest, ThePhonePreviewIsMirroredOnTheCarInTheThemeColourAndLeavesWithCancel) {
   const MapStyle& sanAndreas = allStyles()[1];
   mapWithFixAt("stadium", sanAndreas.url);
   connectCar();
   queue().runUntilIdle();
-  const int before = routeColouredPixels(*window, sanAndreas);
+  const int before = routeColouredPixels(sanAndreas);
 
   requestAndWait(kPlaces.at("casino"));
-  EXPECT_GT(routeColouredPixels(*window, sanAndreas) - before, 300);
+  EXPECT_GT(routeColouredPixels(sanAndreas) - before, 300);
   ASSERT_NE(ui::findVisibleView(*window, "tripPreviewPanel"), nullptr);
 
   ui::simulateTap(*AdvancedViewControllerTestApi(screen()).cancelButton());
   queue().runUntilIdle();
-  EXPECT_LE(routeColouredPixels(*window, sanAndreas), before + 10);
+  EXPECT_LE(routeColouredPixels(sanAndreas), before + 10);
   EXPECT_EQ(ui::findVisibleView(*window, "tripPreviewPanel"), nullptr);
   EXPECT_EQ(manager().currentActivity(), nav::CarPlayActivity::browsing);
 }

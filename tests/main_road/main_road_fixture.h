@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "app/MapScreen/fullscreen_style_picker_view.h"
 #include "app_screen/app_screen_fixture.h"
 #include "platform/ui/alert_controller.h"
+#include "platform/ui/declarative/hosting_controller.h"
 #include "platform/ui/event_dispatch.h"
 
 namespace vendrosk::testing {
@@ -57,6 +59,39 @@ class MainRoadTest : public AppScreenTest {
     return std::dynamic_pointer_cast<ui::AlertController>(screen().presentedViewController());
   }
   std::vector<testsupport::CarPlayRequest::Kind> carPlayKinds() const { return carPlayRequests->kinds(); }
+
+  // Taps the style pill and waits for the picker's cards.
+  FullscreenStylePickerView& openPicker() {
+    const auto& pill = AdvancedViewControllerTestApi(screen()).stylePillView();
+    window().layoutNow();
+    ui::TouchInjector(window()).tap(windowFrame(*pill).center());
+    auto host =
+        std::dynamic_pointer_cast<ui::declarative::HostingController>(screen().presentedViewController());
+    EXPECT_TRUE(host);
+    picker_ = std::dynamic_pointer_cast<FullscreenStylePickerView>(host->rootView());
+    advance(1);
+    window().layoutNow();
+    return *picker_;
+  }
+  // Opens the picker and taps the card of catalogue entry `index`, scrolling to it first.
+  void choose(std::size_t index) {
+    auto& picker = openPicker();
+    const auto& card = *picker.cards().at(index);
+    const ui::Rect column = windowFrame(*picker.cardColumn());
+    if (const double below = windowFrame(card).maxY() - column.maxY(); below > 0) {
+      ui::TouchInjector(window()).drag({195, 700}, {195, 700 - below - 40}, 20);
+    }
+    ui::TouchInjector(window()).tap(windowFrame(card).center());
+  }
+  // Lets the chosen design's load finish and the picker fade away.
+  void settle() {
+    advance(0.3);
+    queue().runUntilIdle();
+    window().layoutNow();
+  }
+
+ private:
+  std::shared_ptr<FullscreenStylePickerView> picker_;
 };
 
 }  // namespace vendrosk::testing

@@ -7,6 +7,7 @@
 #include "app/MapScreen/quest_storage.h"
 #include "main_road/main_road_fixture.h"
 #include "platform/foundation/localized_string.h"
+#include "platform/graphics/system_colors.h"
 #include "platform/ui/declarative/hosting_controller.h"
 #include "platform/ui/renderer.h"
 #include "platform/ui/view_lookup.h"
@@ -85,6 +86,41 @@ class QuestsTest : public MainRoadTest {
     tap(*button);
     window().layoutNow();
   }
+  // Pixels of the window inside a view's frame that match a colour.
+  int pixelsIn(const ui::View& view, const ui::Color& colour) {
+    window().layoutNow();
+    const auto pixels = ui::renderToPixels(window(), 1);
+    const ui::Rect frame = windowFrame(view);
+    return render_test::countPixels(pixels, static_cast<int>(frame.minX()), static_cast<int>(frame.minY()),
+                                    static_cast<int>(frame.maxX()), static_cast<int>(frame.maxY()),
+                                    [&](const ui::Color& c) { return render_test::near(c, colour, 0.03); });
+  }
+  // Pixels of the map changed by the pins in a pin-sized box above a place and in one below it,
+  // for a pin of `image` drawn at `iconSize`; the camera is put over the place first.
+  struct PinPixels {
+    int above, below, area;
+  };
+  PinPixels pinPixels(location::Coordinate place, const std::string& image, double iconSize) {
+    auto& manager = inside().questAnnotationManager();
+    map().setCamera(mapkit::CameraOptions{.center = place, .zoom = 16});
+    auto pins = manager->annotations();
+    manager->setAnnotations({});
+    const auto before = ui::renderToPixels(*screen().navigationMapView()->mapView(), 1);
+    manager->setAnnotations(pins);
+    const auto after = ui::renderToPixels(*screen().navigationMapView()->mapView(), 1);
+    const ui::Point at = map().point(place);
+    const ui::Size icon = ui::Image::named(image.substr(6))->size();
+    const int w = static_cast<int>(icon.width * iconSize), h = static_cast<int>(icon.height * iconSize);
+    auto changed = [&](int x0, int y0) {
+      int count = 0;
+      for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x)
+          count += !render_test::near(after.pixel(x, y), before.pixel(x, y), 0.02);
+      return count;
+    };
+    const int x0 = static_cast<int>(at.x) - w / 2;
+    return {changed(x0, static_cast<int>(at.y) - h), changed(x0, static_cast<int>(at.y) + 2), w * h};
+  }
   static std::vector<std::string> rowNames(const QuestListView& view) {
     std::vector<std::string> names;
     for (const auto& quest : view.localMarkers()) names.push_back(quest.name);
@@ -141,35 +177,43 @@ TEST_F(QuestsTest, SavingAPreviewGivesFeedbackForAMomentAndPinsThePlaceInTheThem
     // Without the route (whose end is drawn with the same picture), the pin still stands on it:
     // the pixels above the place change, those below it do not.
     cancelPreview();
-    map.setCamera(mapkit::CameraOptions{.center = kPlaces.at("casino"), .zoom = 16});
-    const auto before = [&] {
-      // The same camera without pins, for the comparison.
-      auto pins = manager->annotations();
-      manager->setAnnotations({});
-      auto pixels = ui::renderToPixels(*screen().navigationMapView()->mapView(), 1);
-      manager->setAnnotations(pins);
-      return pixels;
-    }();
-    const auto after = ui::renderToPixels(*screen().navigationMapView()->mapView(), 1);
-    const ui::Point at = map.point(pressed);
-    const ui::Size icon = ui::Image::named(c.image.substr(6))->size();
-    const int w = static_cast<int>(icon.width * c.iconSize), h = static_cast<int>(icon.height * c.iconSize);
-    auto changed = [&](int x0, int y0) {
-      int count = 0;
-      for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x)
-          count += !render_test::near(after.pixel(x, y), before.pixel(x, y), 0.02);
-      return count;
-    };
-    const int x0 = static_cast<int>(at.x) - w / 2;
-    EXPECT_GT(changed(x0, static_cast<int>(at.y) - h), w * h / 3) << "no pin above the place";
-    EXPECT_LT(changed(x0, static_cast<int>(at.y) + 2), w * h / 50) << "the pin hangs below the place";
+    const PinPixels pixels = pinPixels(pressed, c.image, c.iconSize);
+    EXPECT_GT(pixels.above, pixels.area / 3) << "no pin above the place";
+    EXPECT_LT(pixels.below, pixels.area / 50) << "the pin hangs below the place";
 
     app.reset();
     queue().clear();
     env.defaults().remove(settings_key::kSavedQuestMarkers);
     QuestStorage::shared().load();
   }
+}
+
+TEST_F(QuestsTest, PinsComeBackInTheNewThemesImageAfterAStyleChosenWithThePill) {
+  mapWithFixAt("stadium");
+  for (const char* place : {"casino", "port"}) {
+    saveQuestAt(kPlaces.at(place));
+    cancelPreview();
+  }
+  const std::vector<QuestMarker> saved = storedQuests();
+  ASSERT_EQ(saved.size(), 2u);
+  ASSERT_EQ(inside().questAnnotationManager()->annotations()[0].iconImage, "quest-rdr2");
+
+  choose(3);  // Night City: the general waypoint image at 0.6
+  settle();
+  EXPECT_EQ(map().style().uri(), allStyles()[3].url);
+  const auto& pins = inside().questAnnotationManager()->annotations();
+  ASSERT_EQ(pins.size(), 2u);
+  for (std::size_t i = 0; i < pins.size(); ++i) {
+    EXPECT_EQ(pins[i].coordinate, (location::Coordinate{saved[i].latitude, saved[i].longitude}));
+    EXPECT_EQ(pins[i].iconImage, "quest-general_waypoint");
+    EXPECT_EQ(pins[i].iconSize, 0.6);
+  }
+  EXPECT_TRUE(map().style().imageExists("quest-general_waypoint"));
+  EXPECT_FALSE(map().style().imageExists("quest-rdr2"));
+  const PinPixels pixels = pinPixels({saved[0].latitude, saved[0].longitude}, "quest-general_waypoint", 0.6);
+  EXPECT_GT(pixels.above, pixels.area / 3) << "no pin drawn after the change";
+  // The stored quests keep the theme they were saved in.
+  EXPECT_EQ(storedQuests(), saved);
 }
 
 TEST_F(QuestsTest, TheSamePlaceTwiceIsRefusedWithTheAlreadySavedTitle) {
@@ -244,6 +288,12 @@ TEST_F(QuestsTest, TheListShowsQuestsOldestFirstAndSwipesDeleteThemFromStorageAn
   EXPECT_EQ(list.navigation()->titleDisplayMode(), ui::declarative::TitleDisplayMode::inlineTitle);
   EXPECT_EQ(list.doneButton()->title(), "Done");
   EXPECT_EQ(rowNames(list), (std::vector<std::string>{saved[0].name, saved[1].name, saved[2].name}));
+  // Dark like the rest of the window: dark grey rows with white names on a black background.
+  const auto& row = *list.list()->cell(0);
+  const ui::Color rowGrey = ui::Color::rgba(28.0 / 255, 28.0 / 255, 30.0 / 255);
+  EXPECT_GT(pixelsIn(row, rowGrey), row.bounds().width() * row.bounds().height() / 2);
+  EXPECT_GT(pixelsIn(row, ui::Color::white()), 50);
+  EXPECT_GT(pixelsIn(*list.list(), ui::Color::black()), 1000);
   char detail[64];
   std::snprintf(detail, sizeof detail, "%.4f, %.4f \u00b7 Western", saved[1].latitude, saved[1].longitude);
   EXPECT_EQ(QuestListView::detailText(saved[1]), detail);
@@ -342,6 +392,9 @@ TEST_F(QuestsTest, AnEmptyListSaysSoAndDoneClosesIt) {
   EXPECT_EQ(lastEvent("quest_list_opened"), (analytics::Parameters{{"count", std::int64_t{0}}}));
   ASSERT_TRUE(list.emptyState());
   EXPECT_TRUE(ui::findVisibleView(window(), "questListEmptyState"));
+  // White headline on black.
+  EXPECT_GT(pixelsIn(*list.emptyState(), ui::Color::white()), 50);
+  EXPECT_GT(pixelsIn(*list.emptyState(), ui::Color::black()), 1000);
   tap(*list.doneButton());
   advance(1);
   EXPECT_EQ(screen().presentedViewController(), nullptr);

@@ -5,11 +5,9 @@
 
 #include <algorithm>
 
-#include "app/MapScreen/fullscreen_style_picker_view.h"
 #include "app/Styles/themed_styles.h"
 #include "main_road_fixture.h"
 #include "platform/render/pixel_buffer.h"
-#include "platform/ui/declarative/hosting_controller.h"
 #include "platform/ui/renderer.h"
 
 namespace vendrosk::testing {
@@ -34,35 +32,6 @@ const mapkit::LineLayer* mainRouteLine(const mapkit::Style& style) {
 
 class StyleChangeTest : public MainRoadTest {
  protected:
-  // Taps the pill and waits for the picker's cards.
-  FullscreenStylePickerView& openPicker() {
-    const auto& pill = AdvancedViewControllerTestApi(screen()).stylePillView();
-    window().layoutNow();
-    ui::TouchInjector(window()).tap(windowFrame(*pill).center());
-    auto host =
-        std::dynamic_pointer_cast<ui::declarative::HostingController>(screen().presentedViewController());
-    EXPECT_TRUE(host);
-    picker_ = std::dynamic_pointer_cast<FullscreenStylePickerView>(host->rootView());
-    advance(1);
-    window().layoutNow();
-    return *picker_;
-  }
-  // Opens the picker and taps the card of catalogue entry `index`, scrolling to it first.
-  void choose(std::size_t index) {
-    auto& picker = openPicker();
-    const auto& card = *picker.cards().at(index);
-    const ui::Rect column = windowFrame(*picker.cardColumn());
-    if (const double below = windowFrame(card).maxY() - column.maxY(); below > 0) {
-      ui::TouchInjector(window()).drag({195, 700}, {195, 700 - below - 40}, 20);
-    }
-    ui::TouchInjector(window()).tap(windowFrame(card).center());
-  }
-  // Lets the map's load finish and the picker fade away.
-  void settle() {
-    advance(0.3);
-    queue().runUntilIdle();
-    window().layoutNow();
-  }
   ui::PixelBuffer mapPixels() { return ui::renderToPixels(*screen().navigationMapView(), 1); }
   // Share of the map's pixels in the design's ground colour.
   double groundShare(const ui::PixelBuffer& pixels) {
@@ -73,8 +42,6 @@ class StyleChangeTest : public MainRoadTest {
       for (int x = 0; x < pixels.width(); x += 3, ++all) hits += near(pixels.pixel(x, y), ground, 0.02);
     return static_cast<double>(hits) / all;
   }
-
-  std::shared_ptr<FullscreenStylePickerView> picker_;
 };
 
 TEST_F(StyleChangeTest, ChoosingACardSwitchesTheMapTheControlsAndTheCar) {

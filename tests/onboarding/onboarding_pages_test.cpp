@@ -212,6 +212,14 @@ TEST_F(OnboardingPageTest, TheNavigationBackgroundFallsBackAndZoomsForever) {
 }
 
 TEST_F(OnboardingPageTest, TheCarPlayScreenshotStaysWithin360By240AndFallsBack) {
+  // The bundled picture is the car screen's, 800 x 480 points.
+  auto shipped = show(std::make_shared<OnbCarPlayPage>(onContinue));
+  ASSERT_TRUE(shipped->screenshot()->screenshotView());
+  const auto picture = shipped->screenshot()->screenshotView()->image();
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture, ui::Image::named("onboarding_carplay"));
+  EXPECT_DOUBLE_EQ(picture->size().width / picture->size().height, 800.0 / 480.0);
+
   auto& bundle = foundation::Bundle::main();
   bundle.markImageAbsent("onboarding_carplay");
   bundle.markImageAbsent("western");

@@ -118,8 +118,9 @@ class AdvancedViewController : public ui::ViewController,
   void applyStyle(const std::string& url);
   // The chosen design could not be loaded: the style in use before stays, in step everywhere.
   void keepStyleAfterFailedLoad(const std::string& previousURL, const std::string& error);
-  // The car screen's day and night looks follow the stored style.
-  static void restyleCarPlay();
+  // The car's maps load the style in use with its puck and themed layers, and the car screen's
+  // day and night looks follow it.
+  void restyleCarPlay();
   void tappedShareButton();
   void tappedQuestsButton();
   void tappedWaypointButton();

@@ -134,8 +134,9 @@ void AdvancedViewController::presentQuestList() {
       markers, [weak](const QuestMarker& quest) { selectQuestFromList(weak, quest); },
       [weak](const QuestMarker& quest) { deleteQuest(weak, quest); });
   auto host = std::make_shared<ui::declarative::HostingController>();
-  // Like every declarative background, the list's runs on under the home indicator.
-  host->setRootView(list, {.ignoresSafeArea = true});
+  // Like every declarative background, the list's runs on under the home indicator; the sheet is
+  // dark like the rest of the window.
+  host->setRootView(list, {.ignoresSafeArea = true, .colorScheme = ui::declarative::ColorScheme::dark});
   host->setModalPresentationStyle(ui::ModalPresentationStyle::pageSheet);
   if (auto* sheet = host->sheetPresentationController()) {
     sheet->detents = {ui::SheetDetent::medium, ui::SheetDetent::large};

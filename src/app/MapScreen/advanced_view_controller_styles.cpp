@@ -86,8 +86,19 @@ void AdvancedViewController::keepStyleAfterFailedLoad(const std::string& previou
 }
 
 void AdvancedViewController::restyleCarPlay() {
+  auto appDelegate = AppDelegate::shared();
   // Reading the manager makes it when no car has connected yet; it keeps the looks for later.
-  const auto& manager = AppDelegate::shared()->carPlayManager();
+  const auto& manager = appDelegate->carPlayManager();
+  auto restyle = [&](nav::NavigationMapView& carMap) {
+    carMap.mapView()->map().loadStyle(currentStyleURL_);
+    configurePuck(carMap);
+    carMap.setDelegate(appDelegate->weakAs<nav::NavigationMapViewDelegate>());
+  };
+  if (auto mapScreen = manager->carPlayMapViewController(); mapScreen && mapScreen->navigationMapView())
+    restyle(*mapScreen->navigationMapView());
+  if (auto navigation = manager->carPlayNavigationViewController();
+      navigation && navigation->navigationMapView())
+    restyle(*navigation->navigationMapView());
   manager->setStyles({std::make_shared<ThemedDayStyle>(), std::make_shared<ThemedNightStyle>()});
 }
 

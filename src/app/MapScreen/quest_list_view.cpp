@@ -5,6 +5,7 @@
 
 #include "platform/foundation/localized_string.h"
 #include "platform/graphics/system_colors.h"
+#include "platform/ui/declarative/color_scheme.h"
 #include "platform/ui/declarative/environment.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
@@ -20,17 +21,17 @@ class QuestListEmptyState : public ui::View {
   static constexpr double kSpacing = 12;
   static constexpr double kTextPadding = 32;
 
-  QuestListEmptyState()
+  explicit QuestListEmptyState(const ui::declarative::SchemeColors& colors)
       : symbol_(std::make_shared<ui::ImageView>(ui::Image::symbol("bookmark.slash.fill", 48))),
         title_(std::make_shared<ui::Label>(foundation::localizedString("quest_list_empty_title", ""))),
         subtitle_(std::make_shared<ui::Label>(foundation::localizedString("quest_list_empty_subtitle", ""))) {
     setDebugName("questListEmptyState");
-    symbol_->setTintColor(ui::kSecondaryLabel);
+    symbol_->setTintColor(colors.secondaryLabel);
     title_->setFont(ui::Font::headline());
-    title_->setTextColor(ui::kLabel);
+    title_->setTextColor(colors.label);
     title_->setTextAlignment(ui::TextAlignment::center);
     subtitle_->setFont(ui::Font::subheadline());
-    subtitle_->setTextColor(ui::kSecondaryLabel);
+    subtitle_->setTextColor(colors.secondaryLabel);
     subtitle_->setTextAlignment(ui::TextAlignment::center);
     subtitle_->setNumberOfLines(0);
     addSubview(symbol_);
@@ -91,7 +92,12 @@ std::string QuestListView::detailText(const QuestMarker& marker) {
 
 void QuestListView::didMoveToWindow() {
   ui::View::didMoveToWindow();
-  if (window()) localMarkers_.set(markers_);
+  if (!window()) return;
+  if (const auto scheme = ui::declarative::environmentColorScheme(*this); scheme != scheme_) {
+    scheme_ = scheme;
+    rebuildContent();
+  }
+  localMarkers_.set(markers_);
 }
 
 void QuestListView::layoutSubviews() {
@@ -102,10 +108,11 @@ void QuestListView::layoutSubviews() {
 std::shared_ptr<ui::View> QuestListView::makeRowLabel(const QuestMarker& marker) const {
   auto name = std::make_shared<ui::Label>(marker.name);
   name->setFont(ui::Font::system(16, ui::FontWeight::semibold));
-  name->setTextColor(ui::kLabel);
+  const ui::declarative::SchemeColors& colors = ui::declarative::schemeColors(scheme_);
+  name->setTextColor(colors.label);
   auto detail = std::make_shared<ui::Label>(detailText(marker));
   detail->setFont(ui::Font::system(12));
-  detail->setTextColor(ui::kSecondaryLabel);
+  detail->setTextColor(colors.secondaryLabel);
   auto stack = std::make_shared<ui::StackView>(std::vector<std::shared_ptr<ui::View>>{name, detail});
   stack->setAxis(ui::LayoutAxis::vertical);
   stack->setAlignment(ui::StackAlignment::leading);
@@ -117,7 +124,7 @@ void QuestListView::rebuildContent() {
   const auto& markers = localMarkers_.get();
   if (markers.empty()) {
     list_.reset();
-    emptyState_ = std::make_shared<QuestListEmptyState>();
+    emptyState_ = std::make_shared<QuestListEmptyState>(ui::declarative::schemeColors(scheme_));
     navigation_->setContent(emptyState_);
     return;
   }

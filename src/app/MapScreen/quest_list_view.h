@@ -7,6 +7,7 @@
 
 #include "app/MapScreen/quest_marker.h"
 #include "platform/ui/button.h"
+#include "platform/ui/declarative/color_scheme.h"
 #include "platform/ui/declarative/list.h"
 #include "platform/ui/declarative/navigation_stack.h"
 #include "platform/ui/declarative/state.h"
@@ -15,7 +16,8 @@
 namespace vendrosk {
 
 // The quest list sheet's content: the saved quests, oldest first, under a "Quests" bar with a
-// Done button. A tap on a row selects its quest; a swipe deletes it.
+// Done button, in the colours of the environment's colour scheme. A tap on a row selects its
+// quest; a swipe deletes it.
 class QuestListView : public ui::View {
  public:
   using QuestAction = std::function<void(const QuestMarker&)>;
@@ -44,6 +46,7 @@ class QuestListView : public ui::View {
   std::shared_ptr<ui::View> makeRowLabel(const QuestMarker& marker) const;
 
   std::vector<QuestMarker> markers_;
+  ui::declarative::ColorScheme scheme_ = ui::declarative::ColorScheme::light;
   QuestAction onSelect_;
   QuestAction onDelete_;
   ui::declarative::State<std::vector<QuestMarker>> localMarkers_;

@@ -149,6 +149,7 @@ void Map::loadStyle(const std::string& uri, StyleCompletion completion) {
           style_ = std::make_unique<Style>(uri, sheet);
           style_->setChangeHandler([this] { changed(); });
           changed();
+          if (onStyleLoaded_) onStyleLoaded_();
         }
         if (completion) completion(sheet ? std::nullopt : std::optional<std::string>(error));
       });

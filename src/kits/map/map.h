@@ -69,6 +69,9 @@ class Map {
 
   // Called after every camera change and style change (the view redraws).
   void setChangeHandler(std::function<void()> handler) { onChange_ = std::move(handler); }
+  // Called each time a loaded style has replaced the previous one, whoever asked for the load,
+  // before that load's completion: the owner of the map puts its runtime layers back.
+  void setStyleLoadedHandler(std::function<void()> handler) { onStyleLoaded_ = std::move(handler); }
 
  private:
   struct Ease;
@@ -83,6 +86,7 @@ class Map {
   std::string requestedURI_;
   std::uint64_t loadToken_ = 0;
   std::function<void()> onChange_;
+  std::function<void()> onStyleLoaded_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -17,5 +17,17 @@ inline constexpr Color kSecondaryLabel = Color::rgba(60.0 / 255.0, 60.0 / 255.0,
 inline constexpr Color kSystemBackground = Color::rgba(1, 1, 1);
 inline constexpr Color kSystemGroupedBackground = Color::rgba(242.0 / 255.0, 242.0 / 255.0, 247.0 / 255.0);
 inline constexpr Color kSeparator = Color::rgba(60.0 / 255.0, 60.0 / 255.0, 67.0 / 255.0, 0.29);
+// The grey of a pressed row.
+inline constexpr Color kSystemGray4 = Color::rgba(209.0 / 255.0, 209.0 / 255.0, 214.0 / 255.0);
+// The same roles in the dark appearance; there the grouped background is black and the rows
+// lie on it in a dark grey.
+inline constexpr Color kDarkLabel = Color::rgba(1, 1, 1);
+inline constexpr Color kDarkSecondaryLabel = Color::rgba(235.0 / 255.0, 235.0 / 255.0, 245.0 / 255.0, 0.6);
+inline constexpr Color kDarkSystemBackground = Color::rgba(0, 0, 0);
+inline constexpr Color kDarkSystemGroupedBackground = Color::rgba(0, 0, 0);
+inline constexpr Color kDarkSecondarySystemGroupedBackground =
+    Color::rgba(28.0 / 255.0, 28.0 / 255.0, 30.0 / 255.0);
+inline constexpr Color kDarkSeparator = Color::rgba(84.0 / 255.0, 84.0 / 255.0, 88.0 / 255.0, 0.6);
+inline constexpr Color kDarkSystemGray4 = Color::rgba(58.0 / 255.0, 58.0 / 255.0, 60.0 / 255.0);
 
 }  // namespace ui

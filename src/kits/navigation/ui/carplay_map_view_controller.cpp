@@ -29,6 +29,8 @@ CarPlayMapViewController::CarPlayMapViewController(std::shared_ptr<NavigationPro
     : provider_(std::move(provider)), styles_(std::move(styles)), mapView_(makeCarMapView(provider_)) {
   if (!mapView_) return;
   mapView_->setShowcaseEdgeInsets(kPreviewInsets);
+  // The app restyles this map too; its routes must survive every new design.
+  mapView_->keepRoutesAcrossStyleLoads();
   mapView_->mapView()->map().setCamera(mapkit::CameraOptions{.zoom = kFollowZoom});
   applyStyle();
 }
@@ -64,14 +66,7 @@ void CarPlayMapViewController::applyStyle() {
   mapView_->reloadAppearance();
   const std::string& url = style->mapStyleURL();
   auto& map = mapView_->mapView()->map();
-  if (mapkit::isValidStyleURI(url) && map.requestedStyleURI() != url) {
-    std::weak_ptr<NavigationMapView> weakMap = mapView_;
-    map.loadStyle(url, [weakMap](std::optional<std::string> error) {
-      auto mapView = weakMap.lock();
-      // A new design drops the drawn routes: draw them again.
-      if (mapView && !error && mapView->routes()) mapView->show(*mapView->routes());
-    });
-  }
+  if (mapkit::isValidStyleURI(url) && map.requestedStyleURI() != url) map.loadStyle(url);
 }
 
 void CarPlayMapViewController::handleLocation(const location::Location& fix) {

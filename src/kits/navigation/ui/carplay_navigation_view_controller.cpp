@@ -47,6 +47,8 @@ CarPlayNavigationViewController::CarPlayNavigationViewController(
       routes_(std::move(routes)),
       styles_(std::move(styles)),
       mapView_(makeMapView(provider_)) {
+  // The app restyles this map too; its routes must survive every new design.
+  if (mapView_) mapView_->keepRoutesAcrossStyleLoads();
   applyStyle();
   maneuverPanel_ = std::make_shared<KitPanel>(KitAppearance(role::kTopInstructionBanner, kCar));
   maneuverPanel_->setDebugName("maneuverPanel");
@@ -124,12 +126,7 @@ void CarPlayNavigationViewController::applyStyle() {
   mapView_->reloadAppearance();
   const std::string& url = style->mapStyleURL();
   auto& map = mapView_->mapView()->map();
-  if (!mapkit::isValidStyleURI(url) || map.requestedStyleURI() == url) return;
-  std::weak_ptr<NavigationMapView> weakMap = mapView_;
-  map.loadStyle(url, [weakMap](std::optional<std::string> error) {
-    auto mapView = weakMap.lock();
-    if (mapView && !error && mapView->routes()) mapView->show(*mapView->routes());
-  });
+  if (mapkit::isValidStyleURI(url) && map.requestedStyleURI() != url) map.loadStyle(url);
 }
 
 void CarPlayNavigationViewController::viewDidAppear(bool /*animated*/) {

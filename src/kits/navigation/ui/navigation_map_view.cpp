@@ -282,6 +282,13 @@ void NavigationMapView::show(const RouteSet& routes, std::set<RouteAnnotationKin
   drawRoutes(routes, std::move(annotationKinds), RoutesPresentationStyle::Routes::all);
 }
 
+void NavigationMapView::keepRoutesAcrossStyleLoads() {
+  std::weak_ptr<bool> alive = alive_;
+  mapView_->map().setStyleLoadedHandler([this, alive] {
+    if (!alive.expired() && routes_) drawRoutes(*routes_, annotationKinds_, drawnRoutes_);
+  });
+}
+
 void NavigationMapView::drawRoutes(const RouteSet& routes, std::set<RouteAnnotationKind> kinds,
                                    RoutesPresentationStyle::Routes which) {
   removeRoutes();

@@ -122,6 +122,9 @@ class NavigationMapView : public ui::View {
   void removeRoutes();
   // The route set drawn now.
   const std::optional<RouteSet>& routes() const { return routes_; }
+  // From now on every design loaded into the map, whoever asked for it, gets the drawn routes
+  // back: for a map whose design others change, as the car's maps.
+  void keepRoutesAcrossStyleLoads();
   const std::vector<RouteAnnotation>& routeAnnotations() const { return annotations_; }
 
   // Room kept free inside the safe area around fitted routes (for banners and controls).

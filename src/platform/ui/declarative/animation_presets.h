@@ -27,7 +27,4 @@ inline void withAnimation(const AnimationTiming& timing, const std::function<voi
   animate(timing, changes, std::move(completion));
 }
 
-// How a view asks to be drawn; this layer only records it (every screen of the app is dark).
-enum class ColorScheme { light, dark };
-
 }  // namespace ui::declarative

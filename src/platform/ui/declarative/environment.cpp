@@ -9,4 +9,11 @@ DismissAction environmentDismiss(const View& view) {
   return {};
 }
 
+ColorScheme environmentColorScheme(const View& view) {
+  for (const View* v = &view; v; v = v->superview()) {
+    if (const auto* host = dynamic_cast<const EnvironmentView*>(v)) return host->colorScheme;
+  }
+  return ColorScheme::light;
+}
+
 }  // namespace ui::declarative

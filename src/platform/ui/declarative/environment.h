@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "platform/ui/declarative/color_scheme.h"
 #include "platform/ui/view.h"
 
 namespace ui::declarative {
@@ -25,10 +26,14 @@ class DismissAction {
 class EnvironmentView : public View {
  public:
   DismissAction dismiss;
+  ColorScheme colorScheme = ColorScheme::light;
 };
 
 // The dismiss action of the environment `view` is shown in: that of the nearest hosting view
 // above it, or one that does nothing.
 DismissAction environmentDismiss(const View& view);
+// The colour scheme of the environment `view` is shown in: that of the nearest hosting view
+// above it, or light.
+ColorScheme environmentColorScheme(const View& view);
 
 }  // namespace ui::declarative

@@ -57,6 +57,7 @@ void HostingController::install(std::shared_ptr<View> content, Placement placeme
   content_ = std::move(content);
   placement_ = placement;
   host->ignoresSafeArea = placement.ignoresSafeArea;
+  host->colorScheme = placement.colorScheme;
   host->content = content_;
   if (content_) {
     performWithoutAnimation([&] { content_->setFrame(host->frameForContent()); });

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/ui/declarative/animation_presets.h"
+#include "platform/ui/declarative/color_scheme.h"
 #include "platform/ui/view_controller.h"
 
 namespace ui::declarative {

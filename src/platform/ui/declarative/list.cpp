@@ -5,6 +5,7 @@
 
 #include "platform/graphics/system_colors.h"
 #include "platform/ui/animation.h"
+#include "platform/ui/declarative/environment.h"
 
 namespace ui::declarative {
 
@@ -12,7 +13,6 @@ namespace {
 
 // A fling faster than this (points per second) opens or closes a row whatever its position.
 constexpr double kFlingSpeed = 300;
-constexpr Color kPressedRow = Color::rgba(209.0 / 255.0, 209.0 / 255.0, 214.0 / 255.0);
 
 }  // namespace
 
@@ -29,8 +29,9 @@ void HorizontalPanGestureRecognizer::moved(const Touch& touch) {
 
 // --- row cell ---
 
-ListRowCell::ListRowCell(ListRow row, bool showsSeparator)
+ListRowCell::ListRowCell(ListRow row, bool showsSeparator, ColorScheme scheme)
     : row_(std::move(row)),
+      scheme_(scheme),
       face_(std::make_shared<View>()),
       separator_(std::make_shared<View>()),
       deleteButton_(Button::make(ButtonType::custom)) {
@@ -49,16 +50,15 @@ ListRowCell::ListRowCell(ListRow row, bool showsSeparator)
   deleteButton_->setHidden(true);
   addSubview(deleteButton_);
 
-  face_->setBackgroundColor(kSystemBackground);
   face_->setUserInteractionEnabled(true);
   if (row_.content) {
     row_.content->setUserInteractionEnabled(false);  // the row takes the touches, not its label
     face_->addSubview(row_.content);
   }
-  separator_->setBackgroundColor(kSeparator);
   separator_->setHidden(!showsSeparator);
   face_->addSubview(separator_);
   addSubview(face_);
+  setColorScheme(scheme);
 
   addTarget(ControlEvent::touchUpInside, [this](Control&) {
     if (revealed_) {
@@ -67,6 +67,12 @@ ListRowCell::ListRowCell(ListRow row, bool showsSeparator)
       action();
     }
   });
+}
+
+void ListRowCell::setColorScheme(ColorScheme scheme) {
+  scheme_ = scheme;
+  separator_->setBackgroundColor(schemeColors(scheme_).separator);
+  stateDidChange();
 }
 
 void ListRowCell::setDeletable(bool deletable) {
@@ -158,17 +164,17 @@ void ListRowCell::keepDragsAroundOutOfTheSwipe() {
 }
 
 void ListRowCell::stateDidChange() {
-  face_->setBackgroundColor(isHighlighted() && !revealed_ ? kPressedRow : kSystemBackground);
+  const SchemeColors& colors = schemeColors(scheme_);
+  face_->setBackgroundColor(isHighlighted() && !revealed_ ? colors.pressedRow : colors.groupedRow);
 }
 
 // --- list ---
 
 List::List() : card_(std::make_shared<View>()) {
-  setBackgroundColor(kSystemGroupedBackground);
   card_->layer().setCornerRadius(kCardCornerRadius);
   card_->setClipsToBounds(true);
-  card_->setBackgroundColor(kSystemBackground);
   addSubview(card_);
+  applyColorScheme(scheme_);
   // Scrolling puts away a revealed Delete.
   onScroll = [this](ScrollView&) {
     if (isDragging()) closeRevealedRows(nullptr);
@@ -179,7 +185,7 @@ void List::setRows(std::vector<ListRow> rows) {
   for (const auto& cell : cells_) cell->removeFromSuperview();
   cells_.clear();
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    auto cell = std::make_shared<ListRowCell>(std::move(rows[i]), i + 1 < rows.size());
+    auto cell = std::make_shared<ListRowCell>(std::move(rows[i]), i + 1 < rows.size(), scheme_);
     cell->setDeletable(static_cast<bool>(onDelete_));
     ListRowCell* raw = cell.get();
     cell->onReveal = [this, raw] { closeRevealedRows(raw); };
@@ -211,6 +217,19 @@ std::optional<std::size_t> List::revealedRow() const {
   for (std::size_t i = 0; i < cells_.size(); ++i)
     if (cells_[i]->isRevealed()) return i;
   return std::nullopt;
+}
+
+void List::didMoveToWindow() {
+  ScrollView::didMoveToWindow();
+  if (window()) applyColorScheme(environmentColorScheme(*this));
+}
+
+void List::applyColorScheme(ColorScheme scheme) {
+  scheme_ = scheme;
+  const SchemeColors& colors = schemeColors(scheme_);
+  setBackgroundColor(colors.groupedBackground);
+  card_->setBackgroundColor(colors.groupedRow);
+  for (const auto& cell : cells_) cell->setColorScheme(scheme_);
 }
 
 void List::closeRevealedRows(const ListRowCell* except) {

@@ -10,6 +10,7 @@
 
 #include "platform/ui/button.h"
 #include "platform/ui/control.h"
+#include "platform/ui/declarative/color_scheme.h"
 #include "platform/ui/gesture_recognizer.h"
 #include "platform/ui/scroll_view.h"
 
@@ -44,7 +45,9 @@ class ListRowCell : public Control {
   static constexpr double kMinimumHeight = 44;
   static constexpr double kSnapDuration = 0.25;
 
-  ListRowCell(ListRow row, bool showsSeparator);
+  ListRowCell(ListRow row, bool showsSeparator, ColorScheme scheme);
+  // The face and separator take this scheme's colours.
+  void setColorScheme(ColorScheme scheme);
 
   // A deletable row can be swiped open.
   void setDeletable(bool deletable);
@@ -73,6 +76,7 @@ class ListRowCell : public Control {
   void placeFace(double offset);
 
   ListRow row_;
+  ColorScheme scheme_;
   std::shared_ptr<View> face_;
   std::shared_ptr<View> separator_;
   std::shared_ptr<Button> deleteButton_;
@@ -82,8 +86,9 @@ class ListRowCell : public Control {
   bool revealed_ = false;
 };
 
-// A scrolling list of rows on a grouped background, the rows on one rounded card. With a delete
-// action set, a row swiped left shows a Delete button; a tap on it deletes that row.
+// A scrolling list of rows on a grouped background, the rows on one rounded card, in the colours
+// of the environment's colour scheme. With a delete action set, a row swiped left shows a Delete
+// button; a tap on it deletes that row.
 class List : public ScrollView {
  public:
   static constexpr double kCardInsetX = 16;
@@ -106,11 +111,15 @@ class List : public ScrollView {
   // The row whose Delete button shows, if any.
   std::optional<std::size_t> revealedRow() const;
 
+  ColorScheme colorScheme() const { return scheme_; }
   void layoutSubviews() override;
+  void didMoveToWindow() override;
 
  private:
   void closeRevealedRows(const ListRowCell* except);
+  void applyColorScheme(ColorScheme scheme);
 
+  ColorScheme scheme_ = ColorScheme::light;
   std::shared_ptr<View> card_;
   std::vector<std::shared_ptr<ListRowCell>> cells_;
   std::function<void(const IndexSet&)> onDelete_;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/declarative/animation_presets.h"
+#include "platform/ui/declarative/color_scheme.h"
 #include "platform/ui/view.h"
 
 namespace ui::declarative {

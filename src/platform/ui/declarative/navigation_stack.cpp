@@ -2,17 +2,27 @@
 
 #include <algorithm>
 
-#include "platform/graphics/system_colors.h"
+#include "platform/ui/declarative/environment.h"
 
 namespace ui::declarative {
 
 NavigationStack::NavigationStack(std::shared_ptr<View> content) : titleLabel_(std::make_shared<Label>()) {
-  setBackgroundColor(kSystemBackground);
-  titleLabel_->setTextColor(kLabel);
   titleLabel_->setDebugName("navigationTitle");
+  applyColorScheme(scheme_);
   addSubview(titleLabel_);
   setTitleDisplayMode(TitleDisplayMode::automatic);
   setContent(std::move(content));
+}
+
+void NavigationStack::didMoveToWindow() {
+  View::didMoveToWindow();
+  if (window()) applyColorScheme(environmentColorScheme(*this));
+}
+
+void NavigationStack::applyColorScheme(ColorScheme scheme) {
+  scheme_ = scheme;
+  setBackgroundColor(schemeColors(scheme_).background);
+  titleLabel_->setTextColor(schemeColors(scheme_).label);
 }
 
 void NavigationStack::setContent(std::shared_ptr<View> content) {

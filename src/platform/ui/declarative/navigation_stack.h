@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/declarative/color_scheme.h"
 #include "platform/ui/label.h"
 #include "platform/ui/view.h"
 
@@ -13,7 +14,8 @@ namespace ui::declarative {
 enum class TitleDisplayMode { automatic, inlineTitle };
 
 // A navigation container showing one content view under a navigation bar that carries the
-// content's title and its trailing toolbar item.
+// content's title and its trailing toolbar item, in the colours of the environment's colour
+// scheme.
 class NavigationStack : public View {
  public:
   static constexpr double kBarHeight = 56;
@@ -34,9 +36,14 @@ class NavigationStack : public View {
   const std::shared_ptr<View>& trailingToolbarItem() const { return trailing_; }
 
   const std::shared_ptr<Label>& titleLabel() const { return titleLabel_; }
+  ColorScheme colorScheme() const { return scheme_; }
   void layoutSubviews() override;
+  void didMoveToWindow() override;
 
  private:
+  void applyColorScheme(ColorScheme scheme);
+
+  ColorScheme scheme_ = ColorScheme::light;
   std::shared_ptr<View> content_;
   std::shared_ptr<Label> titleLabel_;
   std::shared_ptr<View> trailing_;
