@@ -101,16 +101,17 @@ void RoadGraphBuilder::restrictTurns(RoadGraph& graph, const std::vector<std::ui
       }
     }
   }
-  const auto sortPairs = [](std::vector<std::pair<ArcId, ArcId>>& pairs) {
+  const auto sortPairs = [](geo::Array<RoadGraph::ArcPair>& array) {
+    auto& pairs = array.owned();
     std::sort(pairs.begin(), pairs.end());
     pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
   };
   sortPairs(forbidden);
   const auto wasForbidden = [&](ArcId in, ArcId out) {
-    return std::binary_search(forbidden.begin(), forbidden.end(), std::make_pair(in, out));
+    return std::binary_search(forbidden.begin(), forbidden.end(), RoadGraph::ArcPair{in, out});
   };
 
-  std::vector<std::pair<ArcId, ArcId>> added;
+  std::vector<RoadGraph::ArcPair> added;
   for (const ViaChain& chain : chains) {
     for (ArcId in : graph.inArcs(graph.arcs_[chain.arcs.front()].from)) {
       if (arcRoads[in] != chain.from) continue;
@@ -135,7 +136,7 @@ void RoadGraphBuilder::restrictTurns(RoadGraph& graph, const std::vector<std::ui
       }
     }
   }
-  forbidden.insert(forbidden.end(), added.begin(), added.end());
+  forbidden.owned().insert(forbidden.owned().end(), added.begin(), added.end());
   sortPairs(forbidden);
   sortPairs(graph.viaCopyEntries_);
   for (const auto& [in, out] : forbidden) graph.arcs_[in].restrictsTurns = true;

@@ -89,6 +89,12 @@ PlaceIndex::PlaceIndex(std::vector<IndexEntry> entries) : entries_(std::move(ent
   }
 }
 
+PlaceIndex PlaceIndex::withFoldedWords(std::vector<IndexEntry> entries) {
+  PlaceIndex index(std::vector<IndexEntry>{});
+  index.entries_ = std::move(entries);
+  return index;
+}
+
 PlaceIndex PlaceIndex::fromRegion(const geo::Region& region) {
   std::vector<IndexEntry> entries;
   for (const geo::Place& place : region.places()) entries.push_back(entryForPlace(place));

@@ -31,6 +31,8 @@ class PlaceIndex {
   // Entries given as they are; their folded words are filled in from name and address.
   explicit PlaceIndex(std::vector<IndexEntry> entries);
   static PlaceIndex fromRegion(const geo::Region& region);
+  // Entries whose folded words are already filled in (read back from a prepared file).
+  static PlaceIndex withFoldedWords(std::vector<IndexEntry> entries);
 
   const std::vector<IndexEntry>& entries() const { return entries_; }
 

@@ -3,6 +3,8 @@
 #include <future>
 #include <mutex>
 
+#include "kits/search/place_index_file.h"
+
 namespace search {
 namespace {
 
@@ -24,8 +26,7 @@ void startBuildingSharedPlaceIndex() {
   std::lock_guard lock(shared.mutex);
   if (shared.build.valid()) return;
   shared.build = std::async(std::launch::async, [&shared] {
-                   auto index =
-                       std::make_shared<const PlaceIndex>(PlaceIndex::fromRegion(*geo::Region::shared()));
+                   auto index = std::make_shared<const PlaceIndex>(placeIndexOf(*geo::Region::shared()));
                    std::lock_guard lock(shared.mutex);
                    shared.index = std::move(index);
                  }).share();
