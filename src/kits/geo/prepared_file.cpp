@@ -21,6 +21,8 @@ constexpr char kMagic[8] = {'V', 'N', 'D', 'R', 'R', 'E', 'G', 'N'};
 constexpr std::size_t kSectionAlignment = 64;
 // Checksums are taken per block, so that a large file is checked on several threads at once.
 constexpr std::size_t kBlock = std::size_t{1} << 20;
+// Files up to this size are used whole anyway, so they are checked through their mapping.
+constexpr std::uint64_t kCheckThroughMapping = std::uint64_t{64} << 20;
 
 struct Header {
   char magic[8];
@@ -81,13 +83,14 @@ std::size_t blocksIn(std::uint64_t size) {
   return std::max<std::size_t>(1, (size + kBlock - 1) / kBlock);
 }
 
-// The checksum of `size` bytes of an open file from `offset`, read with pread (not through a
-// mapping, so checking a large file adds nothing to the resident memory); ranges are checked in
-// blocks shared out over a few threads. Nullopt when the file cannot be read.
+// The checksums of ranges of an open file, in blocks shared out over a few threads. A small file
+// is read through its mapping (`mapped`); a large one with pread, so that checking it adds
+// nothing to the resident memory. Nullopt when the file cannot be read.
 struct FileRange {
   std::uint64_t offset, size;
 };
-std::optional<std::vector<std::uint64_t>> checksumsOfRanges(int fd, const std::vector<FileRange>& ranges) {
+std::optional<std::vector<std::uint64_t>> checksumsOfRanges(int fd, const std::vector<FileRange>& ranges,
+                                                            const std::byte* mapped = nullptr) {
   struct Job {
     std::size_t range;
     std::size_t block;
@@ -120,7 +123,8 @@ std::optional<std::vector<std::uint64_t>> checksumsOfRanges(int fd, const std::v
       hashes[r][b] = blockHash({buffer.data(), length});
     }
   };
-  const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+  // A mapped file is hashed faster than threads start; a large one read with pread is shared out.
+  const std::size_t threads = mapped ? 1 : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
   {
     std::vector<std::jthread> workers;
     for (std::size_t i = 1; i < std::min(threads, jobs.size()); ++i) workers.emplace_back(work);
@@ -321,7 +325,9 @@ PreparedFile::OpenResult PreparedFile::open(const std::filesystem::path& path, c
     if ((*checksums)[i] != table[i].checksum) return {nullptr, "damaged: a checksum does not match"};
   }
 
-  void* mapping = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd.get(), 0);
+  // A small file is faulted in at once: it is read whole right away.
+  void* mapping = ::mmap(nullptr, size, PROT_READ,
+                         MAP_SHARED | (size <= kCheckThroughMapping ? MAP_POPULATE : 0), fd.get(), 0);
   if (mapping == MAP_FAILED) return {nullptr, std::string("cannot be mapped: ") + std::strerror(errno)};
   std::shared_ptr<PreparedFile> file(new PreparedFile);
   file->path_ = path;

@@ -244,11 +244,11 @@ class Region {
 
   const std::string& path() const { return path_; }
   const Array<Node>& nodes() const { return nodes_; }
-  const std::vector<Road>& roads() const { return roads_; }
-  const std::vector<Area>& areas() const { return areas_; }
-  const std::vector<Place>& places() const { return places_; }
-  const std::vector<Ferry>& ferries() const { return ferries_; }
-  const std::vector<TurnRestriction>& turnRestrictions() const { return turnRestrictions_; }
+  const std::vector<Road>& roads() const { return awaitDecoding(), roads_; }
+  const std::vector<Area>& areas() const { return awaitDecoding(), areas_; }
+  const std::vector<Place>& places() const { return awaitDecoding(), places_; }
+  const std::vector<Ferry>& ferries() const { return awaitDecoding(), ferries_; }
+  const std::vector<TurnRestriction>& turnRestrictions() const { return awaitDecoding(), turnRestrictions_; }
   // Extent of everything loaded, in world space.
   const WorldBox& bounds() const { return bounds_; }
 
@@ -271,8 +271,20 @@ class Region {
   std::vector<AreaIndex> areasIn(const WorldBox& box) const;
   std::vector<PlaceIndex> placesIn(const WorldBox& box) const;
 
+  Region() = default;
+  ~Region();
+  Region(const Region&) = delete;
+  Region& operator=(const Region&) = delete;
+
  private:
   friend class RegionBuilder;
+  // Of a prepared file, the nodes and spatial grids are used where they lie at once; the roads,
+  // areas, places, ferries and restrictions (strings and nested lists) are read back into values
+  // on a thread of their own while the app starts, and their accessors wait for that.
+  struct Decoding;
+  void awaitDecoding() const;
+  std::shared_ptr<Decoding> decoding_;
+
   WorldBox dataBounds() const;
   void buildIndex();
 

@@ -1,6 +1,10 @@
 // The region's section of a prepared file. Nodes and the spatial grids are used where they lie;
 // roads, areas, places, ferries and restrictions (strings and nested lists) are read back into
-// their values, a copy of bytes with no parsing.
+// their values, a copy of bytes with no parsing, on a thread of their own.
+
+#include <atomic>
+#include <future>
+#include <iostream>
 
 #include "kits/geo/prepared_file.h"
 #include "kits/geo/region.h"
@@ -192,18 +196,19 @@ void readAll(SectionReader& in, std::vector<Item>& items, Item (*read)(SectionRe
 }
 
 // Indices read from the file must stay inside the region, whatever the file says.
-void checkIndices(const Region& region) {
-  const auto nodeCount = region.nodes().size(), roadCount = region.roads().size();
+void checkIndices(std::size_t nodeCount, const std::vector<Road>& roads, const std::vector<Ferry>& ferries,
+                  const std::vector<TurnRestriction>& restrictions) {
+  const auto roadCount = roads.size();
   const auto nodesOk = [&](const std::vector<NodeIndex>& nodes) {
     for (NodeIndex n : nodes)
       if (n >= nodeCount) return false;
     return true;
   };
-  for (const Road& road : region.roads())
+  for (const Road& road : roads)
     if (!nodesOk(road.nodes)) throw PreparedFormatError("road node out of range");
-  for (const Ferry& ferry : region.ferries())
+  for (const Ferry& ferry : ferries)
     if (!nodesOk(ferry.nodes)) throw PreparedFormatError("ferry node out of range");
-  for (const TurnRestriction& r : region.turnRestrictions()) {
+  for (const TurnRestriction& r : restrictions) {
     bool ok = r.from < roadCount && r.to < roadCount && (!r.viaNode || *r.viaNode < nodeCount);
     for (RoadIndex via : r.viaRoads) ok &= via < roadCount;
     if (!ok) throw PreparedFormatError("restriction out of range");
@@ -214,18 +219,34 @@ constexpr std::uint32_t kRegionSection = sectionTag("REGN");
 
 }  // namespace
 
+struct Region::Decoding {
+  std::shared_future<void> done;
+  std::atomic<bool> ready = false;
+};
+
+Region::~Region() {
+  // The decoding thread writes into this region.
+  if (decoding_) decoding_->done.wait();
+}
+
+void Region::awaitDecoding() const {
+  if (!decoding_ || decoding_->ready.load(std::memory_order_acquire)) return;
+  const std::shared_future<void> done = decoding_->done;
+  done.wait();
+}
+
 void Region::writePrepared(PreparedFileWriter& file) const {
   SectionWriter out;
   out.array(nodes_);
+  out.value(bounds_);
+  roadGrid_.write(out);
+  areaGrid_.write(out);
+  placeGrid_.write(out);
   writeAll(out, roads_, writeRoad);
   writeAll(out, areas_, writeArea);
   writeAll(out, places_, writePlace);
   writeAll(out, ferries_, writeFerry);
   writeAll(out, turnRestrictions_, writeRestriction);
-  out.value(bounds_);
-  roadGrid_.write(out);
-  areaGrid_.write(out);
-  placeGrid_.write(out);
   file.add(kRegionSection, out);
 }
 
@@ -237,22 +258,40 @@ std::shared_ptr<const Region> Region::readPrepared(std::shared_ptr<const Prepare
   auto region = std::make_shared<Region>();
   region->path_ = std::move(path);
   region->nodes_ = in.array<Node>();
-  readAll(in, region->roads_, readRoad);
-  readAll(in, region->areas_, readArea);
-  readAll(in, region->places_, readPlace);
-  readAll(in, region->ferries_, readFerry);
-  readAll(in, region->turnRestrictions_, readRestriction);
   region->bounds_ = in.value<WorldBox>();
   region->roadGrid_ = SpatialGrid::read(in);
   region->areaGrid_ = SpatialGrid::read(in);
   region->placeGrid_ = SpatialGrid::read(in);
-  if (!in.atEnd()) throw PreparedFormatError("region section too long");
-  if (region->roadGrid_.size() != region->roads_.size() ||
-      region->areaGrid_.size() != region->areas_.size() ||
-      region->placeGrid_.size() != region->places_.size())
-    throw PreparedFormatError("spatial grids do not match the region");
-  checkIndices(*region);
   region->prepared_ = std::move(file);
+  region->decoding_ = std::make_shared<Decoding>();
+  Region* target = region.get();
+  region->decoding_->done =
+      std::async(std::launch::async, [target, in]() mutable {
+        try {
+          readAll(in, target->roads_, readRoad);
+          readAll(in, target->areas_, readArea);
+          readAll(in, target->places_, readPlace);
+          readAll(in, target->ferries_, readFerry);
+          readAll(in, target->turnRestrictions_, readRestriction);
+          if (!in.atEnd()) throw PreparedFormatError("region section too long");
+          if (target->roadGrid_.size() != target->roads_.size() ||
+              target->areaGrid_.size() != target->areas_.size() ||
+              target->placeGrid_.size() != target->places_.size())
+            throw PreparedFormatError("spatial grids do not match the region");
+          checkIndices(target->nodes_.size(), target->roads_, target->ferries_, target->turnRestrictions_);
+        } catch (const PreparedFormatError& e) {
+          // Only a file whose writer and reader disagree gets here (it
+          // passed its checksums): the region stays empty rather than wrong.
+          std::cerr << "vendrosk: prepared region " << target->prepared_->path().string()
+                    << " does not hold together: " << e.what() << "\n";
+          target->roads_.clear();
+          target->areas_.clear();
+          target->places_.clear();
+          target->ferries_.clear();
+          target->turnRestrictions_.clear();
+        }
+        target->decoding_->ready.store(true, std::memory_order_release);
+      }).share();
   return region;
 }
 
