@@ -73,7 +73,7 @@ std::filesystem::path folder() {
 std::string gridRegionFile(int side) {
   const auto path = folder() / ("grid-" + std::to_string(side) + ".osm.pbf");
   if (std::filesystem::exists(path)) return path.string();
-  const auto partial = path.string() + ".partial";
+  const auto partial = (folder() / ("grid-" + std::to_string(side) + ".partial.osm.pbf")).string();
   {
     constexpr double kSpacing = 100;
     const location::LocalPlane plane({43.0, 7.0});

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <string_view>
 
 #include "generated_regions.h"
 #include "kits/geo/region.h"
@@ -95,7 +96,8 @@ BENCHMARK(MonacoFirstPreparation)->Iterations(1)->Unit(benchmark::kMillisecond);
 // launch also passes the first-run page.
 double startToFirstMapFrame(const std::string& region, const fs::path& home, bool firstLaunch = false) {
   const auto script = home / "first-frame.txt";
-  std::ofstream(script) << (firstLaunch ? "tap-view continueButton\n" : "") << "wait 2.6\nscreenshot map.png\n";
+  std::ofstream(script) << (firstLaunch ? "tap-view continueButton\n" : "")
+                        << "wait 2.6\nscreenshot map.png\n";
   const std::string command = std::string(VENDROSK_PROGRAM) + " --headless --home '" + home.string() +
                               "' --region '" + region + "' --script '" + script.string() + "' --out '" +
                               (home / "frames").string() + "' >/dev/null 2>&1";
@@ -156,21 +158,17 @@ GridFigures openAndRouteOnce(const std::string& path, const fs::path& cache, int
   return figures;
 }
 
-// The same in a fresh child process, so that the peak memory is that of an app doing it.
-GridFigures inChild(const std::string& path, const fs::path& cache, int seed) {
-  int pipe[2];
-  if (::pipe(pipe) != 0) return {-1, -1, -1};
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const GridFigures figures = openAndRouteOnce(path, cache, seed);
-    [[maybe_unused]] auto written = ::write(pipe[1], &figures, sizeof figures);
-    ::_exit(0);
-  }
-  ::close(pipe[1]);
+// The same in a fresh process (this program started again), so that the peak memory is that of
+// an app doing it.
+GridFigures inFreshProcess(const std::string& path, const fs::path& cache, int seed) {
+  const std::string command = "'" + fs::read_symlink("/proc/self/exe").string() + "' --open-and-route '" +
+                              path + "' '" + cache.string() + "' " + std::to_string(seed);
   GridFigures figures{-1, -1, -1};
-  if (::read(pipe[0], &figures, sizeof figures) != sizeof figures) figures = {-1, -1, -1};
-  ::close(pipe[0]);
-  ::waitpid(pid, nullptr, 0);
+  if (FILE* child = ::popen(command.c_str(), "r")) {
+    if (std::fscanf(child, "%lf %lf %lf", &figures.openMs, &figures.firstRouteMs, &figures.peakMB) != 3)
+      figures = {-1, -1, -1};
+    ::pclose(child);
+  }
   return figures;
 }
 
@@ -185,7 +183,7 @@ void GridRegionMillionJunctions(benchmark::State& state) {
   for (auto _ : state) {
     load = medianMillis(1, [&] { benchmark::DoNotOptimize(geo::Region::load(path)); });
     for (int i = 0; i < 9; ++i) {
-      const auto figures = inChild(path, cache, i);
+      const auto figures = inFreshProcess(path, cache, i);
       opens.push_back(figures.openMs);
       routes.push_back(figures.firstRouteMs);
       peaks.push_back(figures.peakMB);
@@ -198,11 +196,22 @@ void GridRegionMillionJunctions(benchmark::State& state) {
   state.counters["open_target_ms"] = 50;
   state.counters["first_route_p50_ms"] = median(routes);
   state.counters["first_route_target_ms"] = 20;
-  state.counters["peak_rss_MB"] = *std::max_element(peaks.begin(), peaks.end());
+  state.counters["peak_rss_p50_MB"] = median(peaks);
+  state.counters["peak_rss_max_MB"] = *std::max_element(peaks.begin(), peaks.end());
   state.counters["peak_rss_target_MB"] = 300;
 }
 BENCHMARK(GridRegionMillionJunctions)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc == 5 && std::string_view(argv[1]) == "--open-and-route") {
+    const GridFigures figures = openAndRouteOnce(argv[2], argv[3], std::atoi(argv[4]));
+    std::printf("%f %f %f\n", figures.openMs, figures.firstRouteMs, figures.peakMB);
+    return 0;
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -95,6 +96,8 @@ ChildOutcome runPreparer(const std::string& source, const std::filesystem::path&
   const rlimit cpu{kCpuSeconds, kCpuSeconds}, noCore{0, 0};
   const pid_t pid = ::fork();
   if (pid == 0) {
+    // The preparer ends with the thread that waits for it (a program closed meanwhile).
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     ::dup2(out[1], STDOUT_FILENO);
     ::dup2(err[1], STDERR_FILENO);
     ::setrlimit(RLIMIT_AS, &memory);
