@@ -2,7 +2,7 @@
 // to a prepared file. The app runs it as a child process, so that a source that crashes the
 // decoder or makes it run away with memory takes only this process down. Progress goes to stdout
 // as "progress <fraction> <stage>" lines; a failure to read the source is the last line on stderr
-// and exit status 1.
+// and exit status 1, one to write the prepared file the same with status 3.
 
 #include <cstdio>
 #include <iostream>

@@ -224,15 +224,23 @@ TEST_F(PreparedRegionTest, AChangedSourceMakesThePreparedFileStale) {
 
 // libosmium reads past a decoded block on this file and crashes; only the child goes down.
 TEST_F(PreparedRegionTest, ASourceThatCrashesTheReaderIsReportedNotFatal) {
-  const fs::path crasher = "/work/shared/data/crashers/region-tag-overflow-9k.osm.pbf";
-  if (!fs::exists(crasher)) GTEST_SKIP() << "no crasher fixture on this machine";
-  fs::copy_file(crasher, root / "crasher.osm.pbf");
+  fs::copy_file(fs::path(VENDROSK_SOURCE_DIR) / "tests/geo/fixtures/region-tag-overflow-9k.osm.pbf",
+                root / "crasher.osm.pbf");
   const auto result = geo::Region::open((root / "crasher.osm.pbf").string(), {root / "cache", {}});
   EXPECT_FALSE(result);
   EXPECT_EQ(
       result.error.rfind("Region file " + (root / "crasher.osm.pbf").string() + " could not be read", 0), 0u)
       << result.error;
   EXPECT_TRUE(fs::is_empty(root / "cache")) << "no prepared file, no temporary left behind";
+}
+
+TEST_F(PreparedRegionTest, ACacheThatCannotBeWrittenIsReportedWithTheReason) {
+  std::ofstream(root / "not-a-folder") << "x";
+  const auto result = geo::Region::open(source.string(), {root / "not-a-folder", {}});
+  EXPECT_FALSE(result);
+  EXPECT_EQ(result.error.rfind("Region file " + source.string() + " could not be prepared: cannot create", 0),
+            0u)
+      << result.error;
 }
 
 TEST_F(PreparedRegionTest, ProgressRisesToTheEndWhilePreparing) {

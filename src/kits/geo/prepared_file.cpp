@@ -164,10 +164,19 @@ std::optional<SourceIdentity> SourceIdentity::of(const std::filesystem::path& pa
   struct stat info {};
   if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
   const auto size = static_cast<std::uint64_t>(info.st_size);
+  const std::int64_t modified = std::int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec;
+  // A small source is hashed through a mapping (no copy); a large one with pread.
+  if (size > 0 && size <= kCheckThroughMapping) {
+    void* mapping = ::mmap(nullptr, size, PROT_READ, MAP_SHARED | MAP_POPULATE, fd.get(), 0);
+    if (mapping != MAP_FAILED) {
+      const auto hash = checksumOf({static_cast<const std::byte*>(mapping), static_cast<std::size_t>(size)});
+      ::munmap(mapping, size);
+      return SourceIdentity{size, modified, hash};
+    }
+  }
   const auto hashes = checksumsOfRanges(fd.get(), {{0, size}});
   if (!hashes) return std::nullopt;
-  return SourceIdentity{size, std::int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec,
-                        hashes->front()};
+  return SourceIdentity{size, modified, hashes->front()};
 }
 
 void SectionWriter::string(std::string_view text) {
@@ -268,7 +277,7 @@ std::string PreparedFileWriter::commit() {
       std::fwrite(zeros, 1, tableOffset - offset_, file_) == tableOffset - offset_ &&
       std::fwrite(entries_.data(), sizeof(TableEntry), entries_.size(), file_) == entries_.size() &&
       std::fseek(file_, 0, SEEK_SET) == 0 && std::fwrite(&header, sizeof header, 1, file_) == 1 &&
-      std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
+      std::fflush(file_) == 0;
   const bool closed = std::fclose(file_) == 0;
   file_ = nullptr;
   std::error_code ec;

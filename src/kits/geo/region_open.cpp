@@ -26,6 +26,8 @@ namespace {
 constexpr rlim_t kBaseAddressSpace = rlim_t{4} << 30;
 constexpr rlim_t kAddressSpacePerSourceByte = 200;
 constexpr rlim_t kCpuSeconds = 1800;
+// The preparer's exit status when it read the source but could not write the prepared file.
+constexpr int kCannotWrite = 3;
 
 std::string hex(std::uint64_t value) {
   char text[17];
@@ -145,9 +147,13 @@ ChildOutcome runPreparer(const std::string& source, const std::filesystem::path&
   }
   while (!errors.empty() && (errors.back() == '\n' || errors.back() == ' ')) errors.pop_back();
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {true, {}};
+  const std::string lastLine =
+      errors.substr(errors.rfind('\n') == std::string::npos ? 0 : errors.rfind('\n') + 1);
+  // The prepared file could not be written (a full disk, a folder that is not ours).
+  if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotWrite && !errors.empty())
+    return {false, "Region file " + source + " could not be prepared: " + lastLine};
   // The preparer reports what it could say about the source as its last line.
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 1 && !errors.empty())
-    return {false, errors.substr(errors.rfind('\n') == std::string::npos ? 0 : errors.rfind('\n') + 1)};
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 1 && !errors.empty()) return {false, lastLine};
   std::string why;
   if (WIFSIGNALED(status)) {
     const int signal = WTERMSIG(status);
