@@ -212,5 +212,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  // The prepared files of this run (the grid's is over half a gigabyte); the generated extracts stay.
+  std::error_code ignored;
+  fs::remove_all(fs::temp_directory_path() / ("vendrosk-bench-" + std::to_string(::getpid())), ignored);
   return 0;
 }

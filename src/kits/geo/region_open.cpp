@@ -153,18 +153,22 @@ ChildOutcome runPreparer(const std::string& source, const std::filesystem::path&
   if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotWrite && !errors.empty())
     return {false, "Region file " + source + " could not be prepared: " + lastLine};
   // The preparer reports what it could say about the source as its last line.
+  // Decoding that ran into the memory limit, thrown or aborted.
+  if (errors.find("bad_alloc") != std::string::npos)
+    return {false, "Region file " + source + " could not be read: reading it needed too much memory"};
   if (WIFEXITED(status) && WEXITSTATUS(status) == 1 && !errors.empty()) return {false, lastLine};
   std::string why;
   if (WIFSIGNALED(status)) {
     const int signal = WTERMSIG(status);
-    why = signal == SIGXCPU ? "reading it took too long"
-                            : std::string("reading it crashed (") + ::sigabbrev_np(signal) + ")";
+    const char* name = ::sigabbrev_np(signal);
+    why = signal == SIGXCPU
+              ? "reading it took too long"
+              : "reading it crashed (" + (name ? std::string("SIG") + name : std::to_string(signal)) + ")";
   } else if (WIFEXITED(status) && WEXITSTATUS(status) == 127) {
     why = "the preparer " + program + " could not be run";
   } else {
     why = "reading it failed";
   }
-  if (errors.find("bad_alloc") != std::string::npos) why = "reading it needed too much memory";
   return {false, "Region file " + source + " could not be read: " + why};
 }
 
