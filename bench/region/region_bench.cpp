@@ -62,9 +62,18 @@ void MonacoOpen(benchmark::State& state) {
   double load = 0, open = 0;
   for (auto _ : state) {
     load = medianMillis(5, [] { benchmark::DoNotOptimize(geo::Region::load(kMonaco)); });
-    // Kept until the end: closing a region is not part of opening it.
+    // Kept until the end: closing a region is not part of opening it. Its collections are read
+    // back on a thread of their own while the app starts; that is awaited between two runs, so
+    // that one run's reading does not slow the next one's opening.
     std::vector<geo::RegionLoadResult> kept;
-    open = medianMillis(20, [&] { kept.push_back(geo::Region::open(kMonaco, {cache, {}})); });
+    std::vector<double> times;
+    for (int i = 0; i < 20; ++i) {
+      const auto start = Clock::now();
+      kept.push_back(geo::Region::open(kMonaco, {cache, {}}));
+      times.push_back(millisSince(start));
+      if (kept.back()) benchmark::DoNotOptimize(kept.back().region->areas());
+    }
+    open = median(times);
   }
   state.counters["prepared_open_ms"] = open;
   state.counters["load_from_source_ms"] = load;

@@ -15,7 +15,6 @@ class Array {
  public:
   Array() = default;
   Array(std::vector<T> owned) : owned_(std::move(owned)) {}  // NOLINT: a vector is an owned array
-  Array(std::initializer_list<T> values) : owned_(values) {}
 
   // Elements in place inside memory that `keepAlive` owns.
   static Array mapped(std::span<const T> elements, std::shared_ptr<const void> keepAlive) {
@@ -37,7 +36,6 @@ class Array {
   const T& front() const { return data()[0]; }
   const T& back() const { return data()[size() - 1]; }
   std::span<const T> span() const { return {data(), size()}; }
-  operator std::span<const T>() const { return span(); }  // NOLINT: views convert freely
 
   // While building: the mutators below are for owned arrays only (a mapped array is read-only
   // memory; reading through these is fine, writing would fault).

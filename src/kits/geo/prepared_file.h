@@ -168,7 +168,6 @@ class PreparedFile : public std::enable_shared_from_this<PreparedFile> {
   PreparedFile& operator=(const PreparedFile&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
-  std::size_t size() const { return size_; }
   // The section with this tag; nullopt when the file has none.
   std::optional<SectionReader> section(std::uint32_t tag) const;
 
