@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     landmarks = std::make_unique<nav::Landmarks>(*graph, nav::Router::kLandmarks);
   }
   report(0.9, "Indexing places");
-  const auto index = search::PlaceIndex::fromRegion(*loaded.region);
+  const auto index = search::PlaceIndex::fromRegion(loaded.region);
   report(0.95, "Writing");
   geo::PreparedFileWriter file(argv[2], *identity);
   loaded.region->writePrepared(file);

@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "app/App/vendrosk_app.h"
+#include "app/CarPlay/carplay_scene_delegate.h"
+#include "platform/carplay/search_template.h"
 #include "platform/foundation/paths.h"
 #include "platform/foundation/timer.h"
 #include "platform/foundation/user_defaults.h"
@@ -37,13 +39,42 @@ class AppSession {
   bool type(const std::string& text);
   // "return" (or "enter", "search"), "backspace", "escape"; false for other names or no focus.
   bool pressKey(const std::string& name);
-  // One step of the mouse wheel over a window point: positive zooms the map in.
+  // One step of the mouse wheel over a window point: over a scroll view positive moves its
+  // content down by kWheelStep points (toward its top); over the map positive zooms in.
   void scroll(ui::Point at, double delta);
+  static constexpr double kWheelStep = 40;
 
   // A fix as the phone's location service reports it; it replaces the session's own source.
   void deliverLocation(const location::Location& fix);
 
+  // --- the car ---
+  // A car connects as the system would connect one: the app picks the configuration of the
+  // car's scene and its scene delegate gets the scene, interface controller and window. False
+  // when a car is connected already.
+  bool connectCar();
+  // False when no car is connected.
+  bool disconnectCar();
+  // Null while no car is connected.
+  carplay::CarWindow* carWindow() { return car_ ? car_->window.get() : nullptr; }
+  ui::TouchInjector* carTouches() { return car_ ? car_->touches.get() : nullptr; }
+  const std::shared_ptr<carplay::InterfaceController>& carInterfaceController() const;
+  // The visible, topmost view of that name on the car screen (a template button or list row).
+  std::shared_ptr<ui::View> findCarView(const std::string& name);
+  // Typing into the search field of the car's top template; false when it shows none.
+  bool typeInCar(const std::string& text);
+  // "return" or "backspace" in that field; false for other names or no field.
+  bool pressKeyInCar(const std::string& name);
+
  private:
+  struct CarConnection {
+    carplay::TemplateApplicationScene scene;
+    std::shared_ptr<carplay::CarWindow> window;
+    std::shared_ptr<carplay::InterfaceController> interfaceController;
+    std::shared_ptr<carplay::TemplateApplicationSceneDelegate> delegate;
+    std::unique_ptr<ui::TouchInjector> touches;
+  };
+  std::shared_ptr<carplay::SearchTemplate> carSearch() const;
+
   static constexpr double kStandingStillInterval = 1.0;
 
   std::optional<foundation::paths::ScopedOverrides> paths_;
@@ -52,6 +83,7 @@ class AppSession {
   std::unique_ptr<ui::TouchInjector> touches_;
   foundation::Timer standingStill_;
   std::thread preload_;
+  std::unique_ptr<CarConnection> car_;
 };
 
 }  // namespace vendrosk::runner

@@ -29,8 +29,10 @@ bool parseCoordinate(std::string_view text, location::Coordinate& out) {
 }  // namespace
 
 std::string usage() {
-  return "usage: vendrosk [--home DIR] [--region FILE] [--location LAT,LON | --gpx FILE] [--scale N]\n"
-         "       vendrosk --headless --script FILE --out DIR [same options]\n";
+  return "usage: vendrosk [--home DIR] [--region FILE] [--location LAT,LON | --gpx FILE] [--scale N] "
+         "[--car]\n"
+         "                [--onboarding five-page | two-page]\n"
+         "       vendrosk --headless --script FILE --out DIR [--reproducible] [same options]\n";
 }
 
 std::variant<Options, std::string> parseOptions(int argc, const char* const* argv) {
@@ -46,6 +48,10 @@ std::variant<Options, std::string> parseOptions(int argc, const char* const* arg
       options.help = true;
     } else if (arg == "--headless") {
       options.headless = true;
+    } else if (arg == "--reproducible") {
+      options.reproducible = true;
+    } else if (arg == "--car") {
+      options.car = true;
     } else if (arg == "--home" || arg == "--region" || arg == "--gpx" || arg == "--script" ||
                arg == "--out") {
       const auto v = value();
@@ -69,6 +75,14 @@ std::variant<Options, std::string> parseOptions(int argc, const char* const* arg
       const auto v = value();
       if (!v || !parseNumber(*v, options.scale) || options.scale < 0.5 || options.scale > 4)
         return "--scale needs a number from 0.5 to 4";
+    } else if (arg == "--onboarding") {
+      const auto v = value();
+      if (v == "five-page")
+        options.onboarding = OnboardingFlow::fivePage;
+      else if (v == "two-page")
+        options.onboarding = OnboardingFlow::twoPage;
+      else
+        return "--onboarding needs five-page or two-page";
     } else {
       return "unknown option " + std::string(arg);
     }
@@ -76,6 +90,7 @@ std::variant<Options, std::string> parseOptions(int argc, const char* const* arg
   if (options.headless && (!options.script || !options.out))
     return "--headless needs --script FILE and --out DIR";
   if (!options.headless && (options.script || options.out)) return "--script and --out need --headless";
+  if (!options.headless && options.reproducible) return "--reproducible needs --headless";
   return options;
 }
 

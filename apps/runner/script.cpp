@@ -77,6 +77,20 @@ std::optional<std::string> checkArguments(const Command& c) {
   return std::nullopt;
 }
 
+// The car's form of a command that also exists for the phone.
+Kind carKind(Kind kind) {
+  switch (kind) {
+    case Kind::tap:
+      return Kind::carTap;
+    case Kind::tapView:
+      return Kind::carTapView;
+    case Kind::type:
+      return Kind::carType;
+    default:
+      return Kind::carScreenshot;
+  }
+}
+
 }  // namespace
 
 std::variant<std::vector<Command>, ScriptError> parseScript(const std::string& text) {
@@ -95,28 +109,34 @@ std::variant<std::vector<Command>, ScriptError> parseScript(const std::string& t
 
     Command command;
     command.line = number;
-    if (word == "car") {
-      if (rest == "connect")
-        command.kind = Kind::carConnect;
-      else if (rest == "disconnect")
-        command.kind = Kind::carDisconnect;
-      else
-        return ScriptError{number, "car needs connect or disconnect"};
-      commands.push_back(command);
-      continue;
+    std::string name = word;
+    std::string arguments = rest;
+    const bool car = word == "car";
+    if (car) {
+      const auto gap = rest.find_first_of(" \t");
+      name = rest.substr(0, gap);
+      arguments = gap == std::string::npos ? std::string() : trim(std::string_view(rest).substr(gap));
+      if (name == "connect" || name == "disconnect") {
+        if (!arguments.empty()) return ScriptError{number, "expected: car " + name};
+        command.kind = name == "connect" ? Kind::carConnect : Kind::carDisconnect;
+        commands.push_back(command);
+        continue;
+      }
+      if (name != "tap" && name != "tap-view" && name != "type" && name != "screenshot")
+        return ScriptError{number, "car needs connect, disconnect, tap, tap-view, type or screenshot"};
     }
     const Syntax* syntax = nullptr;
     for (const auto& s : kSyntax)
-      if (word == s.name) syntax = &s;
+      if (name == s.name) syntax = &s;
     if (!syntax) return ScriptError{number, "unknown command '" + word + "'"};
     command.kind = syntax->kind;
     const std::string usage =
-        std::string(syntax->name) + (syntax->arguments[0] ? " " : "") + syntax->arguments;
+        std::string(car ? "car " : "") + syntax->name + (syntax->arguments[0] ? " " : "") + syntax->arguments;
     if (syntax->minNumbers < 0) {
-      if (rest.empty()) return ScriptError{number, "expected: " + usage};
-      command.text = rest;
+      if (arguments.empty()) return ScriptError{number, "expected: " + usage};
+      command.text = arguments;
     } else {
-      std::istringstream words(rest);
+      std::istringstream words(arguments);
       std::string w;
       while (words >> w) {
         double value = 0;
@@ -129,6 +149,7 @@ std::variant<std::vector<Command>, ScriptError> parseScript(const std::string& t
         return ScriptError{number, "expected: " + usage};
     }
     if (auto problem = checkArguments(command)) return ScriptError{number, *problem};
+    if (car) command.kind = carKind(command.kind);
     commands.push_back(std::move(command));
   }
   return commands;
@@ -202,8 +223,36 @@ std::optional<std::string> ScriptRunner::execute(const Command& c) {
       return std::nullopt;
     }
     case Kind::carConnect:
+      if (!session_.connectCar()) return std::string("a car is connected already");
+      return std::nullopt;
     case Kind::carDisconnect:
-      return std::string("the car screen is not available yet");
+      if (!session_.disconnectCar()) return std::string("no car is connected");
+      return std::nullopt;
+    case Kind::carTap:
+      if (!session_.carTouches()) return std::string("no car is connected");
+      session_.carTouches()->tap({n[0], n[1]});
+      return std::nullopt;
+    case Kind::carTapView: {
+      if (!session_.carTouches()) return std::string("no car is connected");
+      auto view = session_.findCarView(c.text);
+      if (!view) return "no visible view named '" + c.text + "' on the car screen";
+      session_.carTouches()->tap(ui::tapPoint(*view));
+      return std::nullopt;
+    }
+    case Kind::carType:
+      if (!session_.carWindow()) return std::string("no car is connected");
+      if (!session_.typeInCar(c.text)) return std::string("the car screen shows no search field");
+      return std::nullopt;
+    case Kind::carScreenshot: {
+      if (!session_.carWindow()) return std::string("no car is connected");
+      std::error_code error;
+      std::filesystem::create_directories(outDir_, error);
+      const auto path = outDir_ / c.text;
+      if (!ui::renderToPng(*session_.carWindow(), scale_, path.string()))
+        return "cannot write " + path.string();
+      frames_.push_back(path);
+      return std::nullopt;
+    }
     case Kind::quit:
       return std::nullopt;
   }

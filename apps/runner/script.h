@@ -26,12 +26,17 @@ struct Command {
     screenshot,
     carConnect,
     carDisconnect,
+    carTap,
+    carTapView,
+    carType,
+    carScreenshot,
     quit
   };
   Kind kind = Kind::wait;
   int line = 0;
   std::vector<double> numbers;  // wait: seconds; tap: x y; drag: x1 y1 x2 y2 seconds; location: lat lon [...]
   std::string text;             // type: the text; key: its name; tap-view: the view; screenshot: the file
+                                // (the same for the car's tap, tap-view, type and screenshot)
 };
 
 struct ScriptError {

@@ -1,6 +1,7 @@
 // The desktop window: SDL2 shows the rendered phone screen; the mouse acts as one finger
-// (hold 0.5 s for a long press), the wheel zooms the map and the keyboard types into the
-// focused text field.
+// (hold 0.5 s for a long press), the wheel scrolls lists (the style picker) and zooms the map,
+// and the keyboard types into the focused text field. F2 (or --car)
+// connects a car, whose screen opens in a window beside it.
 #include "vendrosk/desktop_window.h"
 
 #include <SDL.h>
@@ -17,6 +18,7 @@
 #include "platform/ui/view.h"
 #include "runner/app_session.h"
 #include "runner/session_inputs.h"
+#include "vendrosk/desktop_car_display.h"
 #include "vendrosk/preparation_window.h"
 
 namespace vendrosk {
@@ -102,6 +104,9 @@ int runDesktopWindow(const runner::Options& options) {
   const auto noteTimer = std::make_shared<ReviewNoteTimer>();
   storekit::StoreReviewController::addObserver(noteTimer);
 
+  DesktopCarDisplay car(session, window, scale);
+  if (options.car) car.toggle();
+
   ui::Renderer frames;
   const auto toPoint = [&](int x, int y) { return ui::Point{x / scale, y / scale}; };
   bool mouseDown = false;
@@ -110,9 +115,15 @@ int runDesktopWindow(const runner::Options& options) {
   while (running) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+      if (car.handle(event)) continue;
       switch (event.type) {
         case SDL_QUIT:
           running = false;
+          break;
+        case SDL_WINDOWEVENT:
+          // With the car's window open, closing the phone's sends no quit of its own.
+          if (event.window.event == SDL_WINDOWEVENT_CLOSE && event.window.windowID == SDL_GetWindowID(window))
+            running = false;
           break;
         case SDL_MOUSEBUTTONDOWN:
           if (event.button.button == SDL_BUTTON_LEFT) {
@@ -136,16 +147,25 @@ int runDesktopWindow(const runner::Options& options) {
           break;
         }
         case SDL_TEXTINPUT:
-          session.type(event.text.text);
+          if (car.hasFocus())
+            session.typeInCar(event.text.text);
+          else
+            session.type(event.text.text);
           break;
-        case SDL_KEYDOWN:
-          if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)
-            session.pressKey("return");
-          else if (event.key.keysym.sym == SDLK_BACKSPACE)
-            session.pressKey("backspace");
-          else if (event.key.keysym.sym == SDLK_ESCAPE)
-            session.pressKey("escape");
+        case SDL_KEYDOWN: {
+          const SDL_Keycode key = event.key.keysym.sym;
+          const char* name = key == SDLK_RETURN || key == SDLK_KP_ENTER ? "return"
+                             : key == SDLK_BACKSPACE                    ? "backspace"
+                             : key == SDLK_ESCAPE                       ? "escape"
+                                                                        : nullptr;
+          if (key == SDLK_F2)
+            car.toggle();
+          else if (name && car.hasFocus())
+            session.pressKeyInCar(name);
+          else if (name)
+            session.pressKey(name);
           break;
+        }
         default:
           break;
       }
@@ -158,8 +178,10 @@ int runDesktopWindow(const runner::Options& options) {
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
     if (note && noteTimer->showsAt(queue.now())) SDL_RenderCopy(renderer, note, nullptr, &noteRect);
     SDL_RenderPresent(renderer);
+    car.render();
     SDL_Delay(kFrameMilliseconds);
   }
+  if (car.isOpen()) car.toggle();  // the car leaves before the windows go
   SDL_StopTextInput();
   if (note) SDL_DestroyTexture(note);
   SDL_DestroyTexture(texture);

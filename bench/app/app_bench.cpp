@@ -17,21 +17,26 @@
 #include "platform/foundation/paths.h"
 #include "platform/foundation/temporary_folder.h"
 #include "platform/foundation/user_defaults.h"
+#include "platform/ui/event_dispatch.h"
 #include "platform/ui/renderer.h"
+#include "platform/ui/view_lookup.h"
 
 extern char** environ;
 
 namespace {
 
-// The program from a cold process: Monaco read, the app launched past the splash on the
+// The program from a cold process of a later launch: Monaco read, the app launched past the splash on the
 // virtual clock, the first frame of the map screen rendered at scale 2 and written out.
 void BM_ProcessStartToFirstMapFrame(benchmark::State& state) {
   foundation::TemporaryFolder folder;
   const auto script = folder / "first-frame.txt";
-  std::ofstream(script) << "tap-view continueButton\nwait 2.5\nscreenshot map.png\nquit\n";
+  std::ofstream(script) << "wait 2.5\nscreenshot map.png\nquit\n";
   for (auto _ : state) {
     state.PauseTiming();
+    // A later launch: onboarding done, so the splash and then the map.
     std::filesystem::remove_all(folder / "home");
+    std::filesystem::create_directories(folder / "home");
+    std::ofstream(folder / "home/defaults.json") << "{\"hasCompletedOnboarding\": true}\n";
     const std::string home = (folder / "home").string(), out = (folder / "frames").string(),
                       s = script.string();
     const char* argv[] = {VENDROSK_PROGRAM, "--headless", "--home",    home.c_str(), "--script",
@@ -85,13 +90,13 @@ struct MapScreenFixture {
   analytics::ScopedRecorder analytics;
   std::unique_ptr<vendrosk::VendroskApp> app;
 
-  MapScreenFixture() {
+  explicit MapScreenFixture(ui::DisplayEnvironment environment = ui::DisplayEnvironment::phone()) {
     auto& queue = foundation::MainQueue::main();
     queue.clear();
     queue.useVirtualClock(0);
     defaults.defaults().set(vendrosk::settings_key::kHasCompletedOnboarding, true);
     app = std::make_unique<vendrosk::VendroskApp>();
-    app->launch();
+    app->launch(environment);
     queue.advance(vendrosk::VendroskApp::kSplashSeconds);
     queue.runUntilIdle();
     // The route row too, so that every control is drawn.
@@ -132,6 +137,38 @@ void BM_MapScreenFrameWhilePanning(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MapScreenFrameWhilePanning)->Unit(benchmark::kMillisecond);
+
+// The share button on a phone screen of scale 2, from the tap to the sheet on screen: the map
+// drawn without its controls, the caption card, the PNG encoded and written to the temporary
+// folder, the sheet loaded with its preview and the frame that shows it. Compare with
+// BM_MapScreenFrame and BM_MapScreenFrameWhilePanning (one frame each) of the same run.
+void BM_ShareButtonTapToSheetShown(benchmark::State& state) {
+  auto phone = ui::DisplayEnvironment::phone();
+  phone.screen.scale = 2;
+  MapScreenFixture fixture(phone);
+  auto& queue = foundation::MainQueue::main();
+  auto& window = *fixture.app->window();
+  auto& screen = *fixture.app->mapScreen();
+  ui::Renderer renderer;
+  renderer.render(window, 2);
+  ui::TouchInjector finger(window);
+  const ui::Point share = ui::tapPoint(*vendrosk::AdvancedViewControllerTestApi(screen).shareButton());
+  for (auto _ : state) {
+    finger.tap(share);
+    queue.advance(ui::ViewController::kTransitionDuration);
+    benchmark::DoNotOptimize(renderer.render(window, 2).data());
+    state.PauseTiming();
+    if (!screen.presentedViewController()) {
+      state.SkipWithError("the share sheet did not come up");
+      return;
+    }
+    screen.dismiss(false);
+    queue.runUntilIdle();
+    std::filesystem::remove_all(fixture.folder / "tmp");
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ShareButtonTapToSheetShown)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -10,12 +10,14 @@
 namespace vendrosk::testing {
 
 // Everything the app writes or reports goes to places of this test's own: home, Application
-// Support and temporary folders in a fresh folder, empty standard user defaults, a fresh
+// Support, temporary and pictures folders in a fresh folder, empty standard user defaults, a fresh
 // analytics recorder and captured log lines. `defaultsWrites` sees every write to the defaults.
 struct AppEnvironment {
   foundation::TemporaryFolder root;
-  foundation::paths::ScopedOverrides paths{
-      {.home = root / "home", .applicationSupport = root / "support", .temporary = root / "tmp"}};
+  foundation::paths::ScopedOverrides paths{{.home = root / "home",
+                                            .applicationSupport = root / "support",
+                                            .temporary = root / "tmp",
+                                            .pictures = root / "pictures"}};
   foundation::UserDefaults::ScopedStandard standardDefaults{root / "home"};
   std::shared_ptr<testsupport::DefaultsWriteRecorder> defaultsWrites =
       testsupport::DefaultsWriteRecorder::attachTo(standardDefaults.defaults());

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "app/App/onboarding_placeholder_view.h"
 #include "app_screen_fixture.h"
 #include "platform/ui/declarative/sleeping_task.h"
 #include "platform/ui/renderer.h"
@@ -9,40 +8,6 @@ namespace vendrosk::testing {
 namespace {
 
 using Branch = VendroskApp::Branch;
-
-TEST_F(AppScreenTest, FirstLaunchShowsOnboardingThenTheSplashThenTheMap) {
-  auto& vendrosk = launch(/*onboardingDone=*/false);
-  EXPECT_EQ(vendrosk.branch(), Branch::onboarding);
-  EXPECT_FALSE(vendrosk.host()->placement().ignoresSafeArea);  // onboarding keeps to the safe area
-  EXPECT_EQ(vendrosk.host()->placement().colorScheme, ui::declarative::ColorScheme::dark);
-  EXPECT_EQ(AppDelegate::shared(), vendrosk.delegate());
-
-  auto page = std::dynamic_pointer_cast<OnboardingPlaceholderView>(vendrosk.host()->rootView());
-  ASSERT_TRUE(page);
-  vendrosk.window()->layoutNow();
-  ui::TouchInjector(*vendrosk.window()).tap(windowFrame(*page->continueButton).center());
-
-  // The style is stored before completion, and the switch fades over 0.4 s.
-  const auto writes = env.defaultsWrites->keys();
-  ASSERT_EQ(writes.size(), 2u);
-  EXPECT_EQ(writes[0], settings_key::kSelectedMapStyle);
-  EXPECT_EQ(writes[1], settings_key::kHasCompletedOnboarding);
-  EXPECT_EQ(env.defaults().string(settings_key::kSelectedMapStyle), allStyles().front().url);
-  EXPECT_TRUE(env.defaults().boolValue(settings_key::kHasCompletedOnboarding));
-  EXPECT_TRUE(vendrosk.justFinishedOnboarding.get());
-  ASSERT_EQ(vendrosk.branch(), Branch::splash);
-  auto splash = vendrosk.splashView();
-  advance(0.2);
-  EXPECT_NEAR(splash->presented().alpha, 0.5, 0.05);
-  EXPECT_EQ(page->superview(), vendrosk.host()->view().get());  // still fading out
-  advance(0.2);
-  EXPECT_EQ(page->superview(), nullptr);
-
-  advance(VendroskApp::kSplashSeconds - 0.4 - 0.01);
-  EXPECT_EQ(vendrosk.branch(), Branch::splash);
-  advance(0.01);
-  EXPECT_EQ(vendrosk.branch(), Branch::map);
-}
 
 TEST_F(AppScreenTest, LaterLaunchesShowTheSplashForTwoAndAHalfSecondsThenTheMapUnderTheSafeArea) {
   auto& vendrosk = launch(true);

@@ -65,7 +65,9 @@ TEST(ScriptTest, TheFirstBadLineStopsWithItsNumber) {
       {"screenshot ../x.png\n", 1, "ending in .png"},
       {"screenshot frame.jpg\n", 1, "ending in .png"},
       {"type\n", 1, "expected: type TEXT"},
-      {"car park\n", 1, "connect or disconnect"},
+      {"car park\n", 1, "car needs connect, disconnect, tap, tap-view, type or screenshot"},
+      {"car tap 10\n", 1, "expected: car tap X Y"},
+      {"car connect now\n", 1, "expected: car connect"},
       {"quit now\n", 1, "expected: quit"},
       {"wait nan\n", 1, "'nan' is not a number"},
       {"wait inf\n", 1, "'inf' is not a number"},
@@ -83,15 +85,22 @@ TEST(ScriptTest, TheFirstBadLineStopsWithItsNumber) {
 }
 
 TEST(OptionsTest, CommandLines) {
-  const char* good[] = {"vendrosk",   "--headless", "--script", "s.txt", "--out",  "o",
-                        "--location", "43.74,7.42", "--scale",  "3",     "--home", "h"};
-  const auto parsed = runner::parseOptions(12, good);
+  const char* good[] = {"vendrosk",   "--headless", "--script", "s.txt",  "--out", "o",    "--location",
+                        "43.74,7.42", "--scale",    "3",        "--home", "h",     "--car"};
+  const auto parsed = runner::parseOptions(13, good);
   ASSERT_TRUE(std::holds_alternative<runner::Options>(parsed));
   const auto& options = std::get<runner::Options>(parsed);
   EXPECT_TRUE(options.headless);
   EXPECT_EQ(options.location, (location::Coordinate{43.74, 7.42}));
   EXPECT_DOUBLE_EQ(options.effectiveScale(), 3);
   EXPECT_EQ(options.home, std::filesystem::path("h"));
+  EXPECT_TRUE(options.car);
+  EXPECT_FALSE(options.reproducible);
+  const char* reproducible[] = {"vendrosk", "--headless", "--script",      "s.txt",
+                                "--out",    "o",          "--reproducible"};
+  const auto fixed = runner::parseOptions(7, reproducible);
+  ASSERT_TRUE(std::holds_alternative<runner::Options>(fixed));
+  EXPECT_TRUE(std::get<runner::Options>(fixed).reproducible);
 
   const std::vector<std::vector<const char*>> bad = {
       {"vendrosk", "--headless", "--script", "s.txt"},
@@ -104,6 +113,7 @@ TEST(OptionsTest, CommandLines) {
       {"vendrosk", "--location", "43.7,nan"},
       {"vendrosk", "--home"},
       {"vendrosk", "--fly"},
+      {"vendrosk", "--reproducible"},
   };
   for (const auto& args : bad) {
     SCOPED_TRACE(args.back());
@@ -166,7 +176,9 @@ TEST_F(AppScreenTest, AScriptThatTapsAMissingViewStopsAtItsLine) {
        "line 3: no visible view named 'startButton'"},
       {"wait 3\ntap-view locationButton\ntap-view noSuchView\n",
        "line 3: no visible view named 'noSuchView'"},
-      {"wait 3\ncar connect\n", "line 2: the car screen is not available yet"},
+      {"wait 3\ncar tap 100 100\n", "line 2: no car is connected"},
+      {"wait 3\ncar connect\ncar connect\n", "line 3: a car is connected already"},
+      {"wait 3\ncar connect\ncar type Casino\n", "line 3: the car screen shows no search field"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -295,6 +307,38 @@ TEST_F(AppScreenTest, ASessionWithAHomeKeepsItsApplicationSupportThere) {
   const auto recordings = AppDelegate::historyRecordingDirectory();
   EXPECT_EQ(recordings, *options.home / "Application Support/historyRecordings");
   EXPECT_EQ(foundation::paths::temporaryDirectory(), *options.home / "tmp");
+  EXPECT_EQ(foundation::paths::picturesDirectory(), *options.home / "Pictures");
+}
+
+// The share example writes its picture and the two saved copies inside the given home only, with
+// the same names on every run, at the frames' scale.
+TEST_F(AppScreenTest, TheShareScriptKeepsEveryPictureInsideItsHomeAndNamesThemReproducibly) {
+  runner::Options options;
+  options.headless = true;
+  options.reproducible = true;
+  options.home = env.root / "session-home";
+  options.script = std::filesystem::path(VENDROSK_SOURCE_DIR) / "examples/share.txt";
+  options.out = env.root / "frames";
+  std::ostringstream out, err;
+  ASSERT_EQ(runner::runHeadless(options, out, err), 0) << err.str();
+
+  const auto names = [](const std::filesystem::path& folder) {
+    std::vector<std::string> found;
+    if (std::filesystem::exists(folder))
+      for (const auto& entry : std::filesystem::directory_iterator(folder))
+        found.push_back(entry.path().filename());
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  const std::string shared = "Vendrosk-Western-20260304-050618-000000";
+  EXPECT_EQ(names(*options.home / "tmp"), std::vector<std::string>{shared + ".png"});
+  EXPECT_EQ(names(*options.home / "Pictures"),
+            (std::vector<std::string>{shared + " (2).png", shared + ".png"}));
+  EXPECT_TRUE(names(env.root / "pictures").empty());
+  EXPECT_TRUE(names(env.root / "tmp").empty());
+  const auto picture = ui::PixelBuffer::fromPngFile((*options.home / "tmp" / (shared + ".png")).string());
+  EXPECT_EQ(picture.width(), 780);
+  EXPECT_EQ(picture.height(), 1688);
 }
 
 TEST_F(AppScreenTest, TypingGoesToTheFocusedFieldOnly) {

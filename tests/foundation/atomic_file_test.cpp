@@ -52,5 +52,28 @@ TEST(AtomicFileTest, AFailedWriteReportsWhyAndKeepsTheOldFile) {
   EXPECT_EQ(entries(folder.path()), 1u);
 }
 
+TEST(AtomicFileTest, ANewFileWriteNeverReplacesAnExistingFile) {
+  TemporaryFolder folder;
+  const auto file = folder / "Pictures" / "shot.png";
+  const std::string first = "first", second = "second";
+  bool exists = true;
+  ASSERT_TRUE(writeNewFileAtomically(
+      file, std::span(reinterpret_cast<const std::uint8_t*>(first.data()), first.size()), nullptr, &exists));
+  EXPECT_FALSE(exists);
+  std::string error;
+  EXPECT_FALSE(writeNewFileAtomically(
+      file, std::span(reinterpret_cast<const std::uint8_t*>(second.data()), second.size()), &error, &exists));
+  EXPECT_TRUE(exists);
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(contents(file), "first");
+  EXPECT_EQ(entries(file.parent_path()), 1u);  // the refused write left no temporary behind
+  {
+    ScopedWriteFailure diskFull;
+    EXPECT_FALSE(writeNewFileAtomically(folder / "Pictures" / "other.png", {}, &error, &exists));
+    EXPECT_FALSE(exists);
+  }
+  EXPECT_EQ(entries(file.parent_path()), 1u);
+}
+
 }  // namespace
 }  // namespace foundation

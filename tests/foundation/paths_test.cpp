@@ -77,6 +77,22 @@ TEST(PathsTest, TemporaryDirectoryFollowsTmpdir) {
   EXPECT_EQ(paths::temporaryDirectory(), "/tmp");
 }
 
+TEST(PathsTest, PicturesFollowXdgPicturesDirThenHome) {
+  {
+    ScopedEnvironment env{{"XDG_PICTURES_DIR", "/p"}, {"HOME", "/h"}};
+    EXPECT_EQ(paths::picturesDirectory(), std::filesystem::path("/p"));
+    paths::ScopedOverrides overrides({.pictures = "/test-pictures"});
+    EXPECT_EQ(paths::picturesDirectory(), std::filesystem::path("/test-pictures"));
+  }
+  {
+    // A relative or empty value is not a folder anyone meant: the home's Pictures instead.
+    ScopedEnvironment env{{"XDG_PICTURES_DIR", "Bilder"}, {"HOME", "/h"}};
+    EXPECT_EQ(paths::picturesDirectory(), std::filesystem::path("/h/Pictures"));
+  }
+  ScopedEnvironment env{{"XDG_PICTURES_DIR", ""}, {"HOME", nullptr}};
+  EXPECT_EQ(paths::picturesDirectory(), std::nullopt);
+}
+
 TEST(PathsTest, OverridesWinAndNest) {
   ScopedEnvironment env{{"XDG_DATA_HOME", "/d"}, {"VENDROSK_HOME", "/v"}};
   {

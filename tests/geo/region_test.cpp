@@ -99,6 +99,11 @@ TEST(RegionTest, MonacoRoadsFormAConnectedNetworkWithTheirTags) {
   }
 }
 
+TEST(RegionTest, MonacoNamesItsCountryAmongTheBordersItTouches) {
+  // The extract also carries France's border relations, with only a few of their ways.
+  EXPECT_EQ(monaco().countryCode(), "MC");
+}
+
 TEST(RegionTest, MonacoAreasCoverLandUseBuildingsAndTheSea) {
   const auto& region = monaco();
   std::unordered_map<geo::AreaClass, int> counts;

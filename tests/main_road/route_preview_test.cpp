@@ -353,7 +353,8 @@ TEST_F(MainRoadTest, TheSaveQuestButtonIsBuiltOnceAndDressedInTheTheme) {
   touch.down({frame.midX(), frame.midY()});
   EXPECT_EQ(button.transform(), ui::AffineTransform::scale(0.95, 0.95));
   EXPECT_EQ(button.alpha(), 0.8);
-  touch.up({frame.midX(), frame.midY()});
+  // Lifted away from it (a lift on it saves, and the save pulses the button instead).
+  touch.up({frame.midX(), frame.minY() - 200});
   EXPECT_EQ(button.transform(), ui::AffineTransform::identity());
   EXPECT_EQ(button.alpha(), 1.0);
 }

@@ -82,20 +82,29 @@ TEST(PreparedRoundTrip, RoutesAreTheSame) {
 
 TEST(PreparedRoundTrip, SearchAnswersAreTheSame) {
   const auto& m = Monaco::get();
-  const auto built = search::PlaceIndex::fromRegion(*m.source);
-  const auto stored = search::readPreparedPlaceIndex(*m.prepared->preparedFile());
-  ASSERT_TRUE(stored) << "the prepared file carries the index";
-  ASSERT_EQ(built.entries().size(), stored->entries().size());
-  const location::Coordinate harbour{43.73485, 7.42130};
+  const auto built = search::PlaceIndex::fromRegion(m.source);
+  const auto stored = search::placeIndexOf(m.prepared);
+  ASSERT_TRUE(search::readPreparedPlaceIndex(*m.prepared->preparedFile()))
+      << "the prepared file carries the index";
+  EXPECT_EQ(stored.region(), m.prepared);
+  ASSERT_EQ(built.size(), stored.size());
+  EXPECT_EQ(built.wordCount(), stored.wordCount());
+  EXPECT_EQ(m.source->countryCode(), "MC");
+  EXPECT_EQ(m.prepared->countryCode(), m.source->countryCode());
+  EXPECT_EQ(stored.countryCode(), built.countryCode());
+  const search::MatchOptions options{location::Coordinate{43.73485, 7.42130}};
   for (const char* query :
        {"casino", "eglise", "boulevard albert", "rue grimaldi 12", "hotel", "restaurnt", "98000"}) {
     SCOPED_TRACE(query);
-    const auto a = search::findMatches(built, query, harbour),
-               b = search::findMatches(*stored, query, harbour);
+    const auto a = search::findMatches(built, query, options),
+               b = search::findMatches(stored, query, options);
     ASSERT_EQ(a.matches.size(), b.matches.size());
     for (std::size_t i = 0; i < a.matches.size(); ++i) {
-      EXPECT_EQ(a.matches[i].entry->name, b.matches[i].entry->name);
-      EXPECT_EQ(a.matches[i].entry->coordinate, b.matches[i].entry->coordinate);
+      const auto ea = built.entry(a.matches[i].entry), eb = stored.entry(b.matches[i].entry);
+      EXPECT_EQ(ea.name, eb.name);
+      EXPECT_EQ(ea.description, eb.description);
+      EXPECT_EQ(ea.address.street, eb.address.street);
+      EXPECT_EQ(ea.coordinate, eb.coordinate);
       EXPECT_EQ(a.matches[i].quality, b.matches[i].quality);
     }
   }

@@ -11,7 +11,9 @@ namespace searchtest {
 
 namespace {
 
-// Nodes of the fixture; the roads below use nodes 100-105.
+// Nodes of the fixture; the roads below use nodes 100-105. The country's border (relation 400,
+// every way present) shares a way with a neighbour's (401, mostly outside the extract). Beside the
+// museum run a footway and, a little further, a private service road.
 constexpr const char* kOsm = R"(<?xml version="1.0" encoding="UTF-8"?>
 <osm version="0.6">
 <node id="1" lat="43.7390" lon="7.4270"><tag k="place" v="suburb"/><tag k="name" v="Monte-Carlo"/></node>
@@ -36,6 +38,23 @@ constexpr const char* kOsm = R"(<?xml version="1.0" encoding="UTF-8"?>
 <way id="201"><nd ref="101"/><nd ref="102"/><tag k="highway" v="residential"/><tag k="name" v="Rue Grimaldi"/></way>
 <way id="202"><nd ref="103"/><nd ref="104"/><nd ref="105"/><tag k="highway" v="residential"/>
   <tag k="name" v="Rue Grimaldi"/></way>
+<node id="110" lat="43.7300" lon="7.4100"/>
+<node id="111" lat="43.7400" lon="7.4100"/>
+<node id="112" lat="43.7400" lon="7.4400"/>
+<way id="300"><nd ref="110"/><nd ref="111"/><tag k="boundary" v="administrative"/></way>
+<way id="301"><nd ref="111"/><nd ref="112"/><tag k="boundary" v="administrative"/></way>
+<relation id="400"><member type="way" ref="300" role="outer"/><member type="way" ref="301" role="outer"/>
+  <tag k="type" v="boundary"/><tag k="boundary" v="administrative"/><tag k="admin_level" v="2"/>
+  <tag k="ISO3166-1" v="MC"/></relation>
+<relation id="401"><member type="way" ref="301" role="outer"/><member type="way" ref="990" role="outer"/>
+  <member type="way" ref="991" role="outer"/><tag k="type" v="boundary"/><tag k="boundary" v="administrative"/>
+  <tag k="admin_level" v="2"/><tag k="ISO3166-1" v="FR"/></relation>
+<node id="120" lat="43.7309" lon="7.4240"/>
+<node id="121" lat="43.7309" lon="7.4260"/>
+<node id="122" lat="43.7306" lon="7.4240"/>
+<node id="123" lat="43.7306" lon="7.4260"/>
+<way id="310"><nd ref="120"/><nd ref="121"/><tag k="highway" v="footway"/></way>
+<way id="311"><nd ref="122"/><nd ref="123"/><tag k="highway" v="service"/><tag k="access" v="private"/></way>
 </osm>
 )";
 

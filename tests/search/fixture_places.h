@@ -12,6 +12,8 @@ namespace searchtest {
 
 inline constexpr location::Coordinate kPort{43.7350, 7.4230};
 inline constexpr location::Coordinate kRocher{43.7310, 7.4200};
+// Where the private service road passes the museum.
+inline constexpr location::Coordinate kMuseumDriveway{43.7306, 7.4250};
 
 std::shared_ptr<const geo::Region> fixtureRegion();
 

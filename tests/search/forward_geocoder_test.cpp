@@ -15,7 +15,7 @@ class ForwardGeocoderTest : public ::testing::Test {
 
   static search::PlaceIndexSource fixtureSource() {
     static const auto index = std::make_shared<const search::PlaceIndex>(
-        search::PlaceIndex::fromRegion(*searchtest::fixtureRegion()));
+        search::PlaceIndex::fromRegion(searchtest::fixtureRegion()));
     return [] { return index; };
   }
 
@@ -32,12 +32,16 @@ class ForwardGeocoderTest : public ::testing::Test {
 };
 
 TEST_F(ForwardGeocoderTest, RecordsItsOptionsAsGiven) {
-  const search::ForwardGeocoder geocoder({"rue grimaldi", searchtest::kPort, "fr_MC", 3}, fixtureSource());
+  const search::ScopeSet scopes = search::ScopeSet::all().without(search::Scope::postalCode);
+  const search::ForwardGeocoder geocoder({"rue grimaldi", searchtest::kPort, "fr_MC", 3, scopes, true},
+                                         fixtureSource());
   EXPECT_EQ(geocoder.options().query, "rue grimaldi");
   ASSERT_TRUE(geocoder.options().focalLocation);
   EXPECT_DOUBLE_EQ(geocoder.options().focalLocation->latitude, searchtest::kPort.latitude);
   EXPECT_EQ(geocoder.options().locale, "fr_MC");
   EXPECT_EQ(geocoder.options().maximumResultCount, 3u);
+  EXPECT_EQ(geocoder.options().allowedScopes, scopes);
+  EXPECT_TRUE(geocoder.options().includesRoutableLocations);
 }
 
 TEST_F(ForwardGeocoderTest, GivesPlacemarksWithAddressLines) {
@@ -48,6 +52,53 @@ TEST_F(ForwardGeocoderTest, GivesPlacemarksWithAddressLines) {
   EXPECT_EQ(result.placemarks[0].formattedAddressLines,
             (std::vector<std::string>{"12 Rue Grimaldi", "Monaco"}));
   EXPECT_DOUBLE_EQ(result.placemarks[0].location.latitude, 43.7336);
+}
+
+TEST_F(ForwardGeocoderTest, PlacemarksSayWhatWhereAndInWhichCountry) {
+  search::GeocodeOptions options{"cafe de paris"};
+  const auto cafe = geocoded(options).placemarks.at(0);
+  EXPECT_EQ(cafe.name, "Café de Paris");
+  EXPECT_EQ(cafe.qualifiedName, "Café de Paris, 1 Place du Casino, Monaco");
+  EXPECT_EQ(cafe.description, "Restaurant");
+  EXPECT_EQ(cafe.scope, search::Scope::pointOfInterest);
+  EXPECT_EQ(cafe.regionCode, "MC");  // the border wholly inside the extract, not the neighbour's
+  EXPECT_FALSE(cafe.routableLocations) << "not asked for";
+
+  const auto suburb = geocoded({"monte carlo"}).placemarks.at(0);
+  EXPECT_EQ(suburb.scope, search::Scope::locality);
+  EXPECT_FALSE(suburb.qualifiedName);  // nothing to qualify it with
+  EXPECT_EQ(geocoded({"rue grimaldi"}).placemarks.at(0).scope, search::Scope::address);
+}
+
+// A car stops on the nearest road it may use: the service road, not the nearer footway.
+TEST_F(ForwardGeocoderTest, RoutableLocationsAreOnTheNearestCarRoad) {
+  search::GeocodeOptions options{"musee oceanographique"};
+  options.includesRoutableLocations = true;
+  const auto museum = geocoded(options).placemarks.at(0);
+  ASSERT_TRUE(museum.routableLocations);
+  ASSERT_EQ(museum.routableLocations->size(), 1u);
+  EXPECT_NEAR(museum.routableLocations->at(0).latitude, searchtest::kMuseumDriveway.latitude, 1e-6);
+  EXPECT_NEAR(museum.routableLocations->at(0).longitude, searchtest::kMuseumDriveway.longitude, 1e-6);
+
+  // An index of entries alone knows no roads: asked for, the list is there and empty.
+  const auto bare = std::make_shared<const search::PlaceIndex>(std::vector<search::IndexEntry>{
+      {search::EntryKind::poi, search::Scope::pointOfInterest, "Kiosque", "Shop", {}, {43.73, 7.42}}});
+  const auto kiosk =
+      geocoded({"kiosque", std::nullopt, "", 10, search::ScopeSet::all(), true}, [bare] { return bare; });
+  ASSERT_EQ(kiosk.placemarks.size(), 1u);
+  EXPECT_EQ(kiosk.placemarks[0].routableLocations, std::vector<location::Coordinate>{});
+  EXPECT_EQ(kiosk.placemarks[0].regionCode, "");
+}
+
+TEST_F(ForwardGeocoderTest, OnlyAllowedScopesAnswer) {
+  search::GeocodeOptions options{"grimaldi"};
+  options.allowedScopes = search::ScopeSet::all().without(search::Scope::pointOfInterest);
+  const auto result = geocoded(options);
+  ASSERT_FALSE(result.placemarks.empty());
+  for (const auto& placemark : result.placemarks)
+    EXPECT_EQ(placemark.scope, search::Scope::address) << placemark.name;
+  options.allowedScopes = {search::Scope::country};
+  EXPECT_TRUE(geocoded(options).placemarks.empty());
 }
 
 TEST_F(ForwardGeocoderTest, ANearerFocalLocationComesFirstAndTheCountIsKept) {

@@ -7,14 +7,14 @@
 namespace {
 
 const search::PlaceIndex& fixtureIndex() {
-  static const auto index = search::PlaceIndex::fromRegion(*searchtest::fixtureRegion());
+  static const auto index = search::PlaceIndex::fromRegion(searchtest::fixtureRegion());
   return index;
 }
 
 std::string firstName(std::string_view query, std::optional<location::Coordinate> near = std::nullopt) {
-  const auto result = search::findMatches(fixtureIndex(), query, near);
+  const auto result = search::findMatches(fixtureIndex(), query, {.near = near});
   EXPECT_FALSE(result.error) << query;
-  return result.matches.empty() ? "" : result.matches.front().entry->name;
+  return result.matches.empty() ? "" : std::string(fixtureIndex().name(result.matches.front().entry));
 }
 
 TEST(Matching, FindsTheBestEntryFirst) {
@@ -56,7 +56,7 @@ TEST(Matching, RanksNearerEntriesFirstWhenALocationIsKnown) {
 TEST(Matching, GivesAtMostTenSuggestions) {
   std::vector<search::IndexEntry> entries(25);
   for (auto& entry : entries) entry.name = "Boulangerie";
-  const search::PlaceIndex index(std::move(entries));
+  const search::PlaceIndex index(entries);
   EXPECT_EQ(search::findMatches(index, "boul").matches.size(), 10u);
 }
 
@@ -78,6 +78,26 @@ TEST(Matching, BlankQueriesGiveNothingAndBadOnesAnError) {
   const auto tooLong = search::findMatches(fixtureIndex(), longest + "e");
   ASSERT_TRUE(tooLong.error);
   EXPECT_NE(tooLong.error->description.find("256"), std::string::npos);
+}
+
+// Whatever lands in the search box answers with a list (maybe empty) or an error, at once.
+TEST(Matching, StrangeQueriesGiveAListOrAnError) {
+  const std::string tenThousand(10000, 'x');
+  std::string manyWords;
+  for (int i = 0; i < 80; ++i) manyWords += "zz ";  // 240 characters, 80 words
+  const std::pair<std::string, bool> cases[] = {
+      {"\xf0\x9f\x8d\x95\xf0\x9f\x8d\x95\xf0\x9f\x8d\x95", false},  // emoji only: no words
+      {"\xd9\x85\xd9\x88\xd9\x86\xd8\xa7\xd9\x83\xd9\x88", false},  // right-to-left: Arabic "Monaco"
+      {"\xe2\x80\x8f\xe2\x80\x8e\xe2\x80\xae", false},              // direction marks only
+      {tenThousand, true},
+      {manyWords, false},
+      {std::string("caf\0e", 5), false},
+  };
+  for (const auto& [query, isError] : cases) {
+    const auto result = search::findMatches(fixtureIndex(), query);
+    EXPECT_EQ(result.error.has_value(), isError) << query.substr(0, 20);
+    EXPECT_TRUE(result.matches.empty()) << query.substr(0, 20);
+  }
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ const search::PlaceIndex& monacoIndex() {
   static const auto index = [] {
     const auto loaded = geo::Region::load(std::string(VENDROSK_SOURCE_DIR) + "/data/regions/monaco.osm.pbf");
     EXPECT_TRUE(loaded) << loaded.error;
-    return loaded ? search::PlaceIndex::fromRegion(*loaded.region) : search::PlaceIndex({});
+    return loaded ? search::PlaceIndex::fromRegion(loaded.region) : search::PlaceIndex({});
   }();
   return index;
 }
@@ -20,7 +20,7 @@ std::vector<std::string> namesFound(std::string_view query) {
   const auto result = search::findMatches(monacoIndex(), query);
   EXPECT_FALSE(result.error) << query;
   std::vector<std::string> names;
-  for (const auto& match : result.matches) names.push_back(match.entry->name);
+  for (const auto& match : result.matches) names.emplace_back(monacoIndex().name(match.entry));
   return names;
 }
 

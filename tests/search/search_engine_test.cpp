@@ -24,7 +24,7 @@ class SearchEngineTest : public ::testing::Test {
 
   static std::shared_ptr<const search::PlaceIndex> fixtureIndex() {
     static const auto index = std::make_shared<const search::PlaceIndex>(
-        search::PlaceIndex::fromRegion(*searchtest::fixtureRegion()));
+        search::PlaceIndex::fromRegion(searchtest::fixtureRegion()));
     return index;
   }
 

@@ -2,9 +2,10 @@
 
 #include <chrono>
 
-#include "app/App/onboarding_placeholder_view.h"
 #include "app/App/settings_keys.h"
 #include "app/MapScreen/advanced_view_controller_representable.h"
+#include "app/Onboarding/new_onboarding_view.h"
+#include "app/Styles/style_catalogue.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/ui/application.h"
 
@@ -70,9 +71,14 @@ void VendroskApp::rootContent() {
   branch_ = next;
   switch (next) {
     case Branch::onboarding:
-      host_->setRootView(std::make_shared<OnboardingPlaceholderView>(isOnboardingComplete.binding(),
-                                                                     justFinishedOnboarding.binding()),
-                         kInSafeArea);
+      if (onboardingContent_) {
+        host_->setRootView(onboardingContent_(isOnboardingComplete.binding()), kInSafeArea);
+        break;
+      }
+      host_->setRootView(
+          std::make_shared<NewOnboardingView>(isOnboardingComplete.binding(),
+                                              justFinishedOnboarding.binding(), 0, allStyles().front()),
+          kInSafeArea);
       break;
     case Branch::splash: {
       auto splash = std::make_shared<MapboxPlaceholderView>();
@@ -98,6 +104,11 @@ ui::declarative::SleepingTask VendroskApp::runSplash() {
 std::shared_ptr<MapboxPlaceholderView> VendroskApp::splashView() const {
   return branch_ == Branch::splash ? std::dynamic_pointer_cast<MapboxPlaceholderView>(host_->rootView())
                                    : nullptr;
+}
+
+std::shared_ptr<NewOnboardingView> VendroskApp::onboardingView() const {
+  return branch_ == Branch::onboarding ? std::dynamic_pointer_cast<NewOnboardingView>(host_->rootView())
+                                       : nullptr;
 }
 
 std::shared_ptr<AdvancedViewController> VendroskApp::mapScreen() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "app/App/app_delegate.h"
@@ -13,9 +14,10 @@
 namespace vendrosk {
 
 class AdvancedViewController;
+class NewOnboardingView;
 
 // The app: installs its delegate, reads whether onboarding was completed, and shows one
-// window whose content is the onboarding page until onboarding is complete, then the launch
+// window whose content is the onboarding flow until onboarding is complete, then the launch
 // splash for 2.5 s, then the map screen. Every branch is dark.
 class VendroskApp {
  public:
@@ -28,6 +30,11 @@ class VendroskApp {
   ~VendroskApp();
   VendroskApp(const VendroskApp&) = delete;
   VendroskApp& operator=(const VendroskApp&) = delete;
+
+  // What the onboarding branch shows in place of the window's own flow, given the binding that
+  // ends onboarding (the program's short flow comes this way); null: the window's own flow.
+  using OnboardingContent = std::function<std::shared_ptr<ui::View>(ui::declarative::Binding<bool>)>;
+  void setOnboardingContent(OnboardingContent content) { onboardingContent_ = std::move(content); }
 
   // The platform's launch: the delegate is installed and finishes launching, then the phone's
   // window scene connects with the configuration the delegate picks and shows the content.
@@ -46,6 +53,7 @@ class VendroskApp {
   Branch branch() const { return branch_; }
   // The content of the branch shown (null for the others).
   std::shared_ptr<MapboxPlaceholderView> splashView() const;
+  std::shared_ptr<NewOnboardingView> onboardingView() const;
   std::shared_ptr<AdvancedViewController> mapScreen() const;
 
  private:
@@ -58,6 +66,7 @@ class VendroskApp {
   std::shared_ptr<ui::declarative::WindowScene> scene_;
   std::shared_ptr<ui::Window> window_;
   std::shared_ptr<ui::declarative::HostingController> host_;
+  OnboardingContent onboardingContent_;
   Branch branch_ = Branch::onboarding;
   bool shown_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -117,7 +117,8 @@ void AdvancedViewController::loadStyleWithCompletion(bool reload) {
 }
 
 void AdvancedViewController::handleStyleLoaded() {
-  // Quest pins are rebuilt by the quest layer once it exists on this screen.
+  // A new style has dropped the runtime images: the pins need theirs again.
+  refreshQuestAnnotations();
   const MapStyle* style = styleWithURL(currentStyleURL_);
   if (!style || !style->shows3DBuildings || !navigationMapView_) return;
   // A design without the import refuses; that is fine, the map just stays flat.

@@ -1,13 +1,18 @@
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "app/MapScreen/carplay_indicator_view.h"
 #include "app/MapScreen/game_hud_view.h"
+#include "app/MapScreen/quest_marker.h"
+#include "app/MapScreen/simple_search_results_view_controller.h"
 #include "app/MapScreen/style_preview_pill_view.h"
 #include "app/Styles/map_style.h"
+#include "kits/map/annotations.h"
 #include "kits/map/gestures.h"
 #include "kits/navigation/publisher.h"
 #include "kits/navigation/route.h"
@@ -32,7 +37,8 @@ class AdvancedViewController : public ui::ViewController,
                                public ui::SearchBarDelegate,
                                public nav::NavigationMapViewDelegate,
                                public nav::NavigationViewControllerDelegate,
-                               public mapkit::GestureManagerDelegate {
+                               public mapkit::GestureManagerDelegate,
+                               public SimpleSearchResultsDelegate {
  public:
   AdvancedViewController();
   ~AdvancedViewController() override;
@@ -49,6 +55,8 @@ class AdvancedViewController : public ui::ViewController,
   void setNavigationRoutes(std::optional<nav::RouteSet> routes);
   // The car screen ended guidance and dismissed the phone's navigation view.
   void restoreMapAfterNavigation(const std::shared_ptr<nav::NavigationMapView>& mapView);
+  // The car screen started guidance: Start runs as if its button was tapped.
+  void startNavigationFromCar();
 
   // --- lifecycle ---
   void viewDidLoad() override;
@@ -105,10 +113,29 @@ class AdvancedViewController : public ui::ViewController,
   void tappedStartButton(ui::Control& sender);
   void tappedCancelButton(ui::Control& sender);
   void tappedStyleButton();
+  void presentStylePicker();
+  // Switches the phone and the car screen to the style at `url`.
+  void applyStyle(const std::string& url);
+  // The chosen design could not be loaded: the style in use before stays, in step everywhere.
+  void keepStyleAfterFailedLoad(const std::string& previousURL, const std::string& error);
+  // The car screen's day and night looks follow the stored style.
+  static void restyleCarPlay();
   void tappedShareButton();
   void tappedQuestsButton();
   void tappedWaypointButton();
   void searchBarContainerTapped();
+
+  // --- screenshot sharing ---
+  void shareScreenshot();
+  ui::ImagePtr renderMapSnapshot();
+  ui::ImagePtr captionSnapshot(const ui::ImagePtr& snapshot, const std::string& styleName,
+                               const std::string& appName) const;
+  std::optional<std::filesystem::path> writeSharedImage(const ui::Image& image, const std::string& appName,
+                                                        const std::string& styleName) const;
+
+  // --- place search sheet ---
+  void presentSearch();
+  void searchResultSelected(const search::SearchResult& result) override;
 
   // --- route request, preview and turn-by-turn hand-over ---
   void requestRoute(double latitude, double longitude);
@@ -129,6 +156,18 @@ class AdvancedViewController : public ui::ViewController,
                                             const std::weak_ptr<AdvancedViewController>& screen);
   static void setNavigationOverlayAlpha(nav::NavigationViewController& navigation, double alpha);
   void takeBackMapView(const std::shared_ptr<nav::NavigationMapView>& mapView);
+
+  // --- quests: pins, saving, deleting and the quest list ---
+  void refreshQuestAnnotations();
+  void saveQuest();
+  void pulseSaveQuestButton();
+  void showSaveQuestFeedback(bool stored);
+  // Works on storage even when the screen is gone.
+  static void deleteQuest(const std::weak_ptr<AdvancedViewController>& screen, const QuestMarker& quest);
+  void presentQuestList();
+  static void selectQuestFromList(const std::weak_ptr<AdvancedViewController>& screen,
+                                  const QuestMarker& quest);
+  void routeToQuest(const QuestMarker& quest);
 
   // --- what the kits ask and tell through their delegate interfaces ---
   void didReceiveSingleTap(nav::NavigationMapView& mapView, location::Coordinate coordinate) override;
@@ -164,6 +203,8 @@ class AdvancedViewController : public ui::ViewController,
   // The navigation session whose dismissal is under way.
   std::weak_ptr<nav::NavigationViewController> dismissingNavigation_;
   std::string currentStyleURL_;
+  // Counts style changes, so that a load's completion knows whether a later change overtook it.
+  std::uint64_t styleChangeCount_ = 0;
   nav::CancellableSet cancellables_;
   foundation::ObserverToken carPlayObserver_;
 
@@ -182,8 +223,12 @@ class AdvancedViewController : public ui::ViewController,
   std::shared_ptr<ui::ImageView> centerCursorView;
   std::shared_ptr<ui::View> searchBarContainer;
   std::shared_ptr<ui::SearchBar> searchBar;
+  // The search sheet from its presentation until a chosen place has closed it.
+  std::shared_ptr<SimpleSearchResultsViewController> simpleSearchViewController;
   std::shared_ptr<GameHUDView> hudView;
   std::shared_ptr<CarPlayIndicatorView> carPlayIndicatorView;
+  // The quest pins; made by the first refresh that finds a map, kept across style loads.
+  std::shared_ptr<mapkit::PointAnnotationManager> questAnnotationManager;
   ui::ConstraintPtr cursorWidthConstraint;
   ui::ConstraintPtr cursorHeightConstraint;
   std::optional<location::Coordinate> pendingDestinationCoordinate;

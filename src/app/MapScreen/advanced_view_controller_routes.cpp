@@ -153,19 +153,17 @@ void AdvancedViewController::showSaveQuestButton() {
   button->layer().setShadowOffset({0, 2});
   button->layer().setShadowOpacity(0.2);
   button->layer().setShadowRadius(6);
+  // The press feedback settles first, so that the save's pulse plays over it instead of being
+  // cut short by it.
+  addPressFeedback(*button);
   auto weak = weakSelf();
   button->addTarget(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
     if (auto self = weak.lock()) self->tappedSaveQuestButton();
   });
-  addPressFeedback(*button);
   buttonStackView->insertArrangedSubview(button, 0);
   saveWaypointButton = button;
   applyTheme();
 }
-
-// Saving the previewed destination as a quest comes with the quest pins; until then the button
-// gives its press feedback only.
-void AdvancedViewController::tappedSaveQuestButton() {}
 
 void AdvancedViewController::didSelectAlternativeRoute(nav::NavigationMapView&,
                                                        const nav::AlternativeRoute& alternative) {

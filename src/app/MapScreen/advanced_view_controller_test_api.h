@@ -29,10 +29,16 @@ class AdvancedViewControllerTestApi {
   std::shared_ptr<ui::ImageView>& centerCursorView() { return screen_.centerCursorView; }
   std::shared_ptr<ui::View>& searchBarContainer() { return screen_.searchBarContainer; }
   std::shared_ptr<ui::SearchBar>& searchBar() { return screen_.searchBar; }
+  std::shared_ptr<SimpleSearchResultsViewController>& simpleSearchViewController() {
+    return screen_.simpleSearchViewController;
+  }
   std::shared_ptr<GameHUDView>& hudView() { return screen_.hudView; }
   std::shared_ptr<CarPlayIndicatorView>& carPlayIndicatorView() { return screen_.carPlayIndicatorView; }
   ui::ConstraintPtr& cursorWidthConstraint() { return screen_.cursorWidthConstraint; }
   ui::ConstraintPtr& cursorHeightConstraint() { return screen_.cursorHeightConstraint; }
+  std::shared_ptr<mapkit::PointAnnotationManager>& questAnnotationManager() {
+    return screen_.questAnnotationManager;
+  }
 
   // --- state ---
   std::optional<location::Coordinate>& pendingDestinationCoordinate() {

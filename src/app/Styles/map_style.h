@@ -17,6 +17,7 @@ struct MapStyle {
   std::string assetName;  // thumbnail artwork
   StyleTheme theme;
   bool shows3DBuildings = false;
+  friend bool operator==(const MapStyle&, const MapStyle&) = default;
 };
 
 }  // namespace vendrosk

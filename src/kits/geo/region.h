@@ -251,6 +251,8 @@ class Region {
   const std::vector<TurnRestriction>& turnRestrictions() const { return awaitDecoding(), turnRestrictions_; }
   // Extent of everything loaded, in world space.
   const WorldBox& bounds() const { return bounds_; }
+  // ISO 3166-1 alpha-2 code of the country the extract covers ("MC"); "" when it names none.
+  const std::string& countryCode() const { return countryCode_; }
 
   // Every road, area or place whose bounding box meets `box` (each once, in no particular order).
   template <typename Visit>
@@ -296,6 +298,7 @@ class Region {
   std::vector<Ferry> ferries_;
   std::vector<TurnRestriction> turnRestrictions_;
   WorldBox bounds_;
+  std::string countryCode_;
   SpatialGrid roadGrid_;
   SpatialGrid areaGrid_;
   SpatialGrid placeGrid_;

@@ -239,6 +239,7 @@ void Region::writePrepared(PreparedFileWriter& file) const {
   SectionWriter out;
   out.array(nodes_);
   out.value(bounds_);
+  out.string(countryCode_);
   roadGrid_.write(out);
   areaGrid_.write(out);
   placeGrid_.write(out);
@@ -259,6 +260,7 @@ std::shared_ptr<const Region> Region::readPrepared(std::shared_ptr<const Prepare
   region->path_ = std::move(path);
   region->nodes_ = in.array<Node>();
   region->bounds_ = in.value<WorldBox>();
+  region->countryCode_ = in.string();
   region->roadGrid_ = SpatialGrid::read(in);
   region->areaGrid_ = SpatialGrid::read(in);
   region->placeGrid_ = SpatialGrid::read(in);

@@ -425,6 +425,49 @@ class RegionBuilder : public osmium::handler::Handler {
   std::vector<CoastlineWay> coastlineWays_;
 };
 
+// Finds the country an extract covers: of the national boundaries (admin_level 2) tagged with
+// an ISO 3166-1 code, the one with the largest share of its member ways inside the extract. An
+// extract of a country holds its whole border; its neighbours show only a few ways of theirs.
+class CountryCollector : public osmium::handler::Handler {
+ public:
+  void relation(const osmium::Relation& relation) {
+    const auto& tags = relation.tags();
+    const char* code = tags.get_value_by_key("ISO3166-1");
+    if (!code || !*code || !tags.has_tag("boundary", "administrative") || !tags.has_tag("admin_level", "2"))
+      return;
+    const std::size_t country = countries_.size();
+    countries_.push_back({code, 0, 0});
+    for (const auto& member : relation.members()) {
+      if (member.type() != osmium::item_type::way) continue;
+      ++countries_.back().memberWays;
+      countriesOfWay_[member.ref()].push_back(country);
+    }
+  }
+  void way(const osmium::Way& way) {
+    const auto it = countriesOfWay_.find(way.id());
+    if (it == countriesOfWay_.end()) return;
+    for (std::size_t country : it->second) ++countries_[country].waysPresent;
+  }
+  std::string countryCode() const {
+    const Country* best = nullptr;
+    for (const Country& c : countries_) {
+      if (c.waysPresent == 0) continue;
+      // Compares waysPresent / memberWays without dividing.
+      if (!best || c.waysPresent * best->memberWays > best->waysPresent * c.memberWays) best = &c;
+    }
+    return best ? best->code : std::string();
+  }
+
+ private:
+  struct Country {
+    std::string code;
+    std::size_t memberWays = 0;
+    std::size_t waysPresent = 0;
+  };
+  std::vector<Country> countries_;
+  std::unordered_map<osmium::object_id_type, std::vector<std::size_t>> countriesOfWay_;
+};
+
 void RegionBuilder::read(Region& region, const std::string& path, const RegionProgress& progress) {
   using Index = osmium::index::map::FlexMem<osmium::unsigned_object_id_type, osmium::Location>;
   using LocationHandler = osmium::handler::NodeLocationsForWays<Index>;
@@ -433,6 +476,7 @@ void RegionBuilder::read(Region& region, const std::string& path, const RegionPr
   osmium::area::Assembler::config_type config;
   osmium::area::MultipolygonManager<osmium::area::Assembler> multipolygons{config, areaFilter()};
   RestrictionCollector restrictions;
+  CountryCollector countries;
   std::error_code ec;
   const double fileSize = std::max<double>(1, static_cast<double>(std::filesystem::file_size(path, ec)));
   // The relations pass reads the file once quickly; the second pass does the work.
@@ -444,7 +488,7 @@ void RegionBuilder::read(Region& region, const std::string& path, const RegionPr
     // Relations first, so that the second pass can hand multipolygons their member ways.
     osmium::io::Reader relations{file, osmium::osm_entity_bits::relation, osmium::io::read_meta::no};
     while (osmium::memory::Buffer buffer = relations.read()) {
-      osmium::apply(buffer, multipolygons, restrictions);
+      osmium::apply(buffer, multipolygons, restrictions, countries);
       report(relations, 0, 0.15, "Reading relations");
     }
     relations.close();
@@ -465,11 +509,12 @@ void RegionBuilder::read(Region& region, const std::string& path, const RegionPr
   auto areas =
       multipolygons.handler([&builder](osmium::memory::Buffer&& buffer) { osmium::apply(buffer, builder); });
   while (osmium::memory::Buffer buffer = reader.read()) {
-    osmium::apply(buffer, locations, builder, areas);
+    osmium::apply(buffer, locations, builder, countries, areas);
     report(reader, 0.15, 1.0, "Reading roads and places");
   }
   reader.close();
   builder.addTurnRestrictions(restrictions.relations());
+  region.countryCode_ = countries.countryCode();
   // Without a header box the data's own extent closes the sea.
   builder.finish(extent.isEmpty() ? region.dataBounds() : extent);
   region.buildIndex();

@@ -8,6 +8,7 @@
 
 #include "kits/search/matching.h"
 #include "kits/search/place_index.h"
+#include "kits/search/scope.h"
 #include "kits/search/search_error.h"
 #include "platform/location/coordinate.h"
 
@@ -19,12 +20,25 @@ struct GeocodeOptions {
   std::optional<location::Coordinate> focalLocation;  // places nearer to it come first
   std::string locale;                                 // identifier such as "fr_MC"; "" for none
   std::size_t maximumResultCount = kMaxSuggestions;
+  ScopeSet allowedScopes = ScopeSet::all();
+  bool includesRoutableLocations = false;
 };
 
 struct Placemark {
-  std::string name;
+  std::string name;  // the formatted name: "Café de Paris"
+  std::optional<std::string>
+      qualifiedName;        // with its address: "Café de Paris, 1 Place du Casino, 98000 Monaco"
+  std::string description;  // what it is: "Restaurant", "Street"
   std::vector<std::string> formattedAddressLines;  // {"12 Rue Grimaldi", "98000 Monaco"}
   location::Coordinate location;
+  // Where a car stops for it (the nearest point of a road cars may use); only when asked for,
+  // and empty when no such road is near.
+  std::optional<std::vector<location::Coordinate>> routableLocations;
+  Scope scope = Scope::pointOfInterest;
+  std::string regionCode;  // ISO 3166-1 code of the region's country: "MC"; "" when unknown
+  // The code of the enclosing administrative region, such as "US-IL"; none where the region data
+  // has no such regions.
+  std::optional<std::string> administrativeRegionCode;
 };
 
 struct GeocodeResult {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kits/search/place_index.h"
+#include "kits/search/scope.h"
 #include "kits/search/search_error.h"
 #include "platform/location/coordinate.h"
 
@@ -16,7 +17,7 @@ inline constexpr std::size_t kMaxSuggestions = 10;
 inline constexpr std::size_t kMaxQueryCharacters = 256;
 
 // How well a typed word matches a word of an entry; worse is greater.
-enum class MatchQuality { exact, prefix, typo };
+enum class MatchQuality : std::uint8_t { exact, prefix, typo };
 
 // How many edits a typed word of `length` characters may carry: none below 4, one up to 7, two
 // beyond.
@@ -27,7 +28,7 @@ int toleratedTypos(std::size_t length);
 std::optional<MatchQuality> wordMatch(const std::u32string& typed, const std::u32string& word);
 
 struct Match {
-  const IndexEntry* entry = nullptr;
+  EntryId entry = 0;
   MatchQuality quality = MatchQuality::exact;  // of its worst-matching typed word
 };
 
@@ -36,11 +37,16 @@ struct MatchResult {
   std::optional<SearchError> error;
 };
 
+// What a search may return besides its text.
+struct MatchOptions {
+  std::optional<location::Coordinate> near;  // ranks nearer entries first among equals
+  std::size_t limit = kMaxSuggestions;
+  ScopeSet scopes = ScopeSet::all();  // entries of other scopes are left out
+};
+
 // The entries whose name or address has a word for every typed word, in any order, best first:
-// by quality, then kind, then distance from `near` when given. Case and accents do not count.
-// Empty or blank queries give nothing; malformed or overlong ones an error.
-MatchResult findMatches(const PlaceIndex& index, std::string_view query,
-                        std::optional<location::Coordinate> near = std::nullopt,
-                        std::size_t limit = kMaxSuggestions);
+// by quality, then kind, then distance from `near` when given, then name. Case and accents do
+// not count. Empty or blank queries give nothing; malformed or overlong ones an error.
+MatchResult findMatches(const PlaceIndex& index, std::string_view query, const MatchOptions& options = {});
 
 }  // namespace search

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "kits/geo/prepared_file.h"
@@ -7,15 +8,16 @@
 
 namespace search {
 
-// The place index's part of a prepared file. Its layout belongs to this file alone, so the index
-// may change shape without touching the rest of the prepared file (bump
-// geo::PreparedFile::kVersion when it does).
+// The place index's part of a prepared file: the index's arrays as they lie in memory, used in
+// place when read back. Its layout belongs to this file alone (bump geo::PreparedFile::kVersion
+// when it changes).
 void writePreparedPlaceIndex(const PlaceIndex& index, geo::PreparedFileWriter& file);
 // The index stored in a prepared file, nullopt when there is none; throws geo::PreparedFormatError
 // when it does not hold together.
 std::optional<PlaceIndex> readPreparedPlaceIndex(const geo::PreparedFile& file);
 
-// The region's index: the prepared one when the region was opened prepared, else built.
-PlaceIndex placeIndexOf(const geo::Region& region);
+// The region's index, keeping the region: the prepared one when the region was opened prepared,
+// else built.
+PlaceIndex placeIndexOf(std::shared_ptr<const geo::Region> region);
 
 }  // namespace search

@@ -18,11 +18,11 @@ struct SearchEngine::State {
 
 namespace {
 
-std::vector<Suggestion> suggestionsOf(const std::vector<Match>& matches) {
+std::vector<Suggestion> suggestionsOf(const PlaceIndex& index, const std::vector<Match>& matches) {
   std::vector<Suggestion> suggestions;
   suggestions.reserve(matches.size());
   for (const Match& match : matches) {
-    const IndexEntry& entry = *match.entry;
+    const IndexEntry entry = index.entry(match.entry);
     suggestions.push_back({entry.name, entry.description, formattedAddress(entry.address), entry.coordinate});
   }
   return suggestions;
@@ -53,11 +53,11 @@ void SearchEngine::search(std::string query) {
           delegate->searchErrorOccurred(indexNotReadyError());
           return;
         }
-        const MatchResult result = findMatches(*index, query, near);
+        const MatchResult result = findMatches(*index, query, {.near = near});
         if (result.error)
           delegate->searchErrorOccurred(*result.error);
         else
-          delegate->suggestionsUpdated(suggestionsOf(result.matches));
+          delegate->suggestionsUpdated(suggestionsOf(*index, result.matches));
       });
 }
 

@@ -26,7 +26,10 @@ void startBuildingSharedPlaceIndex() {
   std::lock_guard lock(shared.mutex);
   if (shared.build.valid()) return;
   shared.build = std::async(std::launch::async, [&shared] {
-                   auto index = std::make_shared<const PlaceIndex>(placeIndexOf(*geo::Region::shared()));
+                   auto region = geo::Region::shared();
+                   // A region that failed to load is empty: nothing to search, never ready.
+                   if (region->places().empty() && region->roads().empty()) return;
+                   auto index = std::make_shared<const PlaceIndex>(placeIndexOf(std::move(region)));
                    std::lock_guard lock(shared.mutex);
                    shared.index = std::move(index);
                  }).share();

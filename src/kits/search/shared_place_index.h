@@ -6,7 +6,8 @@ namespace search {
 
 // The index of the process-wide region (geo::Region::shared()). Building it takes a while on a
 // large region, so the launch starts it on a thread of its own; until it is done, the source
-// answers null and searches report that the index is not ready.
+// answers null and searches report that the index is not ready; so they do for good when the
+// region could not be loaded.
 void startBuildingSharedPlaceIndex();
 
 // Reads the shared index as it is now: null before it is built.

@@ -1,6 +1,7 @@
 #include "platform/foundation/atomic_file.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <system_error>
 
 namespace foundation {
@@ -49,6 +51,10 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
   return true;
 }
 
+std::filesystem::path folderOf(const std::filesystem::path& path) {
+  return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+}
+
 // Makes the rename itself durable.
 void syncFolder(const std::filesystem::path& folder) {
   int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -58,21 +64,32 @@ void syncFolder(const std::filesystem::path& folder) {
 }
 }  // namespace
 
-bool writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                         std::string* error) {
-  if (forcedFailures.load() > 0) return fail(error, describe("write " + path.string(), ENOSPC));
+namespace {
 
-  std::filesystem::path folder = path.parent_path();
-  if (folder.empty()) folder = ".";
+// Writes, flushes and syncs `bytes` into a fresh temporary file beside `path`; its name, or
+// nothing (with `error` filled) on failure.
+std::optional<std::string> writeTemporaryBeside(const std::filesystem::path& path,
+                                                std::span<const std::uint8_t> bytes, std::string* error,
+                                                WriteDurability durability) {
+  if (forcedFailures.load() > 0) {
+    fail(error, describe("write " + path.string(), ENOSPC));
+    return std::nullopt;
+  }
   std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (ec) return fail(error, "create " + folder.string() + ": " + ec.message());
-
-  std::string temp = (folder / (path.filename().string() + std::string(kTemporaryMark) + "XXXXXX")).string();
+  std::filesystem::create_directories(folderOf(path), ec);
+  if (ec) {
+    fail(error, "create " + folderOf(path).string() + ": " + ec.message());
+    return std::nullopt;
+  }
+  std::string temp =
+      (folderOf(path) / (path.filename().string() + std::string(kTemporaryMark) + "XXXXXX")).string();
   int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return fail(error, describe("create " + temp, errno));
-
-  bool written = writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+  if (fd < 0) {
+    fail(error, describe("create " + temp, errno));
+    return std::nullopt;
+  }
+  bool written = writeAll(fd, bytes.data(), bytes.size()) &&
+                 (durability == WriteDurability::atomicOnly || ::fsync(fd) == 0);
   int err = errno;
   if (::close(fd) != 0 && written) {
     written = false;
@@ -80,16 +97,50 @@ bool writeFileAtomically(const std::filesystem::path& path, std::span<const std:
   }
   if (!written) {
     ::unlink(temp.c_str());
-    return fail(error, describe("write " + temp, err));
+    fail(error, describe("write " + temp, err));
+    return std::nullopt;
   }
-  // mkstemp makes owner-only files; settings are ordinary user files.
+  // mkstemp makes owner-only files; these are ordinary user files.
   ::chmod(temp.c_str(), 0644);
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    err = errno;
-    ::unlink(temp.c_str());
+  return temp;
+}
+
+// Moves `temp` to `path` unless something is there already. Filesystems without the no-replace
+// rename get a hard link instead, which fails on an existing name just the same.
+int renameWithoutReplacing(const std::string& temp, const std::filesystem::path& path) {
+  if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  if (::link(temp.c_str(), path.c_str()) != 0) return errno;
+  ::unlink(temp.c_str());
+  return 0;
+}
+
+}  // namespace
+
+bool writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                         std::string* error, WriteDurability durability) {
+  auto temp = writeTemporaryBeside(path, bytes, error, durability);
+  if (!temp) return false;
+  if (::rename(temp->c_str(), path.c_str()) != 0) {
+    int err = errno;
+    ::unlink(temp->c_str());
     return fail(error, describe("replace " + path.string(), err));
   }
-  syncFolder(folder);
+  if (durability == WriteDurability::durable) syncFolder(folderOf(path));
+  return true;
+}
+
+bool writeNewFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                            std::string* error, bool* alreadyExists) {
+  if (alreadyExists) *alreadyExists = false;
+  auto temp = writeTemporaryBeside(path, bytes, error, WriteDurability::durable);
+  if (!temp) return false;
+  if (int err = renameWithoutReplacing(*temp, path); err != 0) {
+    ::unlink(temp->c_str());
+    if (alreadyExists) *alreadyExists = err == EEXIST;
+    return fail(error, describe("create " + path.string(), err));
+  }
+  syncFolder(folderOf(path));
   return true;
 }
 

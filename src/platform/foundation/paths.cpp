@@ -45,6 +45,14 @@ std::filesystem::path temporaryDirectory() {
   return std::filesystem::path("/tmp");
 }
 
+std::optional<std::filesystem::path> picturesDirectory() {
+  if (auto o = currentOverrides(); o && o->pictures) return *o->pictures;
+  if (auto pictures = environmentPath("XDG_PICTURES_DIR"); pictures && pictures->is_absolute())
+    return *pictures;
+  if (auto user = environmentPath("HOME")) return *user / "Pictures";
+  return std::nullopt;
+}
+
 ScopedOverrides::ScopedOverrides(Overrides overrides) {
   std::lock_guard lock(overridesMutex);
   hadPrevious_ = active.has_value();

@@ -15,6 +15,9 @@ std::optional<std::filesystem::path> applicationSupportDirectory();
 // $TMPDIR, else /tmp.
 std::filesystem::path temporaryDirectory();
 
+// The user's pictures folder: $XDG_PICTURES_DIR, else ~/Pictures, else none. Not created here.
+std::optional<std::filesystem::path> picturesDirectory();
+
 // While alive, the folders set here are answered instead of the environment's (tests).
 // The innermost live override is the only one consulted; destruction restores the previous one.
 struct Overrides {
@@ -22,6 +25,7 @@ struct Overrides {
   std::optional<std::filesystem::path> applicationSupport;
   bool noApplicationSupport = false;  // report none, whatever the environment says
   std::optional<std::filesystem::path> temporary;
+  std::optional<std::filesystem::path> pictures;
 };
 
 class ScopedOverrides {

@@ -65,15 +65,18 @@ void drawView(const View& view, GraphicsContext& gc, bool isRoot) {
   const Rect bounds = p.bounds();
 
   gc.save();
+  const bool translucent = p.alpha < 1;
   if (!isRoot) {
     gc.concat(view.presentedTransformToSuperview());
     // Nothing of it can show: skip the subtree (scrolled-away content, off-screen cards).
-    if (!drawnExtent(view, p).intersects(gc.clipBounds())) {
+    const Rect extent = drawnExtent(view, p);
+    if (!extent.intersects(gc.clipBounds())) {
       gc.restore();
       return;
     }
+    // A layer is as large as the clip: keep a fading view's to what it can draw.
+    if (translucent) gc.clip(extent);
   }
-  const bool translucent = p.alpha < 1;
   if (translucent) gc.beginTransparencyLayer(p.alpha);
 
   const auto& style = view.layerStyle();

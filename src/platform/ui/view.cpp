@@ -356,6 +356,13 @@ bool View::hasRunningAnimations() const {
                      [t](const PropertyAnimation& a) { return !a.finishedAt(t); });
 }
 
+std::optional<AnimationTiming> View::runningAnimationTiming(AnimatableProperty property) const {
+  const double t = now();
+  for (auto it = animations_.rbegin(); it != animations_.rend(); ++it)
+    if (it->property == property && !it->finishedAt(t)) return it->timing;
+  return std::nullopt;
+}
+
 void View::removeAllAnimations() {
   auto running = std::move(animations_);
   animations_.clear();

@@ -11,6 +11,7 @@
 #include "platform/graphics/geometry.h"
 #include "platform/render/content_mode.h"
 #include "platform/ui/animatable.h"
+#include "platform/ui/animation.h"
 #include "platform/ui/display_environment.h"
 #include "platform/ui/layout_constraint.h"
 
@@ -144,6 +145,9 @@ class View : public std::enable_shared_from_this<View> {
   // The values on screen now: the model with running animations applied at the clock's time.
   AnimatableValues presented() const;
   bool hasRunningAnimations() const;
+  // The timing of the latest running animation of a property (null when none runs): what an
+  // animation block or a declarative animation asked for, readable on the clock.
+  std::optional<AnimationTiming> runningAnimationTiming(AnimatableProperty property) const;
   // Stops every animation of this view: presented values jump to the model.
   void removeAllAnimations();
 

@@ -104,10 +104,7 @@ Rect ViewController::presentedFrame(const Window& window) const {
   const DisplayEnvironment& environment = window.displayEnvironment();
   const Rect bounds = window.bounds();
   if (const SheetPresentationController* sheet = shownSheet(environment)) {
-    // The sheet opens at its first detent: half the screen, or just below the safe top.
-    double top = bounds.height() / 2;
-    if (sheet->detents.empty() || sheet->detents.front() == SheetDetent::large)
-      top = environment.safeArea().top + 10;
+    const double top = sheetTop(*sheet, environment, bounds);
     return Rect::make(0, top, bounds.width(), bounds.height() - top);
   }
   if (style_ != ModalPresentationStyle::popover) return bounds;
@@ -122,6 +119,7 @@ Rect ViewController::presentedFrame(const Window& window) const {
 void ViewController::buildContainer(Window& window) {
   container_ = std::make_shared<View>(window.bounds());
   container_->setDebugName("presentation");
+  grabber_.reset();
   auto& v = view();
   Rect frame = presentedFrame(window);
   v->setFrame(frame);
@@ -133,13 +131,14 @@ void ViewController::buildContainer(Window& window) {
   }
   container_->addSubview(v);
   if (sheet && sheet->prefersGrabberVisible) {
-    auto grabber = std::make_shared<View>(Rect::make(frame.midX() - 18, frame.minY() + 5, 36, 5));
-    grabber->setDebugName("grabber");
-    grabber->setBackgroundColor(Color::rgba(0.6, 0.6, 0.6, 0.7));
-    grabber->layer().setCornerRadius(2.5);
-    grabber->setUserInteractionEnabled(false);
-    container_->addSubview(grabber);
+    grabber_ = std::make_shared<View>(Rect::make(frame.midX() - 18, frame.minY() + 5, 36, 5));
+    grabber_->setDebugName("grabber");
+    grabber_->setBackgroundColor(Color::rgba(0.6, 0.6, 0.6, 0.7));
+    grabber_->layer().setCornerRadius(2.5);
+    grabber_->setUserInteractionEnabled(false);
+    container_->addSubview(grabber_);
   }
+  if (sheet) addSheetDrag(*sheet);
   window.addSubview(container_);
 }
 
@@ -168,16 +167,13 @@ void ViewController::present(const std::shared_ptr<ViewController>& controller, 
     return;
   }
   auto container = controller->container_;
-  auto& v = controller->view();
-  Rect final = v->frame();
   bool dissolve =
       controller->transition_ == ModalTransitionStyle::crossDissolve || controller->showsAsPopover();
   performWithoutAnimation([&] {
     if (dissolve)
       container->setAlpha(0);
     else
-      v->setFrame(Rect::make(final.minX(), final.minY() + container->bounds().height(), final.width(),
-                             final.height()));
+      controller->slideBy(container->bounds().height());
   });
   animate(
       kTransitionDuration,
@@ -185,7 +181,7 @@ void ViewController::present(const std::shared_ptr<ViewController>& controller, 
         if (dissolve)
           container->setAlpha(1);
         else
-          v->setFrame(final);
+          controller->slideBy(-container->bounds().height());
       },
       [finish](bool) { finish(); });
 }
@@ -242,7 +238,6 @@ void ViewController::dismissPresented(bool animated, std::function<void()> compl
     afterTransition(animated, finish);
     return;
   }
-  auto& v = target->view();
   bool dissolve = target->transition_ == ModalTransitionStyle::crossDissolve || target->showsAsPopover();
   animate(
       kTransitionDuration,
@@ -250,8 +245,7 @@ void ViewController::dismissPresented(bool animated, std::function<void()> compl
         if (dissolve)
           container->setAlpha(0);
         else
-          v->setFrame(Rect::make(v->frame().minX(), v->frame().minY() + container->bounds().height(),
-                                 v->frame().width(), v->frame().height()));
+          target->slideBy(container->bounds().height());
       },
       [finish](bool) { finish(); });
 }

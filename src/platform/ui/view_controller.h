@@ -10,6 +10,7 @@
 
 namespace ui {
 
+class SheetPanGestureRecognizer;
 class Window;
 
 enum class ModalPresentationStyle { pageSheet, fullScreen, overFullScreen, popover };
@@ -17,9 +18,12 @@ enum class ModalTransitionStyle { coverVertical, crossDissolve };
 enum class SheetDetent { medium, large };
 
 // Settings of a page sheet: the heights it may rest at (the first is where it opens), the
-// grabber and the corner radius.
+// grabber and the corner radius. The user drags a shown sheet between its detents and swipes it
+// down to close it.
 struct SheetPresentationController {
   std::vector<SheetDetent> detents{SheetDetent::large};
+  // Where the sheet rests now; none: at its first detent. A drag that settles sets it.
+  std::optional<SheetDetent> selectedDetent;
   bool prefersGrabberVisible = false;
   std::optional<double> preferredCornerRadius;
 };
@@ -102,9 +106,24 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
   bool showsAsPopover() const;
   Rect presentedFrame(const Window& window) const;
   void buildContainer(Window& window);
+  // --- dragging a shown sheet (view_controller_sheet.cpp) ---
+  // Top edge of a sheet resting at `detent`: half the screen, or just below the safe top.
+  static double detentTop(SheetDetent detent, const DisplayEnvironment& environment, const Rect& bounds);
+  // Where `sheet` rests now.
+  static double sheetTop(const SheetPresentationController& sheet, const DisplayEnvironment& environment,
+                         const Rect& bounds);
+  void addSheetDrag(const SheetPresentationController& sheet);
+  void handleSheetPan(SheetPanGestureRecognizer& pan);
+  // Moves the presented view (and a sheet's grabber with it) down by `dy`, keeping its size.
+  void slideBy(double dy);
+  // Moves the sheet (and its grabber) so that its top edge is at `top` in window coordinates.
+  void placeSheet(double top);
+  void settleSheet(double top, double velocity);
 
   std::shared_ptr<View> view_;
-  std::shared_ptr<View> container_;  // what this controller's presentation adds to the window
+  std::shared_ptr<View> container_;          // what this controller's presentation adds to the window
+  std::shared_ptr<View> grabber_;            // of a sheet that shows one
+  std::optional<double> sheetDragStartTop_;  // while the user drags the sheet
   std::shared_ptr<ViewController> presented_;
   std::weak_ptr<ViewController> presenting_;
   Window* rootOf_ = nullptr;

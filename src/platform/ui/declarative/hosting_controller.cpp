@@ -2,14 +2,16 @@
 
 #include "platform/foundation/main_queue.h"
 #include "platform/ui/animation_engine.h"
+#include "platform/ui/declarative/environment.h"
 #include "platform/ui/window.h"
 
 namespace ui::declarative {
 
 namespace {
 
-// The host's own view: lays the current content out over its bounds or its safe area.
-class HostView : public View {
+// The host's own view: lays the current content out over its bounds or its safe area, and gives
+// it the host's environment.
+class HostView : public EnvironmentView {
  public:
   std::weak_ptr<View> content;
   bool ignoresSafeArea = false;
@@ -24,7 +26,12 @@ class HostView : public View {
 }  // namespace
 
 void HostingController::loadView() {
-  setView(std::make_shared<HostView>());
+  auto host = std::make_shared<HostView>();
+  // Dismissing from inside the content closes the presentation that shows this host.
+  host->dismiss = DismissAction([weak = weak_from_this()] {
+    if (auto self = weak.lock()) self->dismiss(true);
+  });
+  setView(host);
 }
 
 void HostingController::setRootView(std::shared_ptr<View> content, Placement placement) {

@@ -1,5 +1,7 @@
 #include "platform/ui/declarative/shapes.h"
 
+#include <cmath>
+
 #include "platform/render/graphics_context.h"
 
 namespace ui::declarative {
@@ -8,15 +10,32 @@ LinearGradientView::LinearGradientView(std::vector<Color> colors, UnitPoint star
     : colors_(std::move(colors)), start_(start), end_(end) {}
 
 void LinearGradientView::drawContent(GraphicsContext& context, const Rect& bounds) const {
-  if (colors_.empty()) return;
+  if (colors_.empty() || bounds.isEmpty()) return;
   std::vector<GradientStop> stops;
   const auto count = colors_.size();
   for (std::size_t i = 0; i < count; ++i)
     stops.push_back({count == 1 ? 0.0 : static_cast<double>(i) / static_cast<double>(count - 1), colors_[i]});
-  const auto at = [&](UnitPoint u) {
-    return Point{bounds.minX() + u.x * bounds.width(), bounds.minY() + u.y * bounds.height()};
+  const auto fill = [&](GraphicsContext& target, const Rect& rect) {
+    const auto at = [&](UnitPoint u) {
+      return Point{rect.minX() + u.x * rect.width(), rect.minY() + u.y * rect.height()};
+    };
+    target.fillLinearGradient(Path::rect(rect), stops, at(start_), at(end_));
   };
-  context.fillLinearGradient(Path::rect(bounds), stops, at(start_), at(end_));
+  // Scaled drawing (a view being zoomed or shrunk) fills directly; a steady scale reuses pixels.
+  const double scale = context.pixelsPerPoint();
+  const double width = bounds.width() * scale, height = bounds.height() * scale;
+  if (scale != std::round(scale) || width > 8192 || height > 8192) {
+    fill(context, bounds);
+    return;
+  }
+  if (!rendered_.pixels || rendered_.size != bounds.size || rendered_.scale != scale) {
+    auto pixels = std::make_shared<PixelBuffer>(static_cast<int>(std::ceil(width)),
+                                                static_cast<int>(std::ceil(height)));
+    GraphicsContext target(*pixels, scale);
+    fill(target, Rect{{0, 0}, bounds.size});
+    rendered_ = {bounds.size, scale, std::move(pixels)};
+  }
+  context.drawPixels(*rendered_.pixels, bounds.origin, scale);
 }
 
 WrapperView::WrapperView(std::shared_ptr<View> content) : content_(std::move(content)) {

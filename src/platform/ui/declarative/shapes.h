@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/render/pixel_buffer.h"
 #include "platform/ui/view.h"
 
 namespace ui::declarative {
@@ -33,6 +34,14 @@ class LinearGradientView : public View {
   std::vector<Color> colors_;
   UnitPoint start_;
   UnitPoint end_;
+  // The gradient as drawn at a size and a whole-pixel scale: filling a screen-sized gradient costs
+  // milliseconds each frame, copying its pixels a fraction of that.
+  struct Rendered {
+    Size size;
+    double scale = 0;
+    std::shared_ptr<PixelBuffer> pixels;
+  };
+  mutable Rendered rendered_;
 };
 
 // Holds one content view that fills it. Modifiers that need a layer of their own (a clip shape,

@@ -1,0 +1,122 @@
+// Frame cost of the onboarding pages at scale 2, beside a black screen of the same size.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "app/App/vendrosk_app.h"
+#include "app/Onboarding/new_onboarding_view.h"
+#include "app/Onboarding/onb_style_selection_page.h"
+#include "kits/analytics/analytics.h"
+#include "platform/foundation/main_queue.h"
+#include "platform/foundation/paths.h"
+#include "platform/foundation/temporary_folder.h"
+#include "platform/foundation/user_defaults.h"
+#include "platform/ui/renderer.h"
+#include "platform/ui/window.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+// A first launch showing the onboarding page of the benchmark's argument, half way through its
+// reveal so that fades, the carousel and the pulses are all running.
+struct OnboardingFixture {
+  foundation::TemporaryFolder folder;
+  foundation::paths::ScopedOverrides paths{{.home = folder / "home", .temporary = folder / "tmp"}};
+  foundation::UserDefaults::ScopedStandard defaults{folder / "home"};
+  analytics::ScopedRecorder analytics;
+  std::unique_ptr<vendrosk::VendroskApp> app;
+
+  explicit OnboardingFixture(int page) {
+    auto& queue = foundation::MainQueue::main();
+    queue.clear();
+    queue.useVirtualClock(0);
+    app = std::make_unique<vendrosk::VendroskApp>();
+    app->launch();
+    queue.runUntilIdle();
+    for (int i = 0; i < page; ++i) {
+      app->onboardingView()->advancePage();
+      queue.advance(1);
+    }
+    queue.advance(1.5);  // the hero's first picture change is under way
+  }
+  ~OnboardingFixture() {
+    app.reset();
+    foundation::MainQueue::main().clear();
+  }
+};
+
+// Reference: a black phone screen, the least any frame costs.
+void BM_BlackScreenFrame(benchmark::State& state) {
+  auto& queue = foundation::MainQueue::main();
+  queue.clear();
+  queue.useVirtualClock(0);
+  auto window = std::make_shared<ui::Window>(ui::DisplayEnvironment::phone());
+  window->setBackgroundColor(ui::Color::black());
+  ui::Renderer renderer;
+  for (auto _ : state) {
+    queue.advance(kFrame);
+    benchmark::DoNotOptimize(renderer.render(*window, 2).data());
+  }
+}
+BENCHMARK(BM_BlackScreenFrame)->Unit(benchmark::kMillisecond);
+
+// Each page (0 hero … 4 style selection) while its animations run: one frame every 1/60 s.
+void BM_OnboardingPageFrame(benchmark::State& state) {
+  OnboardingFixture fixture(static_cast<int>(state.range(0)));
+  auto& queue = foundation::MainQueue::main();
+  ui::Renderer renderer;
+  for (auto _ : state) {
+    queue.advance(kFrame);
+    benchmark::DoNotOptimize(renderer.render(*fixture.app->window(), 2).data());
+  }
+}
+BENCHMARK(BM_OnboardingPageFrame)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// The cross-fade from one page to the next (argument: the page left), both pages drawn in their
+// fading layers: one frame every 1/60 s through the 0.45 s of the change, then the next change.
+void BM_OnboardingPageChangeFrame(benchmark::State& state) {
+  OnboardingFixture fixture(static_cast<int>(state.range(0)));
+  auto& queue = foundation::MainQueue::main();
+  ui::Renderer renderer;
+  const int from = static_cast<int>(state.range(0));
+  double fading = 0;
+  for (auto _ : state) {
+    if (fading <= 0) {
+      state.PauseTiming();
+      fixture.app->onboardingView()->pageIndex.set(from);  // back without animation, then on again
+      queue.advance(1);
+      fixture.app->onboardingView()->advancePage();
+      fading = vendrosk::NewOnboardingView::kAdvanceDuration;
+      state.ResumeTiming();
+    }
+    queue.advance(kFrame);
+    fading -= kFrame;
+    benchmark::DoNotOptimize(renderer.render(*fixture.app->window(), 2).data());
+  }
+}
+BENCHMARK(BM_OnboardingPageChangeFrame)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// The style pager under a finger: every frame moves the cards, so each one's scroll transition
+// (scale and opacity) changes and the whole pager is drawn afresh.
+void BM_OnboardingPagerSwipeFrame(benchmark::State& state) {
+  OnboardingFixture fixture(4);
+  auto& queue = foundation::MainQueue::main();
+  auto page =
+      std::dynamic_pointer_cast<vendrosk::OnbStyleSelectionPage>(fixture.app->onboardingView()->page());
+  ui::Renderer renderer;
+  renderer.render(*fixture.app->window(), 2);
+  auto& pager = *page->scrollPager();
+  const double end = pager.maximumContentOffset().x;
+  double x = 0, step = 7;
+  for (auto _ : state) {
+    x += step;
+    if (x <= 0 || x >= end) step = -step;
+    pager.setContentOffset({x, 0});
+    queue.advance(kFrame);
+    benchmark::DoNotOptimize(renderer.render(*fixture.app->window(), 2).data());
+  }
+}
+BENCHMARK(BM_OnboardingPagerSwipeFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,135 @@
+#include "app/Onboarding/new_onboarding_view.h"
+
+#include <algorithm>
+
+#include "app/App/settings_keys.h"
+#include "app/Onboarding/onb_car_play_page.h"
+#include "app/Onboarding/onb_hero_page.h"
+#include "app/Onboarding/onb_navigation_page.h"
+#include "app/Onboarding/onb_rate_page.h"
+#include "app/Onboarding/onb_style_selection_page.h"
+#include "app/Onboarding/onboarding_page_kit.h"
+#include "app/Styles/style_catalogue.h"
+#include "kits/analytics/analytics.h"
+#include "platform/foundation/user_defaults.h"
+#include "platform/ui/declarative/animation_presets.h"
+#include "platform/ui/haptics.h"
+
+namespace vendrosk {
+
+namespace {
+constexpr std::string_view kSpiderStyleName = "Spider In New York";
+constexpr std::string_view kFallbackStyleURL = "mapbox://styles/morvena/cmoz0wn5h002e01s77lge5s51";
+}  // namespace
+
+NewOnboardingView::NewOnboardingView(ui::declarative::Binding<bool> isOnboardingComplete,
+                                     std::optional<ui::declarative::Binding<bool>> justFinishedOnboarding,
+                                     int initialPage, MapStyle initialStyle)
+    : pageIndex(initialPage),
+      isOnboardingComplete_(std::move(isOnboardingComplete)),
+      justFinishedOnboarding_(std::move(justFinishedOnboarding)),
+      selectedStyle_(std::move(initialStyle)) {
+  setDebugName("onboarding");
+  blackFill_->setBackgroundColor(ui::Color::black());
+  addSubview(blackFill_);
+  addSubview(group_);
+  group_->setContent(makePage(pageIndex.get()));
+  // The group carries the page index as its identity: a new index brings a new page.
+  pageIndex.observe([this](int index) {
+    // Only the page's arrival is animated (its fade), not the setting up of its contents.
+    std::shared_ptr<ui::View> next;
+    ui::performWithoutAnimation([&] { next = makePage(index); });
+    group_->setContent(std::move(next));
+  });
+}
+
+std::vector<MapStyle> NewOnboardingView::onboardingStyles() {
+  return onboardingStyles(allStyles());
+}
+
+std::vector<MapStyle> NewOnboardingView::onboardingStyles(const std::vector<MapStyle>& catalogue) {
+  std::vector<MapStyle> list(catalogue.begin(),
+                             catalogue.begin() + (catalogue.size() < 5 ? catalogue.size() : 4));
+  const auto spider = std::find_if(catalogue.begin(), catalogue.end(),
+                                   [](const MapStyle& s) { return s.name == kSpiderStyleName; });
+  if (spider == catalogue.end()) return list;
+  if (std::none_of(list.begin(), list.end(), [&](const MapStyle& s) { return s.id == spider->id; }))
+    list.push_back(*spider);
+  return list;
+}
+
+ui::declarative::Binding<MapStyle> NewOnboardingView::selectedStyleBinding() {
+  return {[this] { return selectedStyle_; }, [this](const MapStyle& style) { selectedStyle_ = style; }};
+}
+
+std::shared_ptr<ui::View> NewOnboardingView::makePage(int index) {
+  auto advance = [this] { advancePage(); };
+  switch (index) {
+    case 0:
+      return std::make_shared<OnbHeroPage>(advance);
+    case 1:
+      return std::make_shared<OnbNavigationPage>(advance);
+    case 2:
+      return std::make_shared<OnbCarPlayPage>(advance);
+    case 3:
+      return std::make_shared<OnbRatePage>(advance);
+    default:
+      return std::make_shared<OnbStyleSelectionPage>(onboardingStyles(), selectedStyleBinding(),
+                                                     [this] { completeOnboarding(); });
+  }
+}
+
+void NewOnboardingView::startOnboarding() {
+  analytics::Analytics::logEvent("onboarding_started", analytics::Parameters{{"flavor", "new"}});
+  const std::string stored = foundation::UserDefaults::standard()
+                                 .string(settings_key::kSelectedMapStyle)
+                                 .value_or(std::string(kFallbackStyleURL));
+  const auto& catalogue = allStyles();
+  const auto match =
+      std::find_if(catalogue.begin(), catalogue.end(), [&](const MapStyle& s) { return s.url == stored; });
+  if (match != catalogue.end()) {
+    selectedStyle_ = *match;
+    return;
+  }
+  const auto offered = onboardingStyles();
+  if (!offered.empty()) selectedStyle_ = offered.front();
+}
+
+void NewOnboardingView::advancePage() {
+  ui::ImpactFeedbackGenerator(ui::ImpactStyle::medium).impactOccurred();
+  ui::declarative::withAnimation(ui::declarative::easeInOut(kAdvanceDuration),
+                                 [this] { pageIndex.set(pageIndex.get() + 1); });
+  analytics::Analytics::logEvent(
+      "onboarding_page_viewed",
+      analytics::Parameters{{"page", static_cast<std::int64_t>(pageIndex.get() + 1)}});
+}
+
+void NewOnboardingView::completeOnboarding() {
+  if (completed_) return;
+  completed_ = true;
+  ui::ImpactFeedbackGenerator(ui::ImpactStyle::heavy).impactOccurred();
+  const MapStyle style = selectedStyle_;
+  analytics::Analytics::logEvent("onboarding_completed",
+                                 analytics::Parameters{{"selected_style", style.name}, {"flavor", "new"}});
+  auto& defaults = foundation::UserDefaults::standard();
+  defaults.set(settings_key::kSelectedMapStyle, style.url);
+  defaults.set(settings_key::kHasCompletedOnboarding, true);
+  if (justFinishedOnboarding_) justFinishedOnboarding_->set(true);
+  auto complete = isOnboardingComplete_;
+  ui::declarative::withAnimation(ui::declarative::easeInOut(kCompleteDuration), [&] { complete.set(true); });
+}
+
+void NewOnboardingView::didMoveToWindow() {
+  const bool onScreen = window() != nullptr;
+  if (onScreen == onScreen_) return;
+  onScreen_ = onScreen;
+  if (onScreen) startOnboarding();
+}
+
+void NewOnboardingView::layoutSubviews() {
+  View::layoutSubviews();
+  blackFill_->setFrame(onboarding::underSafeArea(*this));
+  group_->setFrame(bounds());
+}
+
+}  // namespace vendrosk

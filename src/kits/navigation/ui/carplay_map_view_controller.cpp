@@ -1,0 +1,118 @@
+#include "kits/navigation/ui/carplay_map_view_controller.h"
+
+#include <algorithm>
+
+#include "kits/map/style_url.h"
+
+namespace nav {
+
+namespace {
+
+// Room the preview panel and the buttons take on the car screen.
+constexpr ui::EdgeInsets kPreviewInsets{70, 340, 24, 86};
+constexpr double kZoomStep = 1;
+constexpr double kEase = 0.6;
+
+std::shared_ptr<NavigationMapView> makeCarMapView(const std::shared_ptr<NavigationProvider>& provider) {
+  if (!provider) return nullptr;
+  auto& streams = provider->navigation();
+  return std::make_shared<NavigationMapView>(
+      streams.locationMatching().map([](const MapMatchingState& state) { return state.location; }),
+      streams.routeProgress().map([](const RouteProgressState& state) { return state.routeProgress; }),
+      ui::DisplayEnvironment::carPlay().bounds(), ui::UserInterfaceIdiom::carPlay);
+}
+
+}  // namespace
+
+CarPlayMapViewController::CarPlayMapViewController(std::shared_ptr<NavigationProvider> provider,
+                                                   Styles styles)
+    : provider_(std::move(provider)), styles_(std::move(styles)), mapView_(makeCarMapView(provider_)) {
+  if (!mapView_) return;
+  mapView_->setShowcaseEdgeInsets(kPreviewInsets);
+  mapView_->mapView()->map().setCamera(mapkit::CameraOptions{.zoom = kFollowZoom});
+  applyStyle();
+}
+
+void CarPlayMapViewController::loadView() {
+  if (!mapView_) return ui::ViewController::loadView();
+  mapView_->setFrame(displayEnvironment().bounds());
+  setView(mapView_);
+  if (!provider_) return;
+  std::weak_ptr<CarPlayMapViewController> weak =
+      std::static_pointer_cast<CarPlayMapViewController>(shared_from_this());
+  subscriptions_.insert(
+      provider_->navigation().locationMatching().sink([weak](const MapMatchingState& state) {
+        if (auto self = weak.lock()) self->handleLocation(state.location);
+      }));
+  if (const auto& latest = provider_->latestLocation()) handleLocation(*latest);
+}
+
+void CarPlayMapViewController::setStyles(Styles styles) {
+  styles_ = std::move(styles);
+  activeStyle_.reset();
+  applyStyle();
+}
+
+void CarPlayMapViewController::applyStyle() {
+  auto night = std::find_if(styles_.begin(), styles_.end(), [](const auto& style) {
+    return style && style->styleType() == StyleType::night;
+  });
+  auto style = night != styles_.end() ? *night : (styles_.empty() ? nullptr : styles_.front());
+  if (!style || !mapView_) return;
+  activeStyle_ = style;
+  style->apply();
+  mapView_->reloadAppearance();
+  const std::string& url = style->mapStyleURL();
+  auto& map = mapView_->mapView()->map();
+  if (mapkit::isValidStyleURI(url) && map.requestedStyleURI() != url) {
+    std::weak_ptr<NavigationMapView> weakMap = mapView_;
+    map.loadStyle(url, [weakMap](std::optional<std::string> error) {
+      auto mapView = weakMap.lock();
+      // A new design drops the drawn routes: draw them again.
+      if (mapView && !error && mapView->routes()) mapView->show(*mapView->routes());
+    });
+  }
+}
+
+void CarPlayMapViewController::handleLocation(const location::Location& fix) {
+  if (!following_ || !mapView_) return;
+  mapkit::CameraOptions camera;
+  camera.center = fix.coordinate;
+  mapView_->mapView()->map().easeCamera(camera, kEase, ui::AnimationCurve::linear);
+}
+
+void CarPlayMapViewController::zoomIn() {
+  if (!mapView_) return;
+  auto& map = mapView_->mapView()->map();
+  map.easeCamera(mapkit::CameraOptions{.zoom = map.targetCameraState().zoom + kZoomStep}, kEase,
+                 ui::AnimationCurve::easeInOut);
+}
+
+void CarPlayMapViewController::zoomOut() {
+  if (!mapView_) return;
+  auto& map = mapView_->mapView()->map();
+  map.easeCamera(mapkit::CameraOptions{.zoom = map.targetCameraState().zoom - kZoomStep}, kEase,
+                 ui::AnimationCurve::easeInOut);
+}
+
+void CarPlayMapViewController::followDriver() {
+  following_ = true;
+  if (mapView_ && mapView_->latestLocation()) handleLocation(*mapView_->latestLocation());
+}
+
+void CarPlayMapViewController::showPreview(const RouteSet& routes) {
+  if (!mapView_) return;
+  following_ = false;
+  mapView_->showcase(routes, {}, {RouteAnnotationKind::relativeDurationsOnAlternative}, false, 1.0);
+}
+
+void CarPlayMapViewController::removePreview() {
+  if (!mapView_) return;
+  mapView_->removeRoutes();
+  if (mapView_->mapView()->map().targetCameraState().zoom < kFollowZoom - 2) {
+    mapView_->mapView()->map().setCamera(mapkit::CameraOptions{.zoom = kFollowZoom});
+  }
+  followDriver();
+}
+
+}  // namespace nav

@@ -1,0 +1,197 @@
+#include "kits/navigation/ui/carplay_navigation_view_controller.h"
+
+#include <algorithm>
+
+#include "kits/map/style_url.h"
+#include "kits/navigation/localization.h"
+#include "kits/navigation/ui/appearance_roles.h"
+#include "kits/navigation/ui/carplay_manager.h"
+#include "kits/navigation/ui/formatting.h"
+
+namespace nav {
+
+namespace {
+
+namespace role = appearance_role;
+constexpr auto kCar = ui::UserInterfaceIdiom::carPlay;
+constexpr double kPanelTop = 64;  // below the map template's buttons
+constexpr double kPanelWidth = 330;
+constexpr double kFollowEase = 0.9;
+
+std::shared_ptr<NavigationMapView> makeMapView(const std::shared_ptr<NavigationProvider>& provider) {
+  if (!provider) return nullptr;
+  auto& streams = provider->navigation();
+  return std::make_shared<NavigationMapView>(
+      streams.locationMatching().map([](const MapMatchingState& state) { return state.location; }),
+      streams.routeProgress().map([](const RouteProgressState& state) { return state.routeProgress; }),
+      ui::DisplayEnvironment::carPlay().bounds(), kCar);
+}
+
+// The screen's root: a plain view that places the panels over the map on every pass.
+class RootView : public ui::View {
+ public:
+  std::function<void()> onLayout;
+  void layoutSubviews() override {
+    if (onLayout) onLayout();
+    ui::View::layoutSubviews();
+  }
+};
+
+}  // namespace
+
+CarPlayNavigationViewController::CarPlayNavigationViewController(
+    std::weak_ptr<CarPlayManager> manager, std::shared_ptr<NavigationProvider> provider, RouteSet routes,
+    std::vector<std::shared_ptr<NavigationStyle>> styles, std::optional<ui::Color> guidanceBackground)
+    : manager_(std::move(manager)),
+      provider_(std::move(provider)),
+      routes_(std::move(routes)),
+      styles_(std::move(styles)),
+      mapView_(makeMapView(provider_)) {
+  applyStyle();
+  maneuverPanel_ = std::make_shared<KitPanel>(KitAppearance(role::kTopInstructionBanner, kCar));
+  maneuverPanel_->setDebugName("maneuverPanel");
+  if (guidanceBackground) maneuverPanel_->setBackgroundColor(*guidanceBackground);
+  maneuverPanel_->layer().setCornerRadius(14);
+  arrow_ = std::make_shared<ManeuverView>(maneuverPanel_->kitAppearance().child(role::kManeuverArrow));
+  instruction_ =
+      std::make_shared<KitLabel>(maneuverPanel_->kitAppearance().child(role::kPrimaryInstructionText));
+  instruction_->setFont(instruction_->font().withSize(22));
+  instruction_->setNumberOfLines(2);
+  distance_ =
+      std::make_shared<DistanceLabel>(maneuverPanel_->kitAppearance().child(role::kDistanceToManeuverLabel));
+  for (const std::shared_ptr<ui::View>& part :
+       std::initializer_list<std::shared_ptr<ui::View>>{arrow_, instruction_, distance_})
+    maneuverPanel_->addSubview(part);
+
+  estimatesPanel_ = std::make_shared<KitPanel>(KitAppearance(role::kBottomTripProgressBanner, kCar));
+  estimatesPanel_->setDebugName("estimatesPanel");
+  estimatesPanel_->layer().setCornerRadius(14);
+  estimates_ = std::make_shared<KitLabel>(estimatesPanel_->kitAppearance().child(role::kRemainingTimeLabel));
+  estimates_->setFont(ui::Font::system(20, ui::FontWeight::bold));
+  estimatesPanel_->addSubview(estimates_);
+  compass_ = std::make_shared<CarPlayCompassView>(kCar);
+  if (const auto& main = routes_.mainRoute()) {
+    estimates_->setText(formatDuration(main->expectedTravelTime) + "  ·  " + formatDistance(main->distance));
+    if (!main->legs.empty() && !main->legs.front().steps.empty()) {
+      const RouteStep& first = main->legs.front().steps.front();
+      instruction_->setText(first.instruction);
+      arrow_->setManeuver(first.maneuverType, first.maneuverDirection);
+      distance_->setDistance(first.distance);
+    }
+  }
+}
+
+void CarPlayNavigationViewController::loadView() {
+  auto root = std::make_shared<RootView>();
+  root->setFrame(displayEnvironment().bounds());
+  root->setBackgroundColor(ui::Color::black());
+  if (mapView_) root->addSubview(mapView_);
+  root->addSubview(maneuverPanel_);
+  root->addSubview(estimatesPanel_);
+  root->addSubview(compass_);
+  std::weak_ptr<CarPlayNavigationViewController> weak =
+      std::static_pointer_cast<CarPlayNavigationViewController>(shared_from_this());
+  root->onLayout = [weak] {
+    if (auto self = weak.lock()) self->layout();
+  };
+  setView(root);
+}
+
+void CarPlayNavigationViewController::layout() {
+  const ui::Rect bounds = view()->bounds();
+  if (mapView_) mapView_->setFrame(bounds);
+  maneuverPanel_->setFrame({{10, kPanelTop}, {kPanelWidth, 112}});
+  arrow_->setFrame({{12, 14}, {56, 56}});
+  distance_->setFrame({{12, 74}, {70, 30}});
+  instruction_->setFrame({{84, 10}, {kPanelWidth - 96, 92}});
+  estimatesPanel_->setFrame({{10, bounds.size.height - 64}, {kPanelWidth, 54}});
+  estimates_->setFrame({{16, 8}, {kPanelWidth - 32, 38}});
+  compass_->setFrame({{bounds.size.width - 66, bounds.size.height - 44}, {56, 34}});
+}
+
+void CarPlayNavigationViewController::setStyles(std::vector<std::shared_ptr<NavigationStyle>> styles) {
+  styles_ = std::move(styles);
+  applyStyle();
+}
+
+void CarPlayNavigationViewController::applyStyle() {
+  auto night = std::find_if(styles_.begin(), styles_.end(), [](const auto& style) {
+    return style && style->styleType() == StyleType::night;
+  });
+  auto style = night != styles_.end() ? *night : (styles_.empty() ? nullptr : styles_.front());
+  if (!style || !mapView_) return;
+  style->apply();
+  mapView_->reloadAppearance();
+  const std::string& url = style->mapStyleURL();
+  auto& map = mapView_->mapView()->map();
+  if (!mapkit::isValidStyleURI(url) || map.requestedStyleURI() == url) return;
+  std::weak_ptr<NavigationMapView> weakMap = mapView_;
+  map.loadStyle(url, [weakMap](std::optional<std::string> error) {
+    auto mapView = weakMap.lock();
+    if (mapView && !error && mapView->routes()) mapView->show(*mapView->routes());
+  });
+}
+
+void CarPlayNavigationViewController::viewDidAppear(bool /*animated*/) {
+  if (started_ || !provider_) return;
+  started_ = true;
+  if (mapView_) {
+    mapView_->setGuiding(true);
+    mapView_->show(routes_);
+    mapView_->mapView()->map().setCamera(mapkit::CameraOptions{.zoom = kFollowZoom, .pitch = kFollowPitch});
+  }
+  std::weak_ptr<CarPlayNavigationViewController> weak =
+      std::static_pointer_cast<CarPlayNavigationViewController>(shared_from_this());
+  auto& core = *provider_;
+  subscriptions_.insert(core.navigation().routeProgress().sink([weak](const RouteProgressState& state) {
+    if (auto self = weak.lock()) self->handleProgress(state.routeProgress);
+  }));
+  subscriptions_.insert(core.navigation().locationMatching().sink([weak](const MapMatchingState& state) {
+    if (auto self = weak.lock()) self->handleLocation(state.location);
+  }));
+  // The phone may already guide along these routes: the trip is shared, not restarted.
+  auto& session = core.tripSession();
+  if (session.state() != SessionState::activeGuidance || !session.routes() || !(*session.routes() == routes_))
+    session.startActiveGuidance(routes_);
+  if (const auto& progress = session.routeProgress()) handleProgress(*progress);
+  if (const auto& latest = core.latestLocation()) handleLocation(*latest);
+}
+
+void CarPlayNavigationViewController::handleProgress(const RouteProgress& progress) {
+  const RouteStep& step = progress.currentStep();
+  const RouteStep* next = progress.upcomingStep();
+  const RouteStep& shown = next ? *next : step;
+  instruction_->setText(shown.instruction);
+  arrow_->setManeuver(shown.maneuverType, shown.maneuverDirection);
+  distance_->setDistance(progress.distanceToNextManeuver);
+  estimates_->setText(formatDuration(progress.durationRemaining) + "  ·  " +
+                      formatDistance(progress.distanceRemaining));
+  const bool finalArrival = progress.arrived && progress.legIndex + 1 >= progress.route->legs.size();
+  if (finalArrival && !arrived_) {
+    auto manager = manager_.lock();
+    auto delegate = manager ? manager->delegate() : nullptr;
+    if (!delegate || delegate->shouldPresentArrivalInterface(*manager)) {
+      arrived_ = true;
+      instruction_->setText(localizedText("nav_end_of_route_title", "You have arrived"));
+      arrow_->setManeuver(ManeuverType::arrive, ManeuverDirection::straight);
+      distance_->setDistance(0);
+    }
+  }
+}
+
+void CarPlayNavigationViewController::handleLocation(const location::Location& fix) {
+  if (!mapView_) return;
+  mapkit::CameraOptions camera;
+  camera.center = fix.coordinate;
+  if (fix.hasCourse()) {
+    camera.bearing = fix.course;
+    compass_->setBearing(fix.course);
+  }
+  mapView_->mapView()->map().easeCamera(camera, kFollowEase, ui::AnimationCurve::linear);
+}
+
+void CarPlayNavigationViewController::exitNavigation(bool byCanceling) {
+  if (auto manager = manager_.lock()) manager->endNavigation(byCanceling);
+}
+
+}  // namespace nav

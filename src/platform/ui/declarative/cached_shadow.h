@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/image_view.h"
+#include "platform/ui/view.h"
+
+namespace ui::declarative {
+
+// The content casting one blurred shadow, as shadow() does, for opaque content whose drawing does
+// not change: the shadow is blurred once per size into a picture (drawn at `pictureScale` pixels
+// per point, the content included and hidden under the live content) that is then only
+// composited. Scaling or fading the view, or anything around it, therefore costs no blur per
+// frame; a shadow cast afresh from a scaled drawing is blurred again on every frame.
+class CachedShadowView : public View {
+ public:
+  CachedShadowView(std::shared_ptr<View> content, Color color, double opacity, double radius,
+                   Size offset = {}, double pictureScale = 2);
+
+  const std::shared_ptr<View>& content() const { return content_; }
+  // The blurred picture under the content (empty until the first layout).
+  const std::shared_ptr<ImageView>& shadowPicture() const { return picture_; }
+  Color shadowColor() const { return color_.withAlpha(opacity_); }
+  double shadowRadius() const { return radius_; }
+  Size shadowOffset() const { return offset_; }
+
+  void layoutSubviews() override;
+
+ private:
+  double margin() const;
+
+  std::shared_ptr<View> content_;
+  std::shared_ptr<ImageView> picture_ = std::make_shared<ImageView>();
+  Color color_;
+  double opacity_;
+  double radius_;
+  Size offset_;
+  double pictureScale_;
+  Size pictureSize_;
+};
+
+}  // namespace ui::declarative
