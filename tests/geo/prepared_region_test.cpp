@@ -284,4 +284,34 @@ TEST_F(PreparedRegionTest, SeveralProcessesAtOnceAllSucceed) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
+// Checksums catch damage, not a crafted file. Found by fuzzing: a region whose values do not match
+// its spatial grids was emptied, but its grids still named roads that were gone.
+TEST(CraftedPreparedRegionTest, ARegionWhoseGridsNameMissingRoadsIsEmptyAndFindsNothing) {
+  const fs::path path = fs::temp_directory_path() / ("crafted-" + std::to_string(::getpid()) + ".vregion");
+  const geo::SourceIdentity source{1, 2, 3};
+  const geo::WorldBox box{0.5, 0.5, 0.6, 0.6};
+  {
+    geo::SectionWriter out;
+    out.array(std::vector<geo::Node>{{1, {0, 0}, {0.5, 0.5}}, {2, {0, 0}, {0.6, 0.6}}});
+    out.value(box);
+    out.string("");
+    const std::vector<geo::WorldBox> roadBoxes = {box};
+    geo::SpatialGrid(box, 0.01, roadBoxes).write(out);  // one road...
+    geo::SpatialGrid().write(out);
+    geo::SpatialGrid().write(out);
+    for (int list = 0; list < 5; ++list) out.value(std::uint64_t{0});  // ...and no roads at all
+    geo::PreparedFileWriter file(path, source);
+    file.add(geo::sectionTag("REGN"), out);
+    ASSERT_EQ(file.commit(), "");
+  }
+  const auto opened = geo::PreparedFile::open(path, source);
+  fs::remove(path);
+  ASSERT_TRUE(opened.file) << opened.problem;
+  testing::internal::CaptureStderr();
+  const auto region = geo::Region::readPrepared(opened.file, "crafted.osm.pbf");
+  EXPECT_TRUE(region->roadsIn(box).empty());
+  EXPECT_TRUE(region->roads().empty());
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("does not hold together"), std::string::npos);
+}
+
 }  // namespace

@@ -255,16 +255,20 @@ class Region {
   const std::string& countryCode() const { return countryCode_; }
 
   // Every road, area or place whose bounding box meets `box` (each once, in no particular order).
+  // Of a prepared region, only once its values are read back: the grids must match them.
   template <typename Visit>
   void forEachRoad(const WorldBox& box, Visit&& visit) const {
+    awaitDecoding();
     roadGrid_.query(box, visit);
   }
   template <typename Visit>
   void forEachArea(const WorldBox& box, Visit&& visit) const {
+    awaitDecoding();
     areaGrid_.query(box, visit);
   }
   template <typename Visit>
   void forEachPlace(const WorldBox& box, Visit&& visit) const {
+    awaitDecoding();
     placeGrid_.query(box, visit);
   }
 

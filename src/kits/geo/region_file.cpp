@@ -61,10 +61,10 @@ Road readRoad(SectionReader& in) {
   Road road;
   road.osmId = in.value<std::int64_t>();
   road.roadClass = in.value<RoadClass>();
-  road.isLink = in.value<bool>();
+  road.isLink = in.value<std::uint8_t>() != 0;
   road.carAccess = in.value<CarAccess>();
   road.oneWay = in.value<OneWay>();
-  road.roundabout = in.value<bool>();
+  road.roundabout = in.value<std::uint8_t>() != 0;
   road.maxSpeedKmh = readOptional<double>(in);
   road.turnLanesForward = readLanes(in);
   road.turnLanesBackward = readLanes(in);
@@ -199,7 +199,9 @@ void readAll(SectionReader& in, std::vector<Item>& items, Item (*read)(SectionRe
 void checkIndices(std::size_t nodeCount, const std::vector<Road>& roads, const std::vector<Ferry>& ferries,
                   const std::vector<TurnRestriction>& restrictions) {
   const auto roadCount = roads.size();
+  // Roads and ferries have at least two nodes.
   const auto nodesOk = [&](const std::vector<NodeIndex>& nodes) {
+    if (nodes.size() < 2) return false;
     for (NodeIndex n : nodes)
       if (n >= nodeCount) return false;
     return true;
@@ -291,6 +293,9 @@ std::shared_ptr<const Region> Region::readPrepared(std::shared_ptr<const Prepare
           target->places_.clear();
           target->ferries_.clear();
           target->turnRestrictions_.clear();
+          target->roadGrid_ = {};
+          target->areaGrid_ = {};
+          target->placeGrid_ = {};
         }
         target->decoding_->ready.store(true, std::memory_order_release);
       }).share();

@@ -13,8 +13,14 @@ SpatialGrid::SpatialGrid(const WorldBox& extent, double cellSize, std::span<cons
   if (extent.isEmpty()) return;
   const double width = std::max(extent.maxX - extent.minX, 1e-12);
   const double height = std::max(extent.maxY - extent.minY, 1e-12);
-  columns_ = std::clamp(static_cast<int>(std::ceil(width / cellSize)), 1, maxCells);
-  rows_ = std::clamp(static_cast<int>(std::ceil(height / cellSize)), 1, maxCells);
+  // Clamped before the conversion: an extent far too large (or not a number) gets the most or
+  // the fewest cells.
+  const auto cellsAlong = [&](double span) {
+    const double cells = std::ceil(span / cellSize);
+    return cells >= 1 ? static_cast<int>(std::min(cells, static_cast<double>(maxCells))) : 1;
+  };
+  columns_ = cellsAlong(width);
+  rows_ = cellsAlong(height);
   cellWidth_ = width / columns_;
   cellHeight_ = height / rows_;
   // Two passes: count the items of every cell, then place them.
@@ -36,13 +42,14 @@ SpatialGrid::SpatialGrid(const WorldBox& extent, double cellSize, std::span<cons
 }
 
 SpatialGrid::CellRange SpatialGrid::rangeOf(const WorldBox& box) const {
-  auto column = [&](double x) {
-    return std::clamp(static_cast<int>(std::floor((x - extent_.minX) / cellWidth_)), 0, columns_ - 1);
+  // Clamped before the conversion: a point far outside (or not a number) lands on the edge.
+  const auto cell = [](double offset, double size, int count) {
+    const double index = std::floor(offset / size);
+    return index >= 1 ? static_cast<int>(std::min(index, count - 1.0)) : 0;
   };
-  auto row = [&](double y) {
-    return std::clamp(static_cast<int>(std::floor((y - extent_.minY) / cellHeight_)), 0, rows_ - 1);
-  };
-  return {column(box.minX), row(box.minY), column(box.maxX), row(box.maxY)};
+  return {
+      cell(box.minX - extent_.minX, cellWidth_, columns_), cell(box.minY - extent_.minY, cellHeight_, rows_),
+      cell(box.maxX - extent_.minX, cellWidth_, columns_), cell(box.maxY - extent_.minY, cellHeight_, rows_)};
 }
 
 void SpatialGrid::write(SectionWriter& out) const {
@@ -66,10 +73,17 @@ SpatialGrid SpatialGrid::read(SectionReader& in) {
   grid.cellStarts_ = in.array<std::uint32_t>();
   grid.cellItems_ = in.array<std::uint32_t>();
   grid.boxes_ = in.array<WorldBox>();
+  // Queries index cells and items by these: every one must lie inside the grid.
   const bool empty = grid.cellStarts_.empty();
-  if (grid.columns_ < 0 || grid.rows_ < 0 ||
-      (!empty && grid.cellStarts_.size() != static_cast<std::size_t>(grid.columns_) * grid.rows_ + 1) ||
-      (!empty && grid.cellStarts_.back() != grid.cellItems_.size()))
+  const bool cellsOk =
+      empty ||
+      (grid.columns_ > 0 && grid.rows_ > 0 &&
+       grid.cellStarts_.size() == static_cast<std::size_t>(grid.columns_) * grid.rows_ + 1 &&
+       grid.cellStarts_.front() == 0 && grid.cellStarts_.back() == grid.cellItems_.size() &&
+       std::is_sorted(grid.cellStarts_.begin(), grid.cellStarts_.end()) && std::isfinite(grid.extent_.minX) &&
+       std::isfinite(grid.extent_.minY) && grid.cellWidth_ > 0 && grid.cellHeight_ > 0);
+  if (!cellsOk || !std::all_of(grid.cellItems_.begin(), grid.cellItems_.end(),
+                               [&](std::uint32_t id) { return id < grid.boxes_.size(); }))
     throw PreparedFormatError("spatial grid does not hold together");
   return grid;
 }

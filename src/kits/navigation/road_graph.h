@@ -149,6 +149,7 @@ class RoadGraph {
 
  private:
   friend class RoadGraphBuilder;
+  static bool holdsTogether(const RoadGraph& graph);
   void buildIndex();
   void findMainNetwork();
   void findZones();

@@ -1,6 +1,9 @@
 // The road graph's section of a prepared file: every array is used where it lies; only the road
 // names and lane markings (a few short lists) are read back into values.
 
+#include <algorithm>
+#include <cmath>
+
 #include "kits/geo/prepared_file.h"
 #include "kits/navigation/landmarks.h"
 #include "kits/navigation/road_graph.h"
@@ -10,8 +13,56 @@ namespace {
 
 constexpr std::uint32_t kGraphSection = geo::sectionTag("ROAD");
 constexpr std::uint32_t kLandmarkSection = geo::sectionTag("LMRK");
+constexpr std::uint64_t kMaxLandmarks = 256;
+
+// Offsets of `count` lists in one list of `end` items: from 0 to `end`, never falling.
+bool areOffsets(const geo::Array<std::uint32_t>& offsets, std::size_t count, std::size_t end) {
+  return offsets.size() == count + 1 && offsets.front() == 0 && offsets.back() == end &&
+         std::is_sorted(offsets.begin(), offsets.end());
+}
+
+bool isFiniteCost(float value) {
+  return std::isfinite(value) && value >= 0;
+}
 
 }  // namespace
+
+// Every index a lookup follows stays inside the graph, whatever the file says (a crafted file
+// can carry valid checksums).
+bool RoadGraph::holdsTogether(const RoadGraph& g) {
+  const std::size_t nodes = g.coordinates_.size(), arcs = g.arcs_.size();
+  const bool sized = areOffsets(g.outOffsets_, nodes, arcs) && areOffsets(g.inOffsets_, nodes, arcs) &&
+                     g.outList_.size() == arcs && g.inList_.size() == arcs &&
+                     g.reachesMain_.size() == nodes && g.reachedFromMain_.size() == nodes &&
+                     g.zones_.size() == arcs && g.nodeZones_.size() == nodes &&
+                     g.speedLimits_.size() == arcs && g.arcLanes_.size() == arcs && !g.names_.empty() &&
+                     !g.laneSets_.empty() && g.pieceGrid_.size() == g.pieces_.size();
+  if (!sized) return false;
+  for (const Arc& a : g.arcs_) {
+    if (a.from >= nodes || a.to >= nodes || (a.twin != kNoId && a.twin >= arcs) ||
+        a.name >= g.names_.size() || std::uint64_t{a.shapeBegin} + a.shapeCount > g.shapePoints_.size() ||
+        a.roadClass > geo::RoadClass::steps || !isFiniteCost(a.length) || !isFiniteCost(a.time))
+      return false;
+  }
+  // Each junction's lists hold the arcs that leave and reach it.
+  for (NodeId n = 0; n < nodes; ++n) {
+    for (std::uint32_t k = g.outOffsets_[n]; k < g.outOffsets_[n + 1]; ++k)
+      if (g.outList_[k] >= arcs || g.arcs_[g.outList_[k]].from != n) return false;
+    for (std::uint32_t k = g.inOffsets_[n]; k < g.inOffsets_[n + 1]; ++k)
+      if (g.inList_[k] >= arcs || g.arcs_[g.inList_[k]].to != n) return false;
+  }
+  for (std::uint32_t lanes : g.arcLanes_)
+    if (lanes >= g.laneSets_.size()) return false;
+  const auto arcPairsOk = [&](const geo::Array<ArcPair>& pairs) {
+    for (const ArcPair& p : pairs)
+      if (p.in >= arcs || p.out >= arcs) return false;
+    return std::is_sorted(pairs.begin(), pairs.end());
+  };
+  if (!arcPairsOk(g.forbiddenTurns_) || !arcPairsOk(g.viaCopyEntries_)) return false;
+  for (const Piece& p : g.pieces_)
+    if (p.arc >= arcs || p.index > g.arcs_[p.arc].shapeCount) return false;
+  return true;
+}
 
 void RoadGraph::writePrepared(geo::PreparedFileWriter& file, const Landmarks* landmarks) const {
   geo::SectionWriter out;
@@ -83,24 +134,17 @@ std::shared_ptr<const RoadGraph> RoadGraph::readPrepared(
   graph->pieceGrid_ = geo::SpatialGrid::read(in);
   if (!in.atEnd()) throw geo::PreparedFormatError("road graph section too long");
 
-  // Sizes that every lookup relies on (the contents passed the file's checksums).
-  const std::size_t nodes = graph->coordinates_.size(), arcs = graph->arcs_.size();
-  const bool consistent = graph->outOffsets_.size() == nodes + 1 && graph->inOffsets_.size() == nodes + 1 &&
-                          graph->outList_.size() == arcs && graph->inList_.size() == arcs &&
-                          graph->outOffsets_.back() == arcs && graph->inOffsets_.back() == arcs &&
-                          graph->reachesMain_.size() == nodes && graph->reachedFromMain_.size() == nodes &&
-                          graph->zones_.size() == arcs && graph->nodeZones_.size() == nodes &&
-                          graph->speedLimits_.size() == arcs && graph->arcLanes_.size() == arcs &&
-                          !graph->names_.empty() && !graph->laneSets_.empty() &&
-                          graph->pieceGrid_.size() == graph->pieces_.size();
-  if (!consistent) throw geo::PreparedFormatError("road graph does not hold together");
+  if (!holdsTogether(*graph)) throw geo::PreparedFormatError("road graph does not hold together");
 
   if (auto marks = file->section(kLandmarkSection)) {
     std::shared_ptr<Landmarks> landmarks(new Landmarks);
-    landmarks->count_ = static_cast<std::size_t>(marks->value<std::uint64_t>());
+    const auto count = marks->value<std::uint64_t>();
     landmarks->from_ = marks->array<std::uint32_t>();
     landmarks->to_ = marks->array<std::uint32_t>();
-    if (landmarks->from_.size() != nodes * landmarks->count_ ||
+    const std::size_t nodes = graph->coordinates_.size();
+    landmarks->count_ = static_cast<std::size_t>(count);
+    // A count that overflows the product would make a wrong size look right.
+    if (count > kMaxLandmarks || landmarks->from_.size() != nodes * landmarks->count_ ||
         landmarks->to_.size() != nodes * landmarks->count_)
       throw geo::PreparedFormatError("landmarks do not match the road graph");
     graph->landmarks_ = std::move(landmarks);
