@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -9,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -121,6 +124,40 @@ class SectionReader {
   std::size_t position_ = 0;
   std::shared_ptr<const void> keepAlive_;
 };
+
+// Lets the pages of a checked part of a mapping go: read again, they come back from the page
+// cache. Checking a large file in place so keeps only a window of it resident.
+void releaseCheckedPages(std::span<const std::byte> bytes);
+
+// Whether `ok(item)` holds for every item; of a mapped array, a window at a time, each let go
+// once checked, and a large one shared out over a few threads (so `ok` sees the items in no
+// particular order, several at once).
+template <typename T, typename Ok>
+bool allInPlace(const Array<T>& items, Ok ok) {
+  constexpr std::size_t kWindow = std::max<std::size_t>(1, (std::size_t{2} << 20) / sizeof(T));
+  const auto check = [&](std::span<const T> part) {
+    for (std::size_t start = 0; start < part.size(); start += kWindow) {
+      const auto window = part.subspan(start, std::min(kWindow, part.size() - start));
+      for (const T& item : window)
+        if (!ok(item)) return false;
+      if (items.isMapped()) releaseCheckedPages(std::as_bytes(window));
+    }
+    return true;
+  };
+  const std::size_t threads = std::clamp<std::size_t>(items.size() / (4 * kWindow), 1,
+                                                      std::max(1u, std::thread::hardware_concurrency()));
+  if (threads == 1) return check(items.span());
+  std::atomic<bool> allOk = true;
+  {
+    std::vector<std::jthread> workers;
+    const std::size_t share = (items.size() + threads - 1) / threads;
+    for (std::size_t start = 0; start < items.size(); start += share)
+      workers.emplace_back([&, start] {
+        if (!check(items.span().subspan(start, std::min(share, items.size() - start)))) allOk = false;
+      });
+  }
+  return allOk;
+}
 
 // Writes a prepared file under a temporary name beside `path` and renames it into place, so
 // that a reader never sees half a file and two writers at once both succeed (the last rename

@@ -82,8 +82,7 @@ SpatialGrid SpatialGrid::read(SectionReader& in) {
        grid.cellStarts_.front() == 0 && grid.cellStarts_.back() == grid.cellItems_.size() &&
        std::is_sorted(grid.cellStarts_.begin(), grid.cellStarts_.end()) && std::isfinite(grid.extent_.minX) &&
        std::isfinite(grid.extent_.minY) && grid.cellWidth_ > 0 && grid.cellHeight_ > 0);
-  if (!cellsOk || !std::all_of(grid.cellItems_.begin(), grid.cellItems_.end(),
-                               [&](std::uint32_t id) { return id < grid.boxes_.size(); }))
+  if (!cellsOk || !allInPlace(grid.cellItems_, [&](std::uint32_t id) { return id < grid.boxes_.size(); }))
     throw PreparedFormatError("spatial grid does not hold together");
   return grid;
 }

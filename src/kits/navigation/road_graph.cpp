@@ -124,6 +124,7 @@ std::optional<ArcPosition> RoadGraph::snap(const Coordinate& point, double radiu
     const Piece& piece = pieces_[id];
     if (!suits(piece.arc) && (arcs_[piece.arc].twin == kNoId || !suits(arcs_[piece.arc].twin))) return;
     const Arc& a = arcs_[piece.arc];
+    if (piece.index > a.shapeCount) return;  // only in a crafted prepared file
     const auto vertex = [&](std::uint32_t i) -> Coordinate {
       if (i == 0) return coordinates_[a.from];
       if (i == a.shapeCount + 1) return coordinates_[a.to];

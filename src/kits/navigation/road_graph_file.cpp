@@ -28,7 +28,8 @@ bool isFiniteCost(float value) {
 }  // namespace
 
 // Every index a lookup follows stays inside the graph, whatever the file says (a crafted file
-// can carry valid checksums).
+// can carry valid checksums). The large arrays are read once and let go, so that the check adds
+// nothing to the memory of opening a large graph.
 bool RoadGraph::holdsTogether(const RoadGraph& g) {
   const std::size_t nodes = g.coordinates_.size(), arcs = g.arcs_.size();
   const bool sized = areOffsets(g.outOffsets_, nodes, arcs) && areOffsets(g.inOffsets_, nodes, arcs) &&
@@ -38,30 +39,23 @@ bool RoadGraph::holdsTogether(const RoadGraph& g) {
                      g.speedLimits_.size() == arcs && g.arcLanes_.size() == arcs && !g.names_.empty() &&
                      !g.laneSets_.empty() && g.pieceGrid_.size() == g.pieces_.size();
   if (!sized) return false;
-  for (const Arc& a : g.arcs_) {
-    if (a.from >= nodes || a.to >= nodes || (a.twin != kNoId && a.twin >= arcs) ||
-        a.name >= g.names_.size() || std::uint64_t{a.shapeBegin} + a.shapeCount > g.shapePoints_.size() ||
-        a.roadClass > geo::RoadClass::steps || !isFiniteCost(a.length) || !isFiniteCost(a.time))
-      return false;
-  }
-  // Each junction's lists hold the arcs that leave and reach it.
-  for (NodeId n = 0; n < nodes; ++n) {
-    for (std::uint32_t k = g.outOffsets_[n]; k < g.outOffsets_[n + 1]; ++k)
-      if (g.outList_[k] >= arcs || g.arcs_[g.outList_[k]].from != n) return false;
-    for (std::uint32_t k = g.inOffsets_[n]; k < g.inOffsets_[n + 1]; ++k)
-      if (g.inList_[k] >= arcs || g.arcs_[g.inList_[k]].to != n) return false;
-  }
-  for (std::uint32_t lanes : g.arcLanes_)
-    if (lanes >= g.laneSets_.size()) return false;
+  const auto isArc = [arcs](ArcId id) { return id < arcs; };
   const auto arcPairsOk = [&](const geo::Array<ArcPair>& pairs) {
-    for (const ArcPair& p : pairs)
-      if (p.in >= arcs || p.out >= arcs) return false;
-    return std::is_sorted(pairs.begin(), pairs.end());
+    return geo::allInPlace(pairs, [&](const ArcPair& p) { return isArc(p.in) && isArc(p.out); }) &&
+           std::is_sorted(pairs.begin(), pairs.end());
   };
-  if (!arcPairsOk(g.forbiddenTurns_) || !arcPairsOk(g.viaCopyEntries_)) return false;
-  for (const Piece& p : g.pieces_)
-    if (p.arc >= arcs || p.index > g.arcs_[p.arc].shapeCount) return false;
-  return true;
+  return geo::allInPlace(g.arcs_,
+                         [&](const Arc& a) {
+                           return a.from < nodes && a.to < nodes && (a.twin == kNoId || isArc(a.twin)) &&
+                                  a.name < g.names_.size() &&
+                                  std::uint64_t{a.shapeBegin} + a.shapeCount <= g.shapePoints_.size() &&
+                                  a.roadClass <= geo::RoadClass::steps && isFiniteCost(a.length) &&
+                                  isFiniteCost(a.time);
+                         }) &&
+         geo::allInPlace(g.outList_, isArc) && geo::allInPlace(g.inList_, isArc) &&
+         geo::allInPlace(g.arcLanes_, [&](std::uint32_t lanes) { return lanes < g.laneSets_.size(); }) &&
+         arcPairsOk(g.forbiddenTurns_) && arcPairsOk(g.viaCopyEntries_) &&
+         geo::allInPlace(g.pieces_, [&](const Piece& p) { return isArc(p.arc); });
 }
 
 void RoadGraph::writePrepared(geo::PreparedFileWriter& file, const Landmarks* landmarks) const {
