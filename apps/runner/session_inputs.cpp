@@ -1,6 +1,9 @@
 #include "runner/session_inputs.h"
 
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <memory>
 #include <ostream>
 
 #include "kits/geo/region.h"
@@ -25,9 +28,36 @@ std::string describeBounds(const geo::Region& region) {
          degrees(north.longitude) + " to " + degrees(south.longitude);
 }
 
+// A preparation that takes a while says how far it has come, one line per tenth; a quick one
+// (the bundled region) says nothing.
+geo::RegionProgress terminalProgress(const std::string& region, std::ostream& err,
+                                     const geo::RegionProgress& alsoTell) {
+  constexpr auto kQuiet = std::chrono::seconds(1);
+  const auto start = std::chrono::steady_clock::now();
+  auto lastTenth = std::make_shared<int>(-1);
+  return [=, &err](double fraction, const std::string& stage) {
+    if (alsoTell) alsoTell(fraction, stage);
+    const int tenth = static_cast<int>(std::floor(fraction * 10));
+    if (tenth == *lastTenth || std::chrono::steady_clock::now() - start < kQuiet) return;
+    *lastTenth = tenth;
+    err << "vendrosk: preparing " << region << ": " << tenth * 10 << "% (" << stage << ")\n" << std::flush;
+  };
+}
+
+geo::RegionOpenOptions regionOpenOptions(const Options& options, std::ostream& err,
+                                         const geo::RegionProgress& progress) {
+  geo::RegionOpenOptions open;
+  // A scripted run with its own home leaves the user's cache alone.
+  if (options.home) open.cacheFolder = *options.home / "Caches";
+  const std::string region = options.region ? options.region->string() : geo::Region::sharedPath();
+  open.progress = terminalProgress(region, err, progress);
+  return open;
+}
+
 }  // namespace
 
-std::optional<SessionInputs> loadSessionInputs(const Options& options, std::ostream& err) {
+std::optional<SessionInputs> loadSessionInputs(const Options& options, std::ostream& err,
+                                               const geo::RegionProgress& progress) {
   const auto refuse = [&err](const std::string& problem) {
     err << "vendrosk: " << problem << "\n";
     return std::nullopt;
@@ -42,10 +72,13 @@ std::optional<SessionInputs> loadSessionInputs(const Options& options, std::ostr
   }
   // Loaded here rather than beside the launch, so that a missing or damaged file is reported
   // before anything starts.
+  const auto open = regionOpenOptions(options, err, progress);
   if (options.region) {
-    auto loaded = geo::Region::load(options.region->string());
+    auto loaded = geo::Region::open(options.region->string(), open);
     if (!loaded) return refuse(loaded.error);
     geo::Region::setShared(std::move(loaded.region));
+  } else {
+    geo::Region::setSharedOpenOptions(open);
   }
   if (auto error = geo::Region::sharedLoadError(); !error.empty()) return refuse(error);
 

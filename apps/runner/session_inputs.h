@@ -3,6 +3,7 @@
 #include <iosfwd>
 #include <optional>
 
+#include "kits/geo/region.h"
 #include "platform/location/gpx_track.h"
 #include "runner/options.h"
 
@@ -14,10 +15,13 @@ struct SessionInputs {
   std::optional<location::GpxTrack> track;  // from --gpx
 };
 
-// Loads --gpx and the region (--region, made the shared one, or the default). A failure is one
-// line on `err` naming the file, "vendrosk: <file>: <reason>" ("<file>:<line>: <reason>" for a
-// damaged track), and nullopt: the program exits with 2. A --location outside the region is a
-// warning line; the app still runs.
-std::optional<SessionInputs> loadSessionInputs(const Options& options, std::ostream& err);
+// Loads --gpx and the region (--region, made the shared one, or the default), through its
+// prepared file (in DIR/Caches with --home DIR). A failure is one line on `err` naming the file,
+// "vendrosk: <file>: <reason>" ("<file>:<line>: <reason>" for a damaged track), and nullopt: the
+// program exits with 2. A --location outside the region is a warning line; the app still runs.
+// A preparation that takes more than a second reports its progress on `err`, and to `progress`
+// throughout (on the loading thread).
+std::optional<SessionInputs> loadSessionInputs(const Options& options, std::ostream& err,
+                                               const geo::RegionProgress& progress = {});
 
 }  // namespace vendrosk::runner

@@ -19,6 +19,7 @@
 #include "runner/app_session.h"
 #include "runner/session_inputs.h"
 #include "vendrosk/desktop_car_display.h"
+#include "vendrosk/preparation_window.h"
 
 namespace vendrosk {
 
@@ -69,15 +70,13 @@ class ReviewNoteTimer final : public storekit::StoreReviewController::Observer {
 }  // namespace
 
 int runDesktopWindow(const runner::Options& options) {
-  auto inputs = runner::loadSessionInputs(options, std::cerr);
-  if (!inputs) return 2;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "vendrosk: cannot open a window: %s\n", SDL_GetError());
     return 3;
   }
   const double scale = options.effectiveScale();
-  runner::AppSession session(options, std::move(*inputs));
-  const ui::Size size = session.window().bounds().size;
+  // The window opens first: preparing a large region takes a while, and shows its progress.
+  const ui::Size size = ui::DisplayEnvironment::phone().bounds().size;
   const int width = static_cast<int>(size.width * scale), height = static_cast<int>(size.height * scale);
   SDL_Window* window =
       SDL_CreateWindow("Vendrosk", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
@@ -90,6 +89,12 @@ int runDesktopWindow(const runner::Options& options) {
     SDL_Quit();
     return 3;
   }
+  auto inputs = loadShowingProgress(options, renderer, texture, scale);
+  if (!inputs) {
+    SDL_Quit();
+    return 2;
+  }
+  runner::AppSession session(options, std::move(*inputs));
 
   auto& queue = foundation::MainQueue::main();
   SDL_Texture* note = makeReviewNote(renderer, scale);

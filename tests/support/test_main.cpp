@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
   setenv("VENDROSK_HOME", (run / "home").c_str(), 1);
   setenv("XDG_CONFIG_HOME", (run / "config").c_str(), 1);
   setenv("XDG_DATA_HOME", (run / "data").c_str(), 1);
+  setenv("XDG_CACHE_HOME", (run / "cache").c_str(), 1);
   testing::InitGoogleTest(&argc, argv);
   const int result = RUN_ALL_TESTS();
   std::error_code ignored;

@@ -1,5 +1,7 @@
 #include "app/App/mapbox_placeholder_view.h"
 
+#include <algorithm>
+
 #include "platform/render/image.h"
 #include "platform/ui/declarative/animation_presets.h"
 
@@ -23,6 +25,16 @@ MapboxPlaceholderView::MapboxPlaceholderView() {
   glow_ = ui::declarative::shadow(clip_, ui::Color::white(), kGlowOpacityRest, kGlowRadiusRest);
   dropShadow_ = ui::declarative::shadow(glow_, ui::Color::black(), 0.4, 18, {0, 8});
   addSubview(dropShadow_);
+  progressTrack_ = std::make_shared<ui::View>();
+  progressTrack_->setBackgroundColor(ui::Color::white().withAlpha(0.25));
+  progressTrack_->layer().setCornerRadius(kProgressHeight / 2);
+  progressTrack_->setClipsToBounds(true);
+  progressTrack_->setHidden(true);
+  progressTrack_->setDebugName("preparationProgress");
+  progressFill_ = std::make_shared<ui::View>();
+  progressFill_->setBackgroundColor(ui::Color::white());
+  progressTrack_->addSubview(progressFill_);
+  addSubview(progressTrack_);
 
   std::weak_ptr<ui::declarative::WrapperView> clip = clip_, glow = glow_;
   pulsing.observe([clip, glow](bool on) {
@@ -44,6 +56,16 @@ void MapboxPlaceholderView::layoutSubviews() {
   if (artwork_) artwork_->setFrame(b);
   dropShadow_->setFrame(
       ui::Rect::make(b.midX() - kIconSide / 2, b.midY() - kIconSide / 2, kIconSide, kIconSide));
+  progressTrack_->setFrame(ui::Rect::make(b.midX() - kProgressWidth / 2,
+                                          b.midY() + kIconSide / 2 + kProgressGap, kProgressWidth,
+                                          kProgressHeight));
+  progressFill_->setFrame(ui::Rect::make(0, 0, kProgressWidth * progress_, kProgressHeight));
+}
+
+void MapboxPlaceholderView::setPreparationProgress(std::optional<double> fraction) {
+  progressTrack_->setHidden(!fraction);
+  progress_ = fraction ? std::clamp(*fraction, 0.0, 1.0) : 0.0;
+  setNeedsLayout();
 }
 
 void MapboxPlaceholderView::didMoveToWindow() {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/App/app_icon_view.h"
 #include "platform/ui/declarative/shapes.h"
@@ -39,6 +40,13 @@ class MapboxPlaceholderView : public ui::View {
   const std::shared_ptr<ui::declarative::WrapperView>& glow() const { return glow_; }
   const std::shared_ptr<ui::declarative::WrapperView>& dropShadow() const { return dropShadow_; }
 
+  // While the region is being prepared before the app can start: a bar under the icon filled to
+  // `fraction` (0...1); nullopt hides it.
+  static constexpr double kProgressWidth = 200, kProgressHeight = 6, kProgressGap = 48;
+  void setPreparationProgress(std::optional<double> fraction);
+  const std::shared_ptr<ui::View>& progressTrack() const { return progressTrack_; }
+  const std::shared_ptr<ui::View>& progressFill() const { return progressFill_; }
+
   void layoutSubviews() override;
   void didMoveToWindow() override;
 
@@ -50,6 +58,9 @@ class MapboxPlaceholderView : public ui::View {
   std::shared_ptr<ui::declarative::WrapperView> clip_;
   std::shared_ptr<ui::declarative::WrapperView> glow_;
   std::shared_ptr<ui::declarative::WrapperView> dropShadow_;
+  std::shared_ptr<ui::View> progressTrack_;
+  std::shared_ptr<ui::View> progressFill_;
+  double progress_ = 0;
   TaskFactory taskFactory_;
   ui::declarative::SleepingTask task_;
   bool onScreen_ = false;

@@ -30,6 +30,7 @@ constexpr double kCellSize = 1.0 / (1 << 17);
 struct SharedState {
   std::mutex mutex;
   std::string path;
+  RegionOpenOptions options;
   std::shared_ptr<const Region> region;
   std::string error;
 };
@@ -85,7 +86,7 @@ std::shared_ptr<const Region> Region::shared() {
   std::lock_guard lock(state.mutex);
   if (!state.region) {
     if (state.path.empty()) state.path = defaultPath();
-    RegionLoadResult result = load(state.path);
+    RegionLoadResult result = open(state.path, state.options);
     state.error = result.error;
     state.region = result ? result.region : std::make_shared<Region>();
   }
@@ -109,6 +110,12 @@ void Region::setSharedPath(std::string path) {
   auto& state = sharedState();
   std::lock_guard lock(state.mutex);
   if (!state.region) state.path = std::move(path);
+}
+
+void Region::setSharedOpenOptions(RegionOpenOptions options) {
+  auto& state = sharedState();
+  std::lock_guard lock(state.mutex);
+  if (!state.region) state.options = std::move(options);
 }
 
 void Region::setShared(std::shared_ptr<const Region> region) {
@@ -141,15 +148,15 @@ WorldBox Region::dataBounds() const {
 
 void Region::buildIndex() {
   bounds_ = dataBounds();
-  roadGrid_ = SpatialGrid(bounds_, kCellSize);
-  areaGrid_ = SpatialGrid(bounds_, kCellSize);
-  placeGrid_ = SpatialGrid(bounds_, kCellSize);
-  for (std::size_t i = 0; i < roads_.size(); ++i)
-    roadGrid_.insert(static_cast<RoadIndex>(i), roads_[i].bounds);
-  for (std::size_t i = 0; i < areas_.size(); ++i)
-    areaGrid_.insert(static_cast<AreaIndex>(i), areas_[i].bounds);
-  for (std::size_t i = 0; i < places_.size(); ++i)
-    placeGrid_.insert(static_cast<PlaceIndex>(i), WorldBox::around(places_[i].world, places_[i].world));
+  std::vector<WorldBox> boxes;
+  for (const Road& road : roads_) boxes.push_back(road.bounds);
+  roadGrid_ = SpatialGrid(bounds_, kCellSize, boxes);
+  boxes.clear();
+  for (const Area& area : areas_) boxes.push_back(area.bounds);
+  areaGrid_ = SpatialGrid(bounds_, kCellSize, boxes);
+  boxes.clear();
+  for (const Place& place : places_) boxes.push_back(WorldBox::around(place.world, place.world));
+  placeGrid_ = SpatialGrid(bounds_, kCellSize, boxes);
 }
 
 std::vector<RoadIndex> Region::roadsIn(const WorldBox& box) const {

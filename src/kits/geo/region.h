@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "kits/geo/array.h"
 #include "kits/geo/mercator.h"
 #include "kits/geo/spatial_grid.h"
 #include "platform/location/coordinate.h"
@@ -184,13 +187,42 @@ struct Place {
 
 // The result of loading a region: the region, or an error message that names the file.
 struct RegionLoadResult;
+class PreparedFile;
+class PreparedFileWriter;
+
+// How far a region's preparation has come, from 0 to 1, with what it is doing ("Reading roads").
+using RegionProgress = std::function<void(double fraction, const std::string& stage)>;
+
+struct RegionOpenOptions {
+  // Where prepared files are kept; empty: preparedCacheFolder().
+  std::filesystem::path cacheFolder;
+  // Called (on the opening thread) while a source is being prepared; never for a prepared open.
+  RegionProgress progress;
+};
 
 // A road, area and place model of one OpenStreetMap extract, immutable once loaded and shared by
 // the map, navigation and search kits. Loading never throws: every failure (missing, empty,
 // truncated or corrupt file) comes back as an error message naming the file.
 class Region {
  public:
-  static RegionLoadResult load(const std::string& path);
+  // Reads an extract in this process (what the preparer runs). `progress`, when given, hears how
+  // far the reading has come.
+  static RegionLoadResult load(const std::string& path, const RegionProgress& progress = {});
+  // Opens an extract through its prepared file: the prepared file when it is there and passes its
+  // checks, else (after a one-line note on stderr saying why an existing one was refused) a
+  // preparation in a child process, which a damaged source cannot take down with it. The region
+  // then lies in the mapped file.
+  static RegionLoadResult open(const std::string& path, const RegionOpenOptions& options = {});
+  // $XDG_CACHE_HOME/vendrosk, else ~/.cache/vendrosk.
+  static std::filesystem::path preparedCacheFolder();
+
+  // Adds the region's part to a prepared file (the other kits add theirs beside it).
+  void writePrepared(PreparedFileWriter& file) const;
+  // The region read from a prepared file; throws PreparedFormatError when it does not hold together.
+  static std::shared_ptr<const Region> readPrepared(std::shared_ptr<const PreparedFile> file,
+                                                    std::string path);
+  // The prepared file this region lies in; null for a region read from its source.
+  const std::shared_ptr<const PreparedFile>& preparedFile() const { return prepared_; }
 
   // The process-wide region, loaded once on first use from sharedPath(). When that load fails the
   // shared region is empty and sharedLoadError() says why.
@@ -200,6 +232,9 @@ class Region {
   static std::string sharedPath();
   // Chooses the file the shared region loads from (a command-line option); ignored once loaded.
   static void setSharedPath(std::string path);
+  // How the shared region is opened (where prepared files go, who hears the progress); ignored
+  // once loaded.
+  static void setSharedOpenOptions(RegionOpenOptions options);
   // Makes a region the program loaded itself (to report its errors first) the shared one;
   // ignored once the shared region is loaded.
   static void setShared(std::shared_ptr<const Region> region);
@@ -208,28 +243,32 @@ class Region {
   static std::optional<std::string> configureFromArguments(int argc, const char* const* argv);
 
   const std::string& path() const { return path_; }
-  const std::vector<Node>& nodes() const { return nodes_; }
-  const std::vector<Road>& roads() const { return roads_; }
-  const std::vector<Area>& areas() const { return areas_; }
-  const std::vector<Place>& places() const { return places_; }
-  const std::vector<Ferry>& ferries() const { return ferries_; }
-  const std::vector<TurnRestriction>& turnRestrictions() const { return turnRestrictions_; }
+  const Array<Node>& nodes() const { return nodes_; }
+  const std::vector<Road>& roads() const { return awaitDecoding(), roads_; }
+  const std::vector<Area>& areas() const { return awaitDecoding(), areas_; }
+  const std::vector<Place>& places() const { return awaitDecoding(), places_; }
+  const std::vector<Ferry>& ferries() const { return awaitDecoding(), ferries_; }
+  const std::vector<TurnRestriction>& turnRestrictions() const { return awaitDecoding(), turnRestrictions_; }
   // Extent of everything loaded, in world space.
   const WorldBox& bounds() const { return bounds_; }
   // ISO 3166-1 alpha-2 code of the country the extract covers ("MC"); "" when it names none.
   const std::string& countryCode() const { return countryCode_; }
 
   // Every road, area or place whose bounding box meets `box` (each once, in no particular order).
+  // Of a prepared region, only once its values are read back: the grids must match them.
   template <typename Visit>
   void forEachRoad(const WorldBox& box, Visit&& visit) const {
+    awaitDecoding();
     roadGrid_.query(box, visit);
   }
   template <typename Visit>
   void forEachArea(const WorldBox& box, Visit&& visit) const {
+    awaitDecoding();
     areaGrid_.query(box, visit);
   }
   template <typename Visit>
   void forEachPlace(const WorldBox& box, Visit&& visit) const {
+    awaitDecoding();
     placeGrid_.query(box, visit);
   }
 
@@ -238,13 +277,25 @@ class Region {
   std::vector<AreaIndex> areasIn(const WorldBox& box) const;
   std::vector<PlaceIndex> placesIn(const WorldBox& box) const;
 
+  Region() = default;
+  ~Region();
+  Region(const Region&) = delete;
+  Region& operator=(const Region&) = delete;
+
  private:
   friend class RegionBuilder;
+  // Of a prepared file, the nodes and spatial grids are used where they lie at once; the roads,
+  // areas, places, ferries and restrictions (strings and nested lists) are read back into values
+  // on a thread of their own while the app starts, and their accessors wait for that.
+  struct Decoding;
+  void awaitDecoding() const;
+  std::shared_ptr<Decoding> decoding_;
+
   WorldBox dataBounds() const;
   void buildIndex();
 
   std::string path_;
-  std::vector<Node> nodes_;
+  Array<Node> nodes_;
   std::vector<Road> roads_;
   std::vector<Area> areas_;
   std::vector<Place> places_;
@@ -255,6 +306,7 @@ class Region {
   SpatialGrid roadGrid_;
   SpatialGrid areaGrid_;
   SpatialGrid placeGrid_;
+  std::shared_ptr<const PreparedFile> prepared_;
 };
 
 struct RegionLoadResult {

@@ -267,7 +267,7 @@ osmium::TagsFilter areaFilter() {
 class RegionBuilder : public osmium::handler::Handler {
  public:
   // Fills `region` from the extract at `path`; throws what libosmium throws.
-  static void read(Region& region, const std::string& path);
+  static void read(Region& region, const std::string& path, const RegionProgress& progress);
 
   explicit RegionBuilder(Region& region) : region_(region) {}
 
@@ -468,7 +468,7 @@ class CountryCollector : public osmium::handler::Handler {
   std::unordered_map<osmium::object_id_type, std::vector<std::size_t>> countriesOfWay_;
 };
 
-void RegionBuilder::read(Region& region, const std::string& path) {
+void RegionBuilder::read(Region& region, const std::string& path, const RegionProgress& progress) {
   using Index = osmium::index::map::FlexMem<osmium::unsigned_object_id_type, osmium::Location>;
   using LocationHandler = osmium::handler::NodeLocationsForWays<Index>;
 
@@ -477,10 +477,20 @@ void RegionBuilder::read(Region& region, const std::string& path) {
   osmium::area::MultipolygonManager<osmium::area::Assembler> multipolygons{config, areaFilter()};
   RestrictionCollector restrictions;
   CountryCollector countries;
+  std::error_code ec;
+  const double fileSize = std::max<double>(1, static_cast<double>(std::filesystem::file_size(path, ec)));
+  // The relations pass reads the file once quickly; the second pass does the work.
+  const auto report = [&](const osmium::io::Reader& reader, double from, double to, const char* stage) {
+    if (progress)
+      progress(from + (to - from) * std::min(1.0, static_cast<double>(reader.offset()) / fileSize), stage);
+  };
   {
     // Relations first, so that the second pass can hand multipolygons their member ways.
     osmium::io::Reader relations{file, osmium::osm_entity_bits::relation, osmium::io::read_meta::no};
-    osmium::apply(relations, multipolygons, restrictions, countries);
+    while (osmium::memory::Buffer buffer = relations.read()) {
+      osmium::apply(buffer, multipolygons, restrictions, countries);
+      report(relations, 0, 0.15, "Reading relations");
+    }
     relations.close();
     multipolygons.prepare_for_lookup();
   }
@@ -496,9 +506,12 @@ void RegionBuilder::read(Region& region, const std::string& path) {
     extent.add(toWorld({box.bottom_left().lat(), box.bottom_left().lon()}));
     extent.add(toWorld({box.top_right().lat(), box.top_right().lon()}));
   }
-  osmium::apply(
-      reader, locations, builder, countries,
-      multipolygons.handler([&builder](osmium::memory::Buffer&& buffer) { osmium::apply(buffer, builder); }));
+  auto areas =
+      multipolygons.handler([&builder](osmium::memory::Buffer&& buffer) { osmium::apply(buffer, builder); });
+  while (osmium::memory::Buffer buffer = reader.read()) {
+    osmium::apply(buffer, locations, builder, countries, areas);
+    report(reader, 0.15, 1.0, "Reading roads and places");
+  }
   reader.close();
   builder.addTurnRestrictions(restrictions.relations());
   region.countryCode_ = countries.countryCode();
@@ -507,7 +520,7 @@ void RegionBuilder::read(Region& region, const std::string& path) {
   region.buildIndex();
 }
 
-RegionLoadResult Region::load(const std::string& path) {
+RegionLoadResult Region::load(const std::string& path, const RegionProgress& progress) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec))
     return {nullptr, path + ": no such file, or not a regular file"};
@@ -515,7 +528,7 @@ RegionLoadResult Region::load(const std::string& path) {
   auto region = std::make_shared<Region>();
   region->path_ = path;
   try {
-    RegionBuilder::read(*region, path);
+    RegionBuilder::read(*region, path, progress);
   } catch (const std::exception& e) {
     return {nullptr, path + ": could not be read: " + e.what()};
   } catch (...) {

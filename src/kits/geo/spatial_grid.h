@@ -1,28 +1,37 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <optional>
+#include <span>
 
+#include "kits/geo/array.h"
 #include "kits/geo/mercator.h"
 
 namespace geo {
 
+class SectionWriter;
+class SectionReader;
+
 // A uniform grid over world space holding item ids with their bounding boxes. Items are entered
 // once per cell they overlap; a query reports each item once, in the first cell where the item's
-// cell range meets the query's, so no de-duplication pass or scratch memory is needed.
+// cell range meets the query's, so no de-duplication pass or scratch memory is needed. The cells
+// are flat arrays (offsets into one list of ids), so a prepared grid is used where it lies.
 class SpatialGrid {
  public:
   SpatialGrid() = default;
-  // Covers `extent` with cells of about `cellSize` world units, at most `maxCells` per axis.
-  SpatialGrid(const WorldBox& extent, double cellSize, int maxCells = 512);
-
-  void insert(std::uint32_t id, const WorldBox& box);
+  // Covers `extent` with cells of about `cellSize` world units, at most `maxCells` per axis, and
+  // files item i under `boxes[i]` (empty boxes are kept but found by no query).
+  SpatialGrid(const WorldBox& extent, double cellSize, std::span<const WorldBox> boxes, int maxCells = 512);
 
   // Calls `visit(id)` for every item whose box intersects `query`.
   template <typename Visit>
   void query(const WorldBox& query, Visit&& visit) const;
 
   std::size_t size() const { return boxes_.size(); }
+
+  void write(SectionWriter& out) const;
+  // Throws PreparedFormatError when the stored grid does not hold together.
+  static SpatialGrid read(SectionReader& in);
 
  private:
   struct CellRange {
@@ -35,17 +44,20 @@ class SpatialGrid {
   double cellHeight_ = 1;
   int columns_ = 0;
   int rows_ = 0;
-  std::vector<std::vector<std::uint32_t>> cells_;
-  std::vector<WorldBox> boxes_;  // by item id; ids are dense
+  Array<std::uint32_t> cellStarts_;  // columns_ * rows_ + 1 offsets into cellItems_
+  Array<std::uint32_t> cellItems_;
+  Array<WorldBox> boxes_;  // by item id; ids are dense
 };
 
 template <typename Visit>
 void SpatialGrid::query(const WorldBox& box, Visit&& visit) const {
-  if (cells_.empty() || !box.intersects(extent_)) return;
+  if (cellStarts_.empty() || !box.intersects(extent_)) return;
   const CellRange q = rangeOf(box);
   for (int cy = q.y0; cy <= q.y1; ++cy) {
     for (int cx = q.x0; cx <= q.x1; ++cx) {
-      for (std::uint32_t id : cells_[static_cast<std::size_t>(cy) * columns_ + cx]) {
+      const std::size_t cell = static_cast<std::size_t>(cy) * columns_ + cx;
+      for (std::uint32_t k = cellStarts_[cell], end = cellStarts_[cell + 1]; k < end; ++k) {
+        const std::uint32_t id = cellItems_[k];
         const WorldBox& itemBox = boxes_[id];
         const CellRange r = rangeOf(itemBox);
         if (cx != std::max(r.x0, q.x0) || cy != std::max(r.y0, q.y0)) continue;

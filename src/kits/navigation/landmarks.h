@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "kits/geo/array.h"
 #include "kits/navigation/road_graph.h"
 
 namespace nav {
@@ -29,10 +30,12 @@ class Landmarks {
   double secondsFromNearest(std::span<const NodeId> sources, NodeId to) const;
 
  private:
+  friend class RoadGraph;  // reads and writes them in prepared files
+  Landmarks() = default;
   double bound(NodeId from, NodeId to) const;
 
   std::size_t count_ = 0;
-  std::vector<std::uint32_t> from_, to_;  // [node * count_ + landmark], milliseconds
+  geo::Array<std::uint32_t> from_, to_;  // [node * count_ + landmark], milliseconds
 };
 
 }  // namespace nav

@@ -49,13 +49,13 @@ double pathCost(const RoadGraph& graph, const GraphPath& path) {
 PathFinder::PathFinder(const RoadGraph& graph, const Landmarks* landmarks)
     : graph_(graph), landmarks_(landmarks) {
   for (Side* side : {&forward_, &backward_}) {
-    side->cost.resize(graph.arcCount());
-    side->parent.resize(graph.arcCount());
-    side->stamp.assign(graph.arcCount(), 0);
+    side->cost = ZeroedScratch<double>(graph.arcCount());
+    side->parent = ZeroedScratch<ArcId>(graph.arcCount());
+    side->stamp = ZeroedScratch<std::uint32_t>(graph.arcCount());
   }
   if (landmarks_) {
-    potential_.resize(graph.nodeCount());
-    potentialStamp_.assign(graph.nodeCount(), 0);
+    potential_ = ZeroedScratch<double>(graph.nodeCount());
+    potentialStamp_ = ZeroedScratch<std::uint32_t>(graph.nodeCount());
   }
 }
 

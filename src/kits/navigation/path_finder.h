@@ -7,6 +7,7 @@
 
 #include "kits/navigation/landmarks.h"
 #include "kits/navigation/road_graph.h"
+#include "kits/navigation/zeroed_scratch.h"
 
 namespace nav {
 
@@ -51,9 +52,9 @@ class PathFinder {
 
  private:
   struct Side {
-    std::vector<double> cost;
-    std::vector<ArcId> parent;  // kEndMark set: the neighbour is the origin or destination arc
-    std::vector<std::uint32_t> stamp;
+    ZeroedScratch<double> cost;
+    ZeroedScratch<ArcId> parent;  // kEndMark set: the neighbour is the origin or destination arc
+    ZeroedScratch<std::uint32_t> stamp;
   };
   bool labelled(const Side& side, ArcId arc) const { return side.stamp[arc] == round_; }
   // Open to this search: not in a destination-only zone, or in one an end lies in. The flag
@@ -68,8 +69,8 @@ class PathFinder {
   const Landmarks* landmarks_;
   std::vector<NodeId> sources_, targets_;
   std::vector<std::uint32_t> openZones_;
-  std::vector<double> potential_;
-  std::vector<std::uint32_t> potentialStamp_;
+  ZeroedScratch<double> potential_;
+  ZeroedScratch<std::uint32_t> potentialStamp_;
   Side forward_, backward_;
   std::uint32_t round_ = 0;
   std::size_t settled_ = 0;

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "kits/geo/mercator.h"
+#include "kits/geo/prepared_file.h"
 #include "platform/location/angles.h"
 #include "platform/location/geodesy.h"
 
@@ -123,6 +124,7 @@ std::optional<ArcPosition> RoadGraph::snap(const Coordinate& point, double radiu
     const Piece& piece = pieces_[id];
     if (!suits(piece.arc) && (arcs_[piece.arc].twin == kNoId || !suits(arcs_[piece.arc].twin))) return;
     const Arc& a = arcs_[piece.arc];
+    if (piece.index > a.shapeCount) return;  // only in a crafted prepared file
     const auto vertex = [&](std::uint32_t i) -> Coordinate {
       if (i == 0) return coordinates_[a.from];
       if (i == a.shapeCount + 1) return coordinates_[a.to];
@@ -161,11 +163,11 @@ std::optional<ArcPosition> RoadGraph::snap(const Coordinate& point, double radiu
 bool RoadGraph::turnRestricted(ArcId in, ArcId out) const {
   if (arcs_[out].viaCopy && !entersViaCopy(in, out)) return true;
   return arcs_[in].restrictsTurns &&
-         std::binary_search(forbiddenTurns_.begin(), forbiddenTurns_.end(), std::make_pair(in, out));
+         std::binary_search(forbiddenTurns_.begin(), forbiddenTurns_.end(), ArcPair{in, out});
 }
 
 bool RoadGraph::entersViaCopy(ArcId in, ArcId out) const {
-  return std::binary_search(viaCopyEntries_.begin(), viaCopyEntries_.end(), std::make_pair(in, out));
+  return std::binary_search(viaCopyEntries_.begin(), viaCopyEntries_.end(), ArcPair{in, out});
 }
 
 std::uint32_t RoadGraph::zoneAt(const ArcPosition& position) const {
@@ -241,11 +243,11 @@ void RoadGraph::findMainNetwork() {
   }
   const auto largest =
       static_cast<std::uint32_t>(std::max_element(sizes.begin(), sizes.end()) - sizes.begin());
-  const auto spread = [&](std::vector<bool>& marked, bool forward) {
-    marked.assign(n, false);
+  const auto spread = [&](geo::Array<std::uint8_t>& marked, bool forward) {
+    marked.assign(n, 0);
     for (NodeId node = 0; node < n; ++node) {
       if (component[node] == largest) {
-        marked[node] = true;
+        marked[node] = 1;
         todo.push_back(node);
       }
     }
@@ -255,7 +257,7 @@ void RoadGraph::findMainNetwork() {
       for (ArcId arc : forward ? outArcs(node) : inArcs(node)) {
         const NodeId next = forward ? arcs_[arc].to : arcs_[arc].from;
         if (!marked[next]) {
-          marked[next] = true;
+          marked[next] = 1;
           todo.push_back(next);
         }
       }
@@ -332,18 +334,18 @@ void RoadGraph::buildIndex() {
   for (const Coordinate& c : coordinates_) extent.add(geo::toWorld(c));
   if (extent.isEmpty()) return;
   const double latitude = geo::toCoordinate(extent.center()).latitude;
-  pieceGrid_ = geo::SpatialGrid(extent, 60.0 / geo::metresPerWorldUnit(latitude), 2048);
+  std::vector<geo::WorldBox> boxes;
   for (ArcId id = 0; id < arcs_.size(); ++id) {
     const Arc& a = arcs_[id];
     if (a.twin != kNoId && a.twin < id) continue;  // index each road piece once
     if (a.ferry || a.viaCopy) continue;  // nobody starts or stops on the water; copies are not roads
     const auto shape = geometry(id);
     for (std::uint32_t i = 0; i + 1 < shape.size(); ++i) {
-      pieceGrid_.insert(static_cast<std::uint32_t>(pieces_.size()),
-                        geo::WorldBox::around(geo::toWorld(shape[i]), geo::toWorld(shape[i + 1])));
+      boxes.push_back(geo::WorldBox::around(geo::toWorld(shape[i]), geo::toWorld(shape[i + 1])));
       pieces_.push_back({id, i});
     }
   }
+  pieceGrid_ = geo::SpatialGrid(extent, 60.0 / geo::metresPerWorldUnit(latitude), boxes, 2048);
 }
 
 std::uint32_t RoadGraphBuilder::addNode(const Coordinate& coordinate) {
@@ -467,6 +469,17 @@ std::shared_ptr<const RoadGraph> RoadGraphBuilder::build() const {
 }
 
 std::shared_ptr<const RoadGraph> RoadGraph::fromRegion(const geo::Region& region) {
+  if (const auto& file = region.preparedFile()) {
+    try {
+      if (auto graph = readPrepared(file)) return graph;
+    } catch (const geo::PreparedFormatError&) {
+      // The region passed the same file's checks; a graph that does not hold together is built anew.
+    }
+  }
+  return buildFromRegion(region);
+}
+
+std::shared_ptr<const RoadGraph> RoadGraph::buildFromRegion(const geo::Region& region) {
   RoadGraphBuilder builder;
   std::vector<std::uint32_t> builderNode(region.nodes().size(), kNoId);
   const auto nodesOf = [&](const std::vector<geo::NodeIndex>& indices) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kits/geo/array.h"
 #include "kits/geo/region.h"
 #include "kits/geo/spatial_grid.h"
 #include "platform/location/coordinate.h"
@@ -81,9 +82,23 @@ struct ArcPosition {
 // The drivable road network as a directed graph between junctions, built from a region or from
 // roads added one by one (synthetic networks). Immutable once built; safe to share between
 // threads.
+class Landmarks;
+
 class RoadGraph {
  public:
+  // The region's graph: read in place from its prepared file when it was opened prepared, else
+  // built from its roads.
   static std::shared_ptr<const RoadGraph> fromRegion(const geo::Region& region);
+  // Built from the region's roads, whatever the region was read from.
+  static std::shared_ptr<const RoadGraph> buildFromRegion(const geo::Region& region);
+
+  // Adds the graph (and its landmarks, when given) to a prepared file.
+  void writePrepared(geo::PreparedFileWriter& file, const Landmarks* landmarks) const;
+  // The graph of a prepared file, null when the file has none; throws geo::PreparedFormatError
+  // when the stored graph does not hold together.
+  static std::shared_ptr<const RoadGraph> readPrepared(const std::shared_ptr<const geo::PreparedFile>& file);
+  // Landmarks computed once when the graph was prepared; null otherwise.
+  const std::shared_ptr<const Landmarks>& preparedLandmarks() const { return landmarks_; }
 
   std::size_t nodeCount() const { return coordinates_.size(); }
   std::size_t arcCount() const { return arcs_.size(); }
@@ -134,31 +149,38 @@ class RoadGraph {
 
  private:
   friend class RoadGraphBuilder;
+  static bool holdsTogether(const RoadGraph& graph);
   void buildIndex();
   void findMainNetwork();
   void findZones();
 
-  std::vector<location::Coordinate> coordinates_;
-  std::vector<Arc> arcs_;
-  std::vector<std::uint32_t> outOffsets_, inOffsets_;
-  std::vector<ArcId> outList_, inList_;
-  std::vector<location::Coordinate> shapePoints_;
+  // Arc pairs: a forbidden turn, or a via copy entered from an arc.
+  struct ArcPair {
+    ArcId in, out;
+    friend auto operator<=>(const ArcPair&, const ArcPair&) = default;
+  };
+  geo::Array<location::Coordinate> coordinates_;
+  geo::Array<Arc> arcs_;
+  geo::Array<std::uint32_t> outOffsets_, inOffsets_;
+  geo::Array<ArcId> outList_, inList_;
+  geo::Array<location::Coordinate> shapePoints_;
   std::vector<std::string> names_;
-  std::vector<bool> reachesMain_, reachedFromMain_;      // per junction
-  std::vector<std::uint32_t> zones_;                     // per arc
-  std::vector<std::uint32_t> nodeZones_;                 // per junction
-  std::vector<float> speedLimits_;                       // per arc, km/h, 0 when untagged
-  std::vector<std::uint32_t> arcLanes_;                  // per arc, index into laneSets_
-  std::vector<geo::TurnLanes> laneSets_;                 // the first one empty, for untagged arcs
-  std::vector<std::pair<ArcId, ArcId>> forbiddenTurns_;  // sorted
-  std::vector<std::pair<ArcId, ArcId>> viaCopyEntries_;  // sorted
+  geo::Array<std::uint8_t> reachesMain_, reachedFromMain_;  // per junction
+  geo::Array<std::uint32_t> zones_;                         // per arc
+  geo::Array<std::uint32_t> nodeZones_;                     // per junction
+  geo::Array<float> speedLimits_;                           // per arc, km/h, 0 when untagged
+  geo::Array<std::uint32_t> arcLanes_;                      // per arc, index into laneSets_
+  std::vector<geo::TurnLanes> laneSets_;                    // the first one empty, for untagged arcs
+  geo::Array<ArcPair> forbiddenTurns_;                      // sorted
+  geo::Array<ArcPair> viaCopyEntries_;                      // sorted
   // One entry per straight piece of a road (its first drivable arc and the piece's index).
   struct Piece {
     ArcId arc;
     std::uint32_t index;
   };
-  std::vector<Piece> pieces_;
+  geo::Array<Piece> pieces_;
   geo::SpatialGrid pieceGrid_;
+  std::shared_ptr<const Landmarks> landmarks_;
 };
 
 // Collects nodes and roads, then joins chains of road nodes between junctions into arcs.

@@ -50,8 +50,10 @@ std::string RoutingError::localizedDescription() const {
 
 Router::Router(std::shared_ptr<const RoadGraph> graph)
     : graph_(std::move(graph)),
-      landmarks_(graph_->nodeCount() >= Landmarks::kMinimumNodes
-                     ? std::make_unique<const Landmarks>(*graph_, kLandmarks)
+      // A prepared graph brings the landmarks computed when it was prepared.
+      landmarks_(graph_->preparedLandmarks() ? graph_->preparedLandmarks()
+                 : graph_->nodeCount() >= Landmarks::kMinimumNodes
+                     ? std::make_shared<const Landmarks>(*graph_, kLandmarks)
                      : nullptr),
       finder_(*graph_, landmarks_.get()) {}
 

@@ -42,7 +42,7 @@ class Router {
 
   std::shared_ptr<const RoadGraph> graph_;
   std::mutex mutex_;
-  std::unique_ptr<const Landmarks> landmarks_;  // only for graphs large enough to need them
+  std::shared_ptr<const Landmarks> landmarks_;  // only for graphs large enough to need them
   PathFinder finder_;
 };
 

@@ -97,45 +97,46 @@ void RoadGraphBuilder::restrictTurns(RoadGraph& graph, const std::vector<std::ui
     for (ArcId in : graph.inArcs(via)) {
       if (arcRoads[in] != r.from) continue;
       for (ArcId out : graph.outArcs(via)) {
-        if ((arcRoads[out] == r.to) != r.only) forbidden.emplace_back(in, out);
+        if ((arcRoads[out] == r.to) != r.only) forbidden.push_back({in, out});
       }
     }
   }
-  const auto sortPairs = [](std::vector<std::pair<ArcId, ArcId>>& pairs) {
+  const auto sortPairs = [](geo::Array<RoadGraph::ArcPair>& array) {
+    auto& pairs = array.owned();
     std::sort(pairs.begin(), pairs.end());
     pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
   };
   sortPairs(forbidden);
   const auto wasForbidden = [&](ArcId in, ArcId out) {
-    return std::binary_search(forbidden.begin(), forbidden.end(), std::make_pair(in, out));
+    return std::binary_search(forbidden.begin(), forbidden.end(), RoadGraph::ArcPair{in, out});
   };
 
-  std::vector<std::pair<ArcId, ArcId>> added;
+  std::vector<RoadGraph::ArcPair> added;
   for (const ViaChain& chain : chains) {
     for (ArcId in : graph.inArcs(graph.arcs_[chain.arcs.front()].from)) {
       if (arcRoads[in] != chain.from) continue;
-      added.emplace_back(in, chain.arcs.front());
+      added.push_back({in, chain.arcs.front()});
       // A turn into the via road that was already forbidden stays so.
-      if (!wasForbidden(in, chain.arcs.front())) graph.viaCopyEntries_.emplace_back(in, chain.copies.front());
+      if (!wasForbidden(in, chain.arcs.front())) graph.viaCopyEntries_.push_back({in, chain.copies.front()});
     }
     for (std::size_t i = 0; i < chain.copies.size(); ++i) {
       // A copy keeps the original's restrictions through junctions (it belongs to the same road,
       // so the pairs above include it) and goes on along the copies, never onto the via road.
       const ArcId copy = chain.copies[i], original = chain.arcs[i];
       if (i + 1 < chain.copies.size()) {
-        added.emplace_back(copy, chain.arcs[i + 1]);
+        added.push_back({copy, chain.arcs[i + 1]});
         if (!wasForbidden(original, chain.arcs[i + 1]))
-          graph.viaCopyEntries_.emplace_back(copy, chain.copies[i + 1]);
+          graph.viaCopyEntries_.push_back({copy, chain.copies[i + 1]});
         continue;
       }
       for (ArcId out : graph.outArcs(graph.arcs_[original].to)) {
         const bool banned = contains(chain.noTo, arcRoads[out]) ||
                             (!chain.onlyTo.empty() && !contains(chain.onlyTo, arcRoads[out]));
-        if (banned) added.emplace_back(copy, out);
+        if (banned) added.push_back({copy, out});
       }
     }
   }
-  forbidden.insert(forbidden.end(), added.begin(), added.end());
+  forbidden.owned().insert(forbidden.owned().end(), added.begin(), added.end());
   sortPairs(forbidden);
   sortPairs(graph.viaCopyEntries_);
   for (const auto& [in, out] : forbidden) graph.arcs_[in].restrictsTurns = true;

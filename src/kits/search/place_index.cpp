@@ -96,11 +96,14 @@ std::uint8_t sharedPrefixLength(std::u32string_view a, std::u32string_view b) {
 PlaceIndex::PlaceIndex(const std::vector<IndexEntry>& entries, std::string countryCode)
     : countryCode_(std::move(countryCode)) {
   // Texts: each distinct one once; offset 0 is the empty text.
-  pool_.push_back('\0');
+  std::vector<char> pool{'\0'};
   std::unordered_map<std::string, TextRef> texts{{std::string(), 0}};
   const auto intern = [&](const std::string& value) {
-    const auto [it, inserted] = texts.try_emplace(value, static_cast<TextRef>(pool_.size()));
-    if (inserted) pool_.append(value).push_back('\0');
+    const auto [it, inserted] = texts.try_emplace(value, static_cast<TextRef>(pool.size()));
+    if (inserted) {
+      pool.insert(pool.end(), value.begin(), value.end());
+      pool.push_back('\0');
+    }
     return it->second;
   };
   // Words: numbered as first met, then put in order.
@@ -134,16 +137,17 @@ PlaceIndex::PlaceIndex(const std::vector<IndexEntry>& entries, std::string count
   std::iota(order.begin(), order.end(), 0);
   std::sort(order.begin(), order.end(), [&](WordId a, WordId b) { return wordList[a] < wordList[b]; });
   std::vector<WordId> rank(wordList.size());
+  std::vector<char32_t> words;
   wordStarts_.reserve(wordList.size() + 1);
   sharedPrefix_.reserve(wordList.size());
   for (WordId r = 0; r < order.size(); ++r) {
     rank[order[r]] = r;
     const std::u32string& w = wordList[order[r]];
     sharedPrefix_.push_back(r == 0 ? 0 : sharedPrefixLength(wordList[order[r - 1]], w));
-    wordStarts_.push_back(static_cast<std::uint32_t>(words_.size()));
-    words_ += w;
+    wordStarts_.push_back(static_cast<std::uint32_t>(words.size()));
+    words.insert(words.end(), w.begin(), w.end());
   }
-  wordStarts_.push_back(static_cast<std::uint32_t>(words_.size()));
+  wordStarts_.push_back(static_cast<std::uint32_t>(words.size()));
 
   // Postings by counting: uses come in entry order, so each word's list is ascending.
   postingStarts_.assign(wordList.size() + 1, 0);
@@ -152,8 +156,10 @@ PlaceIndex::PlaceIndex(const std::vector<IndexEntry>& entries, std::string count
   postings_.resize(uses.size());
   std::vector<std::uint32_t> next(postingStarts_.begin(), postingStarts_.end() - 1);
   for (const auto& [w, id] : uses) postings_[next[rank[w]]++] = id;
-  pool_.shrink_to_fit();
-  words_.shrink_to_fit();
+  pool.shrink_to_fit();
+  words.shrink_to_fit();
+  pool_ = std::move(pool);
+  words_ = std::move(words);
 }
 
 PlaceIndex PlaceIndex::fromRegion(std::shared_ptr<const geo::Region> region) {

@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "kits/geo/array.h"
 #include "kits/geo/region.h"
 #include "kits/search/scope.h"
 #include "platform/location/coordinate.h"
@@ -52,14 +54,13 @@ class PlaceIndex {
   // The vocabulary, in code point order.
   std::size_t wordCount() const { return wordStarts_.size() - 1; }
   std::u32string_view word(WordId id) const {
-    return std::u32string_view(words_).substr(wordStarts_[id], wordStarts_[id + 1] - wordStarts_[id]);
+    return {words_.data() + wordStarts_[id], wordStarts_[id + 1] - wordStarts_[id]};
   }
   // How many leading characters the word shares with the one before it (at most 255).
   std::uint8_t sharedPrefixWithPrevious(WordId id) const { return sharedPrefix_[id]; }
   // The entries with that word in their name or address, ascending.
   std::span<const EntryId> entriesWithWord(WordId id) const {
-    return std::span<const EntryId>(postings_).subspan(postingStarts_[id],
-                                                       postingStarts_[id + 1] - postingStarts_[id]);
+    return postings_.span().subspan(postingStarts_[id], postingStarts_[id + 1] - postingStarts_[id]);
   }
 
   // ISO 3166-1 code of the region's country ("MC"); "" when unknown.
@@ -68,6 +69,11 @@ class PlaceIndex {
   const std::shared_ptr<const geo::Region>& region() const { return region_; }
 
  private:
+  // A prepared file holds the index as it lies in memory (place_index_file.cpp).
+  friend void writePreparedPlaceIndex(const PlaceIndex& index, geo::PreparedFileWriter& file);
+  friend std::optional<PlaceIndex> readPreparedPlaceIndex(const geo::PreparedFile& file);
+  friend PlaceIndex placeIndexOf(std::shared_ptr<const geo::Region> region);
+
   using TextRef = std::uint32_t;  // offset of a NUL-terminated text in the pool
   struct StoredEntry {
     location::Coordinate coordinate;
@@ -77,13 +83,14 @@ class PlaceIndex {
   };
   std::string_view text(TextRef ref) const { return std::string_view(pool_.data() + ref); }
 
-  std::vector<StoredEntry> entries_;
-  std::string pool_;
-  std::u32string words_;
-  std::vector<std::uint32_t> wordStarts_;  // wordCount() + 1 offsets into words_
-  std::vector<std::uint8_t> sharedPrefix_;
-  std::vector<std::uint32_t> postingStarts_;  // wordCount() + 1 offsets into postings_
-  std::vector<EntryId> postings_;
+  // Built here, or in place in a prepared file.
+  geo::Array<StoredEntry> entries_;
+  geo::Array<char> pool_;  // ends with a NUL
+  geo::Array<char32_t> words_;
+  geo::Array<std::uint32_t> wordStarts_;  // wordCount() + 1 offsets into words_
+  geo::Array<std::uint8_t> sharedPrefix_;
+  geo::Array<std::uint32_t> postingStarts_;  // wordCount() + 1 offsets into postings_
+  geo::Array<EntryId> postings_;
   std::string countryCode_;
   std::shared_ptr<const geo::Region> region_;
 };

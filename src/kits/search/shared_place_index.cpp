@@ -3,6 +3,8 @@
 #include <future>
 #include <mutex>
 
+#include "kits/search/place_index_file.h"
+
 namespace search {
 namespace {
 
@@ -27,7 +29,7 @@ void startBuildingSharedPlaceIndex() {
                    auto region = geo::Region::shared();
                    // A region that failed to load is empty: nothing to search, never ready.
                    if (region->places().empty() && region->roads().empty()) return;
-                   auto index = std::make_shared<const PlaceIndex>(PlaceIndex::fromRegion(std::move(region)));
+                   auto index = std::make_shared<const PlaceIndex>(placeIndexOf(std::move(region)));
                    std::lock_guard lock(shared.mutex);
                    shared.index = std::move(index);
                  }).share();

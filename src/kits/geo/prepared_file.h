@@ -1,0 +1,223 @@
+#pragma once
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <type_traits>
+#include <vector>
+
+#include "kits/geo/array.h"
+
+namespace geo {
+
+// A prepared file: the kits' data of one region written once, then mapped into memory at every
+// later launch and used in place. The file is a header, sections of bytes (each one kit's part,
+// aligned for in-place use) and a table of the sections with a checksum each; a file whose
+// version, source, size or any checksum does not match is never used.
+
+// What the prepared file was made from: a source changed in any of these is stale.
+struct SourceIdentity {
+  std::uint64_t size = 0;
+  std::int64_t modifiedNanoseconds = 0;
+  std::uint64_t contentHash = 0;
+
+  // Nullopt when the file cannot be read.
+  static std::optional<SourceIdentity> of(const std::filesystem::path& path);
+  friend bool operator==(const SourceIdentity&, const SourceIdentity&) = default;
+};
+
+// A fast 64-bit checksum of bytes (not cryptographic: it catches damage, not tampering).
+std::uint64_t checksumOf(std::span<const std::byte> bytes);
+
+// Thrown when a section's contents do not hold together (never for a file that passed its
+// checksums, unless the writer and reader disagree).
+class PreparedFormatError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The four-character tag naming a section.
+constexpr std::uint32_t sectionTag(const char (&name)[5]) {
+  return std::uint32_t(std::uint8_t(name[0])) | std::uint32_t(std::uint8_t(name[1])) << 8 |
+         std::uint32_t(std::uint8_t(name[2])) << 16 | std::uint32_t(std::uint8_t(name[3])) << 24;
+}
+
+// Appends values to a section: plain values, strings, and arrays aligned so that a reader can use
+// them where they lie.
+class SectionWriter {
+ public:
+  template <typename T>
+  void value(const T& v) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    align(alignof(T));
+    append(&v, sizeof v);
+  }
+  void string(std::string_view text);
+  template <typename T>
+  void array(std::span<const T> items) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    value(std::uint64_t{items.size()});
+    align(alignof(T) < 8 ? 8 : alignof(T));
+    append(items.data(), items.size_bytes());
+  }
+  template <typename T>
+  void array(const std::vector<T>& items) {
+    array(std::span<const T>(items));
+  }
+  template <typename T>
+  void array(const Array<T>& items) {
+    array(items.span());
+  }
+
+  const std::vector<std::byte>& bytes() const { return bytes_; }
+
+ private:
+  void align(std::size_t alignment);
+  void append(const void* data, std::size_t size);
+  std::vector<std::byte> bytes_;
+};
+
+// Reads a section back in the order it was written; arrays come back in place, kept alive by the
+// mapping. Reading past the end or a misaligned array throws PreparedFormatError.
+class SectionReader {
+ public:
+  SectionReader(std::span<const std::byte> bytes, std::shared_ptr<const void> keepAlive)
+      : bytes_(bytes), keepAlive_(std::move(keepAlive)) {}
+
+  template <typename T>
+  T value() {
+    static_assert(std::is_trivially_copyable_v<T>);
+    align(alignof(T));
+    T v;
+    copy(&v, sizeof v);
+    return v;
+  }
+  std::string string();
+  template <typename T>
+  Array<T> array() {
+    static_assert(std::is_trivially_copyable_v<T>);
+    const auto count = value<std::uint64_t>();
+    align(alignof(T) < 8 ? 8 : alignof(T));
+    if (count > (bytes_.size() - position_) / sizeof(T)) throw PreparedFormatError("array past the end");
+    const auto* first = reinterpret_cast<const T*>(bytes_.data() + position_);
+    position_ += count * sizeof(T);
+    return Array<T>::mapped({first, static_cast<std::size_t>(count)}, keepAlive_);
+  }
+  // A count of items about to be read one by one, checked against the bytes left (each item takes
+  // at least `minimumItemBytes`).
+  std::size_t count(std::size_t minimumItemBytes = 1);
+  bool atEnd() const { return position_ == bytes_.size(); }
+
+ private:
+  void align(std::size_t alignment);
+  void copy(void* out, std::size_t size);
+  std::span<const std::byte> bytes_;
+  std::size_t position_ = 0;
+  std::shared_ptr<const void> keepAlive_;
+};
+
+// Lets the pages of a checked part of a mapping go: read again, they come back from the page
+// cache. Checking a large file in place so keeps only a window of it resident.
+void releaseCheckedPages(std::span<const std::byte> bytes);
+
+// Whether `ok(item)` holds for every item; of a mapped array, a window at a time, each let go
+// once checked, and a large one shared out over a few threads (so `ok` sees the items in no
+// particular order, several at once).
+template <typename T, typename Ok>
+bool allInPlace(const Array<T>& items, Ok ok) {
+  constexpr std::size_t kWindow = std::max<std::size_t>(1, (std::size_t{2} << 20) / sizeof(T));
+  const auto check = [&](std::span<const T> part) {
+    for (std::size_t start = 0; start < part.size(); start += kWindow) {
+      const auto window = part.subspan(start, std::min(kWindow, part.size() - start));
+      for (const T& item : window)
+        if (!ok(item)) return false;
+      if (items.isMapped()) releaseCheckedPages(std::as_bytes(window));
+    }
+    return true;
+  };
+  const std::size_t threads = std::clamp<std::size_t>(items.size() / (4 * kWindow), 1,
+                                                      std::max(1u, std::thread::hardware_concurrency()));
+  if (threads == 1) return check(items.span());
+  std::atomic<bool> allOk = true;
+  {
+    std::vector<std::jthread> workers;
+    const std::size_t share = (items.size() + threads - 1) / threads;
+    for (std::size_t start = 0; start < items.size(); start += share)
+      workers.emplace_back([&, start] {
+        if (!check(items.span().subspan(start, std::min(share, items.size() - start)))) allOk = false;
+      });
+  }
+  return allOk;
+}
+
+// Writes a prepared file under a temporary name beside `path` and renames it into place, so
+// that a reader never sees half a file and two writers at once both succeed (the last rename
+// wins with a file as good as the other).
+class PreparedFileWriter {
+ public:
+  PreparedFileWriter(std::filesystem::path path, const SourceIdentity& source);
+  ~PreparedFileWriter();
+  PreparedFileWriter(const PreparedFileWriter&) = delete;
+  PreparedFileWriter& operator=(const PreparedFileWriter&) = delete;
+
+  void add(std::uint32_t tag, const SectionWriter& section);
+  // Finishes the file; an empty string on success, else what went wrong.
+  std::string commit();
+
+ private:
+  struct Entry {
+    std::uint32_t tag;
+    std::uint32_t reserved;
+    std::uint64_t offset, size, checksum;
+  };
+  std::filesystem::path path_, temporary_;
+  SourceIdentity source_;
+  std::vector<Entry> entries_;
+  std::FILE* file_ = nullptr;
+  std::uint64_t offset_ = 0;
+  std::string error_;
+};
+
+// A prepared file mapped into memory, checked whole before it is handed out.
+class PreparedFile : public std::enable_shared_from_this<PreparedFile> {
+ public:
+  // Bumped whenever any section's layout changes: older files are rebuilt, never misread.
+  static constexpr std::uint32_t kVersion = 2;
+
+  struct OpenResult {
+    std::shared_ptr<const PreparedFile> file;  // null when unusable
+    std::string problem;                       // why, in a few words
+  };
+  // Opens and checks the file made from a source with identity `source`.
+  static OpenResult open(const std::filesystem::path& path, const SourceIdentity& source);
+
+  ~PreparedFile();
+  PreparedFile(const PreparedFile&) = delete;
+  PreparedFile& operator=(const PreparedFile&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  // The section with this tag; nullopt when the file has none.
+  std::optional<SectionReader> section(std::uint32_t tag) const;
+
+ private:
+  PreparedFile() = default;
+  struct Entry {
+    std::uint32_t tag;
+    std::uint64_t offset, size;
+  };
+  std::filesystem::path path_;
+  const std::byte* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::vector<Entry> sections_;
+};
+
+}  // namespace geo

@@ -1,0 +1,149 @@
+// The road graph's section of a prepared file: every array is used where it lies; only the road
+// names and lane markings (a few short lists) are read back into values.
+
+#include <algorithm>
+#include <cmath>
+
+#include "kits/geo/prepared_file.h"
+#include "kits/navigation/landmarks.h"
+#include "kits/navigation/road_graph.h"
+
+namespace nav {
+namespace {
+
+constexpr std::uint32_t kGraphSection = geo::sectionTag("ROAD");
+constexpr std::uint32_t kLandmarkSection = geo::sectionTag("LMRK");
+constexpr std::uint64_t kMaxLandmarks = 256;
+
+// Offsets of `count` lists in one list of `end` items: from 0 to `end`, never falling.
+bool areOffsets(const geo::Array<std::uint32_t>& offsets, std::size_t count, std::size_t end) {
+  return offsets.size() == count + 1 && offsets.front() == 0 && offsets.back() == end &&
+         std::is_sorted(offsets.begin(), offsets.end());
+}
+
+bool isFiniteCost(float value) {
+  return std::isfinite(value) && value >= 0;
+}
+
+}  // namespace
+
+// Every index a lookup follows stays inside the graph, whatever the file says (a crafted file
+// can carry valid checksums). The large arrays are read once and let go, so that the check adds
+// nothing to the memory of opening a large graph.
+bool RoadGraph::holdsTogether(const RoadGraph& g) {
+  const std::size_t nodes = g.coordinates_.size(), arcs = g.arcs_.size();
+  const bool sized = areOffsets(g.outOffsets_, nodes, arcs) && areOffsets(g.inOffsets_, nodes, arcs) &&
+                     g.outList_.size() == arcs && g.inList_.size() == arcs &&
+                     g.reachesMain_.size() == nodes && g.reachedFromMain_.size() == nodes &&
+                     g.zones_.size() == arcs && g.nodeZones_.size() == nodes &&
+                     g.speedLimits_.size() == arcs && g.arcLanes_.size() == arcs && !g.names_.empty() &&
+                     !g.laneSets_.empty() && g.pieceGrid_.size() == g.pieces_.size();
+  if (!sized) return false;
+  const auto isArc = [arcs](ArcId id) { return id < arcs; };
+  const auto arcPairsOk = [&](const geo::Array<ArcPair>& pairs) {
+    return geo::allInPlace(pairs, [&](const ArcPair& p) { return isArc(p.in) && isArc(p.out); }) &&
+           std::is_sorted(pairs.begin(), pairs.end());
+  };
+  return geo::allInPlace(g.arcs_,
+                         [&](const Arc& a) {
+                           return a.from < nodes && a.to < nodes && (a.twin == kNoId || isArc(a.twin)) &&
+                                  a.name < g.names_.size() &&
+                                  std::uint64_t{a.shapeBegin} + a.shapeCount <= g.shapePoints_.size() &&
+                                  a.roadClass <= geo::RoadClass::steps && isFiniteCost(a.length) &&
+                                  isFiniteCost(a.time);
+                         }) &&
+         geo::allInPlace(g.outList_, isArc) && geo::allInPlace(g.inList_, isArc) &&
+         geo::allInPlace(g.arcLanes_, [&](std::uint32_t lanes) { return lanes < g.laneSets_.size(); }) &&
+         arcPairsOk(g.forbiddenTurns_) && arcPairsOk(g.viaCopyEntries_) &&
+         geo::allInPlace(g.pieces_, [&](const Piece& p) { return isArc(p.arc); });
+}
+
+void RoadGraph::writePrepared(geo::PreparedFileWriter& file, const Landmarks* landmarks) const {
+  geo::SectionWriter out;
+  out.array(coordinates_);
+  out.array(arcs_);
+  out.array(outOffsets_);
+  out.array(inOffsets_);
+  out.array(outList_);
+  out.array(inList_);
+  out.array(shapePoints_);
+  out.value(std::uint64_t{names_.size()});
+  for (const auto& name : names_) out.string(name);
+  out.array(reachesMain_);
+  out.array(reachedFromMain_);
+  out.array(zones_);
+  out.array(nodeZones_);
+  out.array(speedLimits_);
+  out.array(arcLanes_);
+  out.value(std::uint64_t{laneSets_.size()});
+  for (const auto& lanes : laneSets_) {
+    out.value(std::uint64_t{lanes.size()});
+    for (const auto& lane : lanes) out.array(lane);
+  }
+  out.array(forbiddenTurns_);
+  out.array(viaCopyEntries_);
+  out.array(pieces_);
+  pieceGrid_.write(out);
+  file.add(kGraphSection, out);
+  if (!landmarks) return;
+  geo::SectionWriter marks;
+  marks.value(std::uint64_t{landmarks->count_});
+  marks.array(landmarks->from_);
+  marks.array(landmarks->to_);
+  file.add(kLandmarkSection, marks);
+}
+
+std::shared_ptr<const RoadGraph> RoadGraph::readPrepared(
+    const std::shared_ptr<const geo::PreparedFile>& file) {
+  auto section = file->section(kGraphSection);
+  if (!section) return nullptr;
+  auto& in = *section;
+  auto graph = std::make_shared<RoadGraph>();
+  graph->coordinates_ = in.array<location::Coordinate>();
+  graph->arcs_ = in.array<Arc>();
+  graph->outOffsets_ = in.array<std::uint32_t>();
+  graph->inOffsets_ = in.array<std::uint32_t>();
+  graph->outList_ = in.array<ArcId>();
+  graph->inList_ = in.array<ArcId>();
+  graph->shapePoints_ = in.array<location::Coordinate>();
+  graph->names_.resize(in.count(4));
+  for (auto& name : graph->names_) name = in.string();
+  graph->reachesMain_ = in.array<std::uint8_t>();
+  graph->reachedFromMain_ = in.array<std::uint8_t>();
+  graph->zones_ = in.array<std::uint32_t>();
+  graph->nodeZones_ = in.array<std::uint32_t>();
+  graph->speedLimits_ = in.array<float>();
+  graph->arcLanes_ = in.array<std::uint32_t>();
+  graph->laneSets_.resize(in.count(8));
+  for (auto& lanes : graph->laneSets_) {
+    lanes.resize(in.count(8));
+    for (auto& lane : lanes) {
+      const auto turns = in.array<geo::LaneTurn>();
+      lane.assign(turns.begin(), turns.end());
+    }
+  }
+  graph->forbiddenTurns_ = in.array<ArcPair>();
+  graph->viaCopyEntries_ = in.array<ArcPair>();
+  graph->pieces_ = in.array<Piece>();
+  graph->pieceGrid_ = geo::SpatialGrid::read(in);
+  if (!in.atEnd()) throw geo::PreparedFormatError("road graph section too long");
+
+  if (!holdsTogether(*graph)) throw geo::PreparedFormatError("road graph does not hold together");
+
+  if (auto marks = file->section(kLandmarkSection)) {
+    std::shared_ptr<Landmarks> landmarks(new Landmarks);
+    const auto count = marks->value<std::uint64_t>();
+    landmarks->from_ = marks->array<std::uint32_t>();
+    landmarks->to_ = marks->array<std::uint32_t>();
+    const std::size_t nodes = graph->coordinates_.size();
+    landmarks->count_ = static_cast<std::size_t>(count);
+    // A count that overflows the product would make a wrong size look right.
+    if (count > kMaxLandmarks || landmarks->from_.size() != nodes * landmarks->count_ ||
+        landmarks->to_.size() != nodes * landmarks->count_)
+      throw geo::PreparedFormatError("landmarks do not match the road graph");
+    graph->landmarks_ = std::move(landmarks);
+  }
+  return graph;
+}
+
+}  // namespace nav
