@@ -383,6 +383,33 @@ TEST_F(RenderTest, RendererReusesItsBufferAndClearsIt) {
   const auto& second = renderer.render(*root, 2);
   EXPECT_EQ(second.data(), first);
   EXPECT_EQ(second.pixel(10, 10).alpha, 0);
+
+  // A root with a ground of its own draws over the last frame without clearing it first: nothing
+  // of that frame may show, whether the ground covers every pixel or only part of one (a size
+  // that is no whole number of pixels), is translucent or has rounded corners.
+  struct Ground {
+    Rect frame;
+    Color color;
+    double cornerRadius;
+    Color expected;  // at the bottom-right pixel (a quarter of it covered at 99.75 points)
+  };
+  const Color halfBlue = Color::rgba(0, 0, 1, 0.5);
+  for (const auto& g : {Ground{Rect::make(0, 0, 100, 100), kBlue, 0, kBlue},
+                        Ground{Rect::make(0, 0, 100, 100), halfBlue, 0, halfBlue},
+                        Ground{Rect::make(0, 0, 100, 100), kBlue, 20, Color::clear()},
+                        Ground{Rect::make(0, 0, 99.75, 99.75), kBlue, 0, kBlue.withAlpha(0.25)}}) {
+    SCOPED_TRACE(testing::Message() << g.frame.width() << " " << g.color.alpha << " " << g.cornerRadius);
+    root->setFrame(g.frame);
+    root->setBackgroundColor(kRed);
+    root->layer().setCornerRadius(0);
+    box->setHidden(true);
+    renderer.render(*root, 2);
+    root->setBackgroundColor(g.color);
+    root->layer().setCornerRadius(g.cornerRadius);
+    const auto& frame = renderer.render(*root, 2);
+    const Color corner = frame.pixel(frame.width() - 1, frame.height() - 1);
+    EXPECT_TRUE(near(corner, g.expected, 0.02)) << corner.red << " " << corner.blue << " " << corner.alpha;
+  }
 }
 
 TEST_F(RenderTest, PngFilesAndImagesOfTheTree) {

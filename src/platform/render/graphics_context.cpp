@@ -271,6 +271,15 @@ void GraphicsContext::paint(const Color& c) {
   cairo_paint(cr_);
 }
 
+void GraphicsContext::replace(const Color& c) {
+  if (DrawCapture::active()) note(DrawCommand::Kind::fill, clipBounds(), c);
+  cairo_save(cr_);
+  setColor(cr_, c);
+  cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(cr_);
+  cairo_restore(cr_);
+}
+
 void GraphicsContext::fillRect(const Rect& r, const Color& c) {
   note(DrawCommand::Kind::fill, r, c);
   cairo_new_path(cr_);
@@ -483,14 +492,30 @@ void GraphicsContext::paintImage(const Image& image, const Rect& rect, ContentMo
   std::shared_ptr<const PixelBuffer> sized;
   if (m.xy == 0 && m.yx == 0 && deviceWidth >= 1 && deviceHeight >= 1 && deviceWidth <= 8192 &&
       deviceHeight <= 8192) {
-    // Unrotated: draw pixels resampled once to the device size, placed on the pixel grid; this is
-    // the fast path of the compositor and keeps edges crisp.
-    sized = image.pixelsSized(static_cast<int>(std::lround(deviceWidth)),
-                              static_cast<int>(std::lround(deviceHeight)));
+    // Unrotated: the picture is placed on the pixel grid at a whole number of pixels, so edges
+    // stay crisp. At a steady size its pixels are resampled once and copied; at a size of the
+    // moment (an animation) the original is drawn through the same scaling, which samples it
+    // at the same places and gives the same pixels (to a rounding step).
+    const int width = static_cast<int>(std::lround(deviceWidth));
+    const int height = static_cast<int>(std::lround(deviceHeight));
+    const double x = std::round(dest.minX() * m.xx + m.x0), y = std::round(dest.minY() * m.yy + m.y0);
+    sized = image.steadyPixelsSized(width, height);
     cairo_identity_matrix(cr_);
-    cairo_translate(cr_, std::round(dest.minX() * m.xx + m.x0), std::round(dest.minY() * m.yy + m.y0));
-    pattern = cairo_pattern_create_for_surface(sized->surface());
-    cairo_pattern_set_filter(pattern, CAIRO_FILTER_FAST);
+    if (sized) {
+      cairo_translate(cr_, x, y);
+      pattern = cairo_pattern_create_for_surface(sized->surface());
+      cairo_pattern_set_filter(pattern, CAIRO_FILTER_FAST);
+    } else {
+      cairo_new_path(cr_);
+      cairo_rectangle(cr_, x, y, width, height);
+      cairo_clip(cr_);
+      cairo_translate(cr_, x, y);
+      cairo_scale(cr_, static_cast<double>(width) / pixels.width(),
+                  static_cast<double>(height) / pixels.height());
+      pattern = cairo_pattern_create_for_surface(pixels.surface());
+      cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+      cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+    }
   } else {
     cairo_translate(cr_, dest.minX(), dest.minY());
     cairo_scale(cr_, dest.width() / pixels.width(), dest.height() / pixels.height());

@@ -60,6 +60,9 @@ class GraphicsContext {
   // --- shapes ---
   // Covers everything inside the current clip.
   void paint(const Color& c);
+  // Sets everything inside the current clip to the colour, whatever was there (the same pixels
+  // as painting it over a cleared canvas, without clearing first).
+  void replace(const Color& c);
   void fillRect(const Rect& r, const Color& c);
   void fillRoundedRect(const Rect& r, double radius, const Color& c);
   void strokeRoundedRect(const Rect& r, double radius, const Color& c, double lineWidth);

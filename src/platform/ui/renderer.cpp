@@ -129,11 +129,26 @@ int pixels(double points, double scale) {
   return std::max(0, static_cast<int>(std::ceil(points * scale - 1e-9)));
 }
 
+// Whether the root's own opaque ground covers every pixel of its frame, so that nothing of an
+// earlier frame can show through and the frame needs no clearing first.
+bool groundCoversFrame(const View& root, double scale) {
+  if (root.isHidden()) return false;
+  const AnimatableValues p = root.presented();
+  const auto whole = [&](double points) {
+    return std::abs(points * scale - std::round(points * scale)) < 1e-9;
+  };
+  return p.alpha >= 1 && p.backgroundColor.alpha >= 1 && p.cornerRadius <= 0 && whole(p.bounds().width()) &&
+         whole(p.bounds().height());
+}
+
 // Lays the tree out and draws it into `frame`, resized to the view's bounds at the scale.
 void drawFrame(View& view, double scale, PixelBuffer& frame) {
   layOut(view);
   const Rect bounds = view.bounds();
-  frame.reset(pixels(bounds.width(), scale), pixels(bounds.height(), scale));
+  if (groundCoversFrame(view, scale))
+    frame.resize(pixels(bounds.width(), scale), pixels(bounds.height(), scale));
+  else
+    frame.reset(pixels(bounds.width(), scale), pixels(bounds.height(), scale));
   if (frame.empty()) return;
   GraphicsContext gc(frame, scale);
   gc.translate(-bounds.minX(), -bounds.minY());
