@@ -101,11 +101,18 @@ class BasePainter {
     plan();
     // On dense screens unsmoothed edges hardly show, and fills and strokes cost half as much.
     antialias_ = scale >= 2 ? ui::Antialias::none : ui::Antialias::fast;
-    ui::paintInBands(target, scale, std::clamp(target.height() / 256, 1, kMaxBands),
-                     [&](ui::GraphicsContext& context, const ui::Rect& band) { paintBand(context, band); });
-    ui::GraphicsContext context(target, scale);
-    for (const auto& p : plans_)
-      if (p.layer->type == BaseLayerType::symbol) labels(context, p);
+    // Text stays on this thread (the text system is not shared between threads): the labels go
+    // into a layer of their own while the workers paint the bands, and on top once they are done.
+    ui::PixelBuffer labelLayer(target.width(), target.height());
+    ui::paintInBands(
+        target, scale, std::clamp(target.height() / 256, 1, kMaxBands),
+        [&](ui::GraphicsContext& context, const ui::Rect& band) { paintBand(context, band); },
+        [&] {
+          ui::GraphicsContext context(labelLayer, scale);
+          for (const auto& p : plans_)
+            if (p.layer->type == BaseLayerType::symbol) labels(context, p);
+        });
+    if (!placed_.empty()) ui::GraphicsContext(target, 1).drawPixels(labelLayer, {0, 0}, 1);
     return std::move(placed_);
   }
 
