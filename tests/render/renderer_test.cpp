@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -371,6 +373,52 @@ TEST_F(RenderTest, DegenerateTreesDrawWithoutFailing) {
   auto nothing = makeView(Rect::make(0, 0, 0, 0), kRed);
   EXPECT_TRUE(ui::renderToPixels(*nothing, 2).empty());
   EXPECT_FALSE(ui::renderImage(*nothing, 2));
+}
+
+// A fading image view with nothing else to draw is painted at its opacity without a layer: it
+// must look as it does through one (forced here by an empty subview). Only where its edge cuts a
+// pixel may it differ: a layer took the edge's coverage twice, once inside and once on the way out.
+TEST_F(RenderTest, AFadingImageLooksTheSameWithoutALayer) {
+  ui::PixelBuffer source(30, 20);
+  {
+    ui::GraphicsContext gc(source, 1);
+    gc.fillRect(Rect::make(0, 0, 30, 20), kRed);
+    gc.fillRect(Rect::make(5, 5, 12, 6), Color::rgba(0, 0, 1, 0.5));
+  }
+  const auto photo = ui::Image::fromPixels(std::move(source), 1);
+  const Rect frames[] = {Rect::make(10.5, 20.5, 61, 41.5), Rect::make(10.3, 20.6, 61.2, 41.7)};
+  for (const auto& image : {photo, ui::Image::symbol("heart.fill", 20)})
+    for (const Rect& frame : frames) {
+      SCOPED_TRACE(testing::Message() << (image == photo ? "picture at " : "symbol at ") << frame.minX());
+      ui::PixelBuffer drawn[2];
+      for (int layered = 0; layered < 2; ++layered) {
+        auto scene = makeView(Rect::make(0, 0, 100, 100), kGreen);
+        auto view = std::make_shared<ui::ImageView>(image);
+        view->setContentMode(ui::ContentMode::scaleToFill);
+        view->setFrame(frame);
+        view->setTintColor(kBlue);
+        view->setAlpha(0.45);
+        if (layered) view->addSubview(makeView(Rect::make(0, 0, 1, 1)));
+        scene->addSubview(view);
+        drawn[layered] = ui::renderToPixels(*scene, 2);
+      }
+      const auto cut = [&](int x, int y) {  // a pixel the view's edge runs through
+        const double x0 = frame.minX() * 2, y0 = frame.minY() * 2, x1 = frame.maxX() * 2,
+                     y1 = frame.maxY() * 2;
+        const bool inside = x + 1 > x0 && x < x1 && y + 1 > y0 && y < y1;
+        return inside && (x < x0 || x + 1 > x1 || y < y0 || y + 1 > y1);
+      };
+      int worst = 0;
+      for (int y = 0; y < drawn[0].height(); ++y)
+        for (int x = 0; x < drawn[0].width(); ++x)
+          for (int c = 0; c < 4 && !cut(x, y); ++c)
+            worst = std::max(worst, std::abs(int(drawn[0].data()[y * drawn[0].stride() + 4 * x + c]) -
+                                             int(drawn[1].data()[y * drawn[1].stride() + 4 * x + c])));
+      EXPECT_LE(worst, 1);
+      if (image == photo) {
+        EXPECT_TRUE(near(drawn[0].pixel(100, 100), Color::rgba(0.45, 0.55, 0, 1)));
+      }
+    }
 }
 
 TEST_F(RenderTest, RendererReusesItsBufferAndClearsIt) {

@@ -447,12 +447,17 @@ void GraphicsContext::drawText(const std::string& text, const Font& font, const 
   cairo_restore(cr_);
 }
 
+void GraphicsContext::setImageOpacity(double opacity) {
+  imageOpacity_ = std::clamp(opacity, 0.0, 1.0);
+}
+
 void GraphicsContext::drawImage(const Image& image, const Rect& rect, ContentMode mode,
                                 std::optional<Color> tint) {
   const bool tinted = tint && image.rendersAsTemplate();
   if (DrawCapture::active()) noteImage(image.size(), rect, tinted ? *tint : Color::clear());
   if (!tinted) return paintImage(image, rect, mode, nullptr);
-  cairo_pattern_t* paint = cairo_pattern_create_rgba(tint->red, tint->green, tint->blue, tint->alpha);
+  cairo_pattern_t* paint =
+      cairo_pattern_create_rgba(tint->red, tint->green, tint->blue, tint->alpha * imageOpacity_);
   paintImage(image, rect, mode, paint);
   cairo_pattern_destroy(paint);
 }
@@ -465,7 +470,9 @@ void GraphicsContext::drawImage(const Image& image, const Rect& rect, ContentMod
   if (!filled) return paintImage(image, rect, mode, nullptr);
   cairo_pattern_t* paint =
       cairo_pattern_create_linear(gradient.start.x, gradient.start.y, gradient.end.x, gradient.end.y);
-  addStops(paint, gradient.stops);
+  std::vector<GradientStop> stops = gradient.stops;
+  for (auto& stop : stops) stop.color.alpha *= imageOpacity_;
+  addStops(paint, stops);
   paintImage(image, rect, mode, paint);
   cairo_pattern_destroy(paint);
 }
@@ -526,8 +533,19 @@ void GraphicsContext::paintImage(const Image& image, const Rect& rect, ContentMo
   if (paint) {
     cairo_mask(cr_, pattern);
   } else {
+    // Copied pixels take the opacity on the way (the compositor's fast path); a resampling
+    // pattern would lose its own, so it is drawn first and then faded as one.
+    const bool resampling = imageOpacity_ < 1 && !sized;
+    if (resampling) cairo_push_group(cr_);
     cairo_set_source(cr_, pattern);
-    cairo_paint(cr_);
+    if (imageOpacity_ < 1 && !resampling)
+      cairo_paint_with_alpha(cr_, imageOpacity_);
+    else
+      cairo_paint(cr_);
+    if (resampling) {
+      cairo_pop_group_to_source(cr_);
+      cairo_paint_with_alpha(cr_, imageOpacity_);
+    }
   }
   cairo_pattern_destroy(pattern);
   cairo_restore(cr_);

@@ -22,6 +22,7 @@ class RadialGradientCircle : public View {
   double endRadius() const { return endRadius_; }
 
   void drawContent(GraphicsContext& context, const Rect& bounds) const override;
+  bool drawsOneImage() const override { return true; }
 
  private:
   std::vector<Color> colors_;
@@ -46,6 +47,7 @@ class GradientForegroundImage : public View {
 
   Size intrinsicContentSize() const override;
   void drawContent(GraphicsContext& context, const Rect& bounds) const override;
+  bool drawsOneImage() const override { return true; }
 
  private:
   ImagePtr image_;
