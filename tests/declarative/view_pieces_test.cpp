@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -119,6 +121,38 @@ TEST_F(ViewPiecesTest, GradientFillsPaintTheirShapes) {
   EXPECT_GT(upper.red, upper.blue);
   EXPECT_GT(lower.alpha, 0.9);
   EXPECT_GT(lower.blue, lower.red);
+}
+
+// The glow is painted once into a picture and reused: drawn again after its size or the screen's
+// scale changed, it must look as a glow drawn afresh at that size and scale (its radii are in
+// points: a stale picture stretched to the new size puts the colour change elsewhere).
+TEST_F(ViewPiecesTest, AGlowsPictureFollowsItsSizeAndTheScale) {
+  // A sharp red-to-blue ring at 20 points, which blurs or moves with any stale picture.
+  const std::vector<ui::Color> colors{ui::Color::rgba(1, 0, 0), ui::Color::rgba(0, 0, 1)};
+  auto largestDifference = [](const ui::PixelBuffer& a, const ui::PixelBuffer& b) {
+    if (a.width() != b.width() || a.height() != b.height()) return 255;
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y)
+      for (int x = 0; x < a.width() * 4; ++x)
+        worst =
+            std::max(worst, std::abs(int(a.data()[y * a.stride() + x]) - int(b.data()[y * b.stride() + x])));
+    return worst;
+  };
+  auto fresh = [&](double side, double scale) {
+    decl::RadialGradientCircle glow(colors, {0.5, 0.5}, 20, 21);
+    glow.setFrame(ui::Rect::make(0, 0, side, side));
+    return ui::renderToPixels(glow, scale);
+  };
+  decl::RadialGradientCircle glow(colors, {0.5, 0.5}, 20, 21);
+  glow.setFrame(ui::Rect::make(0, 0, 60, 60));
+  EXPECT_EQ(largestDifference(ui::renderToPixels(glow, 1), fresh(60, 1)), 0);
+  EXPECT_EQ(largestDifference(ui::renderToPixels(glow, 3), fresh(60, 3)), 0);  // scale changed
+  glow.setFrame(ui::Rect::make(0, 0, 90, 90));
+  EXPECT_EQ(largestDifference(ui::renderToPixels(glow, 3), fresh(90, 3)), 0);  // size changed
+  // The ring where it belongs, 20 points from the centre.
+  const auto pixels = ui::renderToPixels(glow, 1);
+  EXPECT_GT(pixels.pixel(45 + 17, 45).red, 0.9);
+  EXPECT_GT(pixels.pixel(45 + 24, 45).blue, 0.9);
 }
 
 TEST_F(ViewPiecesTest, ACachedShadowIsBlurredOncePerSizeAndFollowsTheViewsScale) {

@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "map_test_support.h"
 #include "platform/graphics/system_colors.h"
 
@@ -239,6 +241,24 @@ TEST_F(LayersTest, OverlayChangesReuseTheCachedDesign) {
   view->map().setCamera({std::nullopt, 16.5, std::nullopt, std::nullopt});
   render(*view);
   EXPECT_EQ(view->baseMapRenderCount(), baseRenders + 1);
+}
+
+// The design is painted again into the buffer of the last picture: nothing of that one may show.
+TEST_F(LayersTest, ARedrawnDesignLeavesNothingOfThePreviousPicture) {
+  const mapkit::CameraOptions moved{location::Coordinate{43.7372, 7.4240}, 16, 30, 45};
+  render(*view);
+  view->map().setCamera(moved);
+  const ui::PixelBuffer redrawn = render(*view);
+  auto fresh = makeMapView();
+  fresh->map().setCamera(moved);
+  const ui::PixelBuffer expected = render(*fresh);
+  ASSERT_EQ(redrawn.width(), expected.width());
+  ASSERT_EQ(redrawn.height(), expected.height());
+  int differing = 0;
+  for (int y = 0; y < expected.height(); ++y)
+    differing += std::memcmp(redrawn.data() + y * redrawn.stride(), expected.data() + y * expected.stride(),
+                             static_cast<std::size_t>(expected.width()) * 4) != 0;
+  EXPECT_EQ(differing, 0) << "rows differ";
 }
 
 TEST_F(LayersTest, PuckBearingImageAccuracyRingPulseAndOpacity) {

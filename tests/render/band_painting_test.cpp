@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -35,25 +37,38 @@ TEST(BandPainting, BandsTogetherDrawTheSamePixelsAsOneContext) {
     ui::GraphicsContext gc(whole, 1.5);
     drawScene(gc);
   }
-  for (int bands : {1, 3, 4, 500}) {
-    ui::PixelBuffer banded(150, 151);
-    std::mutex mutex;
-    std::vector<Rect> seen;
-    ui::paintInBands(banded, 1.5, bands, [&](ui::GraphicsContext& gc, const Rect& band) {
-      drawScene(gc);
-      std::lock_guard lock(mutex);
-      seen.push_back(band);
-    });
-    EXPECT_TRUE(samePixels(whole, banded)) << bands << " bands";
+  // With work of its own for the calling thread, every band goes to a worker and that work runs
+  // on the caller meanwhile, once.
+  for (const bool meanwhile : {false, true})
+    for (int bands : {1, 3, 4, 500}) {
+      SCOPED_TRACE(meanwhile ? "with work meanwhile" : "alone");
+      ui::PixelBuffer banded(150, 151);
+      std::mutex mutex;
+      std::vector<Rect> seen;
+      int callerBands = 0, callerWork = 0;
+      const auto caller = std::this_thread::get_id();
+      ui::paintInBands(
+          banded, 1.5, bands,
+          [&](ui::GraphicsContext& gc, const Rect& band) {
+            drawScene(gc);
+            std::lock_guard lock(mutex);
+            seen.push_back(band);
+            callerBands += std::this_thread::get_id() == caller;
+          },
+          meanwhile ? std::function<void()>([&] { callerWork += std::this_thread::get_id() == caller; })
+                    : std::function<void()>());
+      EXPECT_TRUE(samePixels(whole, banded)) << bands << " bands";
+      EXPECT_EQ(callerBands, meanwhile ? 0 : 1);
+      EXPECT_EQ(callerWork, meanwhile ? 1 : 0);
 
-    // The bands tile the picture from top to bottom, full width, one call each.
-    std::sort(seen.begin(), seen.end(), [](const Rect& a, const Rect& b) { return a.minY() < b.minY(); });
-    ASSERT_EQ(seen.size(), static_cast<std::size_t>(std::min(bands, 151)));
-    EXPECT_DOUBLE_EQ(seen.front().minY(), 0);
-    EXPECT_NEAR(seen.back().maxY(), 151 / 1.5, 1e-9);
-    for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_NEAR(seen[i].minY(), seen[i - 1].maxY(), 1e-9);
-    for (const Rect& band : seen) EXPECT_DOUBLE_EQ(band.width(), 100);
-  }
+      // The bands tile the picture from top to bottom, full width, one call each.
+      std::sort(seen.begin(), seen.end(), [](const Rect& a, const Rect& b) { return a.minY() < b.minY(); });
+      ASSERT_EQ(seen.size(), static_cast<std::size_t>(std::min(bands, 151)));
+      EXPECT_DOUBLE_EQ(seen.front().minY(), 0);
+      EXPECT_NEAR(seen.back().maxY(), 151 / 1.5, 1e-9);
+      for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_NEAR(seen[i].minY(), seen[i - 1].maxY(), 1e-9);
+      for (const Rect& band : seen) EXPECT_DOUBLE_EQ(band.width(), 100);
+    }
 }
 
 TEST(BandPainting, AnEmptyTargetIsLeftAlone) {

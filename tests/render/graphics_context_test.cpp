@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+
 #include "render/pixel_probe.h"
 
 namespace {
@@ -259,6 +263,72 @@ TEST(GraphicsContext, ImagesFitFillAndStretch) {
   atPoint.gc.drawImage(*image, ui::Point{50, 50});
   EXPECT_TRUE(near(atPoint.at(69, 59), kRed));
   EXPECT_EQ(atPoint.at(71, 59).alpha, 0);
+}
+
+// A picture with detail in every pixel (gradients, a translucent stripe) so that any change in
+// where it is sampled shows.
+std::shared_ptr<const ui::Image> detailedImage() {
+  ui::PixelBuffer source(37, 23);
+  ui::GraphicsContext gc(source, 1);
+  gc.fillLinearGradient(ui::Path::rect(Rect::make(0, 0, 37, 23)), {{0, kRed}, {1, kBlue}}, {0, 0}, {37, 23});
+  gc.fillRect(Rect::make(9, 0, 3, 23), Color::rgba(0, 1, 0, 0.4));
+  gc.fillRect(Rect::make(0, 11, 37, 1), Color::rgba(1, 1, 1, 1));
+  return ui::Image::fromPixels(std::move(source), 1);
+}
+
+// An image is drawn through a scaling pattern at a size it is seen at for the first time and
+// from its resampled copy once that size is steady: both must give the same pixels (sampling
+// positions in fixed point may round a channel by a step or two, never more).
+TEST(GraphicsContext, ImagesLookTheSameBeforeAndAfterTheirSizeIsCached) {
+  struct Case {
+    Rect rect;
+    ui::ContentMode mode;
+    std::optional<Color> tint;
+  };
+  const Case cases[] = {
+      {Rect::make(3.3, 4.7, 61.2, 17.9), ui::ContentMode::scaleToFill, std::nullopt},       // enlarged
+      {Rect::make(0.25, 1.6, 11.1, 7.3), ui::ContentMode::scaleToFill, std::nullopt},       // reduced
+      {Rect::make(-7.4, 2.2, 90.5, 40.3), ui::ContentMode::scaleAspectFill, std::nullopt},  // cropped
+      {Rect::make(5.5, 5.5, 30, 30), ui::ContentMode::scaleAspectFit, kBlue},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rect.minX() << "," << c.rect.minY());
+    auto image = detailedImage();
+    if (c.tint) image = image->withRenderingMode(ui::ImageRenderingMode::alwaysTemplate);
+    Canvas first, cached;
+    first.gc.fillRect(Rect::make(0, 0, 100, 100), Color::rgba(0.2, 0.6, 0.3, 1));
+    cached.gc.fillRect(Rect::make(0, 0, 100, 100), Color::rgba(0.2, 0.6, 0.3, 1));
+    first.gc.drawImage(*image, c.rect, c.mode, c.tint);
+    cached.gc.drawImage(*image, c.rect, c.mode, c.tint);
+    int differing = 0, worst = 0;
+    for (int y = 0; y < 200; ++y) {
+      const auto* a = first.pixels.data() + y * first.pixels.stride();
+      const auto* b = cached.pixels.data() + y * cached.pixels.stride();
+      for (int x = 0; x < 200 * 4; ++x) {
+        const int d = std::abs(int(a[x]) - int(b[x]));
+        differing += d > 0;
+        worst = std::max(worst, d);
+      }
+    }
+    EXPECT_LE(worst, 2) << differing << " channels differ";
+  }
+}
+
+// The resampled copies: kept for sizes asked for again, never made for an animation's passing
+// sizes, and the original stands for its own size.
+TEST(GraphicsContext, ImagesAreResampledOnlyForSteadySizes) {
+  const auto image = detailedImage();
+  EXPECT_EQ(image->steadyPixelsSized(37, 23).get(), &image->pixels());
+  EXPECT_EQ(image->steadyPixelsSized(50, 30), nullptr);  // first seen: drawn through a pattern
+  const auto steady = image->steadyPixelsSized(50, 30);
+  ASSERT_NE(steady, nullptr);
+  EXPECT_EQ(steady->width(), 50);
+  EXPECT_EQ(steady->height(), 30);
+  EXPECT_EQ(image->steadyPixelsSized(50, 30), steady);  // reused
+  for (int w = 51; w < 60; ++w) EXPECT_EQ(image->steadyPixelsSized(w, 30), nullptr) << w;
+  EXPECT_EQ(image->steadyPixelsSized(50, 30), steady);  // still kept through the animation
+  // Another image with the same pixels shares nothing with it.
+  EXPECT_EQ(detailedImage()->steadyPixelsSized(50, 30), nullptr);
 }
 
 TEST(GraphicsContext, DegenerateInputsDrawNothingAndDoNotFail) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -373,6 +375,52 @@ TEST_F(RenderTest, DegenerateTreesDrawWithoutFailing) {
   EXPECT_FALSE(ui::renderImage(*nothing, 2));
 }
 
+// A fading image view with nothing else to draw is painted at its opacity without a layer: it
+// must look as it does through one (forced here by an empty subview). Only where its edge cuts a
+// pixel may it differ: a layer took the edge's coverage twice, once inside and once on the way out.
+TEST_F(RenderTest, AFadingImageLooksTheSameWithoutALayer) {
+  ui::PixelBuffer source(30, 20);
+  {
+    ui::GraphicsContext gc(source, 1);
+    gc.fillRect(Rect::make(0, 0, 30, 20), kRed);
+    gc.fillRect(Rect::make(5, 5, 12, 6), Color::rgba(0, 0, 1, 0.5));
+  }
+  const auto photo = ui::Image::fromPixels(std::move(source), 1);
+  const Rect frames[] = {Rect::make(10.5, 20.5, 61, 41.5), Rect::make(10.3, 20.6, 61.2, 41.7)};
+  for (const auto& image : {photo, ui::Image::symbol("heart.fill", 20)})
+    for (const Rect& frame : frames) {
+      SCOPED_TRACE(testing::Message() << (image == photo ? "picture at " : "symbol at ") << frame.minX());
+      ui::PixelBuffer drawn[2];
+      for (int layered = 0; layered < 2; ++layered) {
+        auto scene = makeView(Rect::make(0, 0, 100, 100), kGreen);
+        auto view = std::make_shared<ui::ImageView>(image);
+        view->setContentMode(ui::ContentMode::scaleToFill);
+        view->setFrame(frame);
+        view->setTintColor(kBlue);
+        view->setAlpha(0.45);
+        if (layered) view->addSubview(makeView(Rect::make(0, 0, 1, 1)));
+        scene->addSubview(view);
+        drawn[layered] = ui::renderToPixels(*scene, 2);
+      }
+      const auto cut = [&](int x, int y) {  // a pixel the view's edge runs through
+        const double x0 = frame.minX() * 2, y0 = frame.minY() * 2, x1 = frame.maxX() * 2,
+                     y1 = frame.maxY() * 2;
+        const bool inside = x + 1 > x0 && x < x1 && y + 1 > y0 && y < y1;
+        return inside && (x < x0 || x + 1 > x1 || y < y0 || y + 1 > y1);
+      };
+      int worst = 0;
+      for (int y = 0; y < drawn[0].height(); ++y)
+        for (int x = 0; x < drawn[0].width(); ++x)
+          for (int c = 0; c < 4 && !cut(x, y); ++c)
+            worst = std::max(worst, std::abs(int(drawn[0].data()[y * drawn[0].stride() + 4 * x + c]) -
+                                             int(drawn[1].data()[y * drawn[1].stride() + 4 * x + c])));
+      EXPECT_LE(worst, 1);
+      if (image == photo) {
+        EXPECT_TRUE(near(drawn[0].pixel(100, 100), Color::rgba(0.45, 0.55, 0, 1)));
+      }
+    }
+}
+
 TEST_F(RenderTest, RendererReusesItsBufferAndClearsIt) {
   auto box = makeView(Rect::make(0, 0, 50, 50), kRed);
   root->addSubview(box);
@@ -383,6 +431,33 @@ TEST_F(RenderTest, RendererReusesItsBufferAndClearsIt) {
   const auto& second = renderer.render(*root, 2);
   EXPECT_EQ(second.data(), first);
   EXPECT_EQ(second.pixel(10, 10).alpha, 0);
+
+  // A root with a ground of its own draws over the last frame without clearing it first: nothing
+  // of that frame may show, whether the ground covers every pixel or only part of one (a size
+  // that is no whole number of pixels), is translucent or has rounded corners.
+  struct Ground {
+    Rect frame;
+    Color color;
+    double cornerRadius;
+    Color expected;  // at the bottom-right pixel (a quarter of it covered at 99.75 points)
+  };
+  const Color halfBlue = Color::rgba(0, 0, 1, 0.5);
+  for (const auto& g : {Ground{Rect::make(0, 0, 100, 100), kBlue, 0, kBlue},
+                        Ground{Rect::make(0, 0, 100, 100), halfBlue, 0, halfBlue},
+                        Ground{Rect::make(0, 0, 100, 100), kBlue, 20, Color::clear()},
+                        Ground{Rect::make(0, 0, 99.75, 99.75), kBlue, 0, kBlue.withAlpha(0.25)}}) {
+    SCOPED_TRACE(testing::Message() << g.frame.width() << " " << g.color.alpha << " " << g.cornerRadius);
+    root->setFrame(g.frame);
+    root->setBackgroundColor(kRed);
+    root->layer().setCornerRadius(0);
+    box->setHidden(true);
+    renderer.render(*root, 2);
+    root->setBackgroundColor(g.color);
+    root->layer().setCornerRadius(g.cornerRadius);
+    const auto& frame = renderer.render(*root, 2);
+    const Color corner = frame.pixel(frame.width() - 1, frame.height() - 1);
+    EXPECT_TRUE(near(corner, g.expected, 0.02)) << corner.red << " " << corner.blue << " " << corner.alpha;
+  }
 }
 
 TEST_F(RenderTest, PngFilesAndImagesOfTheTree) {

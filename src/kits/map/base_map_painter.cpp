@@ -101,11 +101,18 @@ class BasePainter {
     plan();
     // On dense screens unsmoothed edges hardly show, and fills and strokes cost half as much.
     antialias_ = scale >= 2 ? ui::Antialias::none : ui::Antialias::fast;
-    ui::paintInBands(target, scale, std::clamp(target.height() / 256, 1, kMaxBands),
-                     [&](ui::GraphicsContext& context, const ui::Rect& band) { paintBand(context, band); });
-    ui::GraphicsContext context(target, scale);
-    for (const auto& p : plans_)
-      if (p.layer->type == BaseLayerType::symbol) labels(context, p);
+    // Text stays on this thread (the text system is not shared between threads): the labels go
+    // into a layer of their own while the workers paint the bands, and on top once they are done.
+    ui::PixelBuffer labelLayer(target.width(), target.height());
+    ui::paintInBands(
+        target, scale, std::clamp(target.height() / 256, 1, kMaxBands),
+        [&](ui::GraphicsContext& context, const ui::Rect& band) { paintBand(context, band); },
+        [&] {
+          ui::GraphicsContext context(labelLayer, scale);
+          for (const auto& p : plans_)
+            if (p.layer->type == BaseLayerType::symbol) labels(context, p);
+        });
+    if (!placed_.empty()) ui::GraphicsContext(target, 1).drawPixels(labelLayer, {0, 0}, 1);
     return std::move(placed_);
   }
 
@@ -175,10 +182,16 @@ class BasePainter {
     context.setAntialias(antialias_);
     const geo::WorldBox box = bandBox(band.minY(), band.maxY());
     ui::Path path;  // one buffer for every layer's outline
+    // The target holds an earlier picture: a design's ground replaces it, else it is cleared.
+    const bool groundFirst = !plans_.empty() && plans_.front().layer->type == BaseLayerType::background;
+    if (!groundFirst) context.replace(ui::Color::clear());
     for (const auto& p : plans_) {
       switch (p.layer->type) {
         case BaseLayerType::background:
-          context.paint(p.color.withAlpha(p.color.alpha * p.opacity));
+          if (&p == &plans_.front())
+            context.replace(p.color.withAlpha(p.color.alpha * p.opacity));
+          else
+            context.paint(p.color.withAlpha(p.color.alpha * p.opacity));
           break;
         case BaseLayerType::fill:
           fill(context, path, p, box);
@@ -456,7 +469,7 @@ std::vector<PlacedLabel> paintBaseMap(ui::PixelBuffer& target, double scale, con
                                       const Style& style, const geo::Region& region) {
   if (!style.isLoaded()) {
     // No design yet (or none could be loaded): a neutral ground so the map stays readable.
-    ui::GraphicsContext(target, scale).paint(ui::Color::rgba(0.93, 0.92, 0.89));
+    ui::GraphicsContext(target, scale).replace(ui::Color::rgba(0.93, 0.92, 0.89));
     return {};
   }
   return BasePainter(transform, style, region).paint(target, scale);

@@ -15,7 +15,7 @@ void MapRenderer::draw(ui::GraphicsContext& context, const ui::Rect& bounds, con
   if (width <= 0 || height <= 0) return;
 
   if (!baseKey_ || !(*baseKey_ == key)) {
-    base_.reset(width, height);
+    base_.resize(width, height);  // painted over entirely
     static const geo::Region kNoRegion;
     paintBaseMap(base_, scale, transform, map.style(), map.region() ? *map.region() : kNoRegion);
     baseKey_ = key;

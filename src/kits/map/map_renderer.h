@@ -35,8 +35,8 @@ class MapRenderer {
   std::uint64_t baseRenders_ = 0;
 };
 
-// The design's layers for one camera into `target`, `scale` pixels per point; returns the labels
-// it drew (base_map_painter.cpp).
+// The design's layers for one camera into `target`, `scale` pixels per point, replacing every
+// pixel that was there; returns the labels it drew (base_map_painter.cpp).
 std::vector<PlacedLabel> paintBaseMap(ui::PixelBuffer& target, double scale, const MapTransform& transform,
                                       const Style& style, const geo::Region& region);
 

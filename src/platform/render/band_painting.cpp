@@ -31,17 +31,24 @@ void paintBand(PixelBuffer& target, double scale, int y0, int y1,
 }  // namespace
 
 void paintInBands(PixelBuffer& target, double scale, int bands,
-                  const std::function<void(GraphicsContext&, const Rect& band)>& paint) {
-  if (target.empty() || scale <= 0) return;
+                  const std::function<void(GraphicsContext&, const Rect& band)>& paint,
+                  const std::function<void()>& meanwhile) {
+  if (target.empty() || scale <= 0) {
+    if (meanwhile) meanwhile();
+    return;
+  }
   const int rows = target.height();
   bands = std::clamp(bands, 1, rows);
   // The bands write the pixels behind the buffer's own surface: settle it before, tell it after.
   cairo_surface_flush(target.surface());
   std::vector<std::thread> workers;
-  for (int b = 1; b < bands; ++b)
+  for (int b = meanwhile ? 0 : 1; b < bands; ++b)
     workers.emplace_back(
         [&, b] { paintBand(target, scale, rows * b / bands, rows * (b + 1) / bands, paint); });
-  paintBand(target, scale, 0, rows / bands, paint);
+  if (meanwhile)
+    meanwhile();
+  else
+    paintBand(target, scale, 0, rows / bands, paint);
   for (auto& worker : workers) worker.join();
   cairo_surface_mark_dirty(target.surface());
 }

@@ -271,6 +271,15 @@ void GraphicsContext::paint(const Color& c) {
   cairo_paint(cr_);
 }
 
+void GraphicsContext::replace(const Color& c) {
+  if (DrawCapture::active()) note(DrawCommand::Kind::fill, clipBounds(), c);
+  cairo_save(cr_);
+  setColor(cr_, c);
+  cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(cr_);
+  cairo_restore(cr_);
+}
+
 void GraphicsContext::fillRect(const Rect& r, const Color& c) {
   note(DrawCommand::Kind::fill, r, c);
   cairo_new_path(cr_);
@@ -438,12 +447,17 @@ void GraphicsContext::drawText(const std::string& text, const Font& font, const 
   cairo_restore(cr_);
 }
 
+void GraphicsContext::setImageOpacity(double opacity) {
+  imageOpacity_ = std::clamp(opacity, 0.0, 1.0);
+}
+
 void GraphicsContext::drawImage(const Image& image, const Rect& rect, ContentMode mode,
                                 std::optional<Color> tint) {
   const bool tinted = tint && image.rendersAsTemplate();
   if (DrawCapture::active()) noteImage(image.size(), rect, tinted ? *tint : Color::clear());
   if (!tinted) return paintImage(image, rect, mode, nullptr);
-  cairo_pattern_t* paint = cairo_pattern_create_rgba(tint->red, tint->green, tint->blue, tint->alpha);
+  cairo_pattern_t* paint =
+      cairo_pattern_create_rgba(tint->red, tint->green, tint->blue, tint->alpha * imageOpacity_);
   paintImage(image, rect, mode, paint);
   cairo_pattern_destroy(paint);
 }
@@ -456,7 +470,9 @@ void GraphicsContext::drawImage(const Image& image, const Rect& rect, ContentMod
   if (!filled) return paintImage(image, rect, mode, nullptr);
   cairo_pattern_t* paint =
       cairo_pattern_create_linear(gradient.start.x, gradient.start.y, gradient.end.x, gradient.end.y);
-  addStops(paint, gradient.stops);
+  std::vector<GradientStop> stops = gradient.stops;
+  for (auto& stop : stops) stop.color.alpha *= imageOpacity_;
+  addStops(paint, stops);
   paintImage(image, rect, mode, paint);
   cairo_pattern_destroy(paint);
 }
@@ -483,14 +499,30 @@ void GraphicsContext::paintImage(const Image& image, const Rect& rect, ContentMo
   std::shared_ptr<const PixelBuffer> sized;
   if (m.xy == 0 && m.yx == 0 && deviceWidth >= 1 && deviceHeight >= 1 && deviceWidth <= 8192 &&
       deviceHeight <= 8192) {
-    // Unrotated: draw pixels resampled once to the device size, placed on the pixel grid; this is
-    // the fast path of the compositor and keeps edges crisp.
-    sized = image.pixelsSized(static_cast<int>(std::lround(deviceWidth)),
-                              static_cast<int>(std::lround(deviceHeight)));
+    // Unrotated: the picture is placed on the pixel grid at a whole number of pixels, so edges
+    // stay crisp. At a steady size its pixels are resampled once and copied; at a size of the
+    // moment (an animation) the original is drawn through the same scaling, which samples it
+    // at the same places and gives the same pixels (to a rounding step).
+    const int width = static_cast<int>(std::lround(deviceWidth));
+    const int height = static_cast<int>(std::lround(deviceHeight));
+    const double x = std::round(dest.minX() * m.xx + m.x0), y = std::round(dest.minY() * m.yy + m.y0);
+    sized = image.steadyPixelsSized(width, height);
     cairo_identity_matrix(cr_);
-    cairo_translate(cr_, std::round(dest.minX() * m.xx + m.x0), std::round(dest.minY() * m.yy + m.y0));
-    pattern = cairo_pattern_create_for_surface(sized->surface());
-    cairo_pattern_set_filter(pattern, CAIRO_FILTER_FAST);
+    if (sized) {
+      cairo_translate(cr_, x, y);
+      pattern = cairo_pattern_create_for_surface(sized->surface());
+      cairo_pattern_set_filter(pattern, CAIRO_FILTER_FAST);
+    } else {
+      cairo_new_path(cr_);
+      cairo_rectangle(cr_, x, y, width, height);
+      cairo_clip(cr_);
+      cairo_translate(cr_, x, y);
+      cairo_scale(cr_, static_cast<double>(width) / pixels.width(),
+                  static_cast<double>(height) / pixels.height());
+      pattern = cairo_pattern_create_for_surface(pixels.surface());
+      cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+      cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+    }
   } else {
     cairo_translate(cr_, dest.minX(), dest.minY());
     cairo_scale(cr_, dest.width() / pixels.width(), dest.height() / pixels.height());
@@ -501,8 +533,19 @@ void GraphicsContext::paintImage(const Image& image, const Rect& rect, ContentMo
   if (paint) {
     cairo_mask(cr_, pattern);
   } else {
+    // Copied pixels take the opacity on the way (the compositor's fast path); a resampling
+    // pattern would lose its own, so it is drawn first and then faded as one.
+    const bool resampling = imageOpacity_ < 1 && !sized;
+    if (resampling) cairo_push_group(cr_);
     cairo_set_source(cr_, pattern);
-    cairo_paint(cr_);
+    if (imageOpacity_ < 1 && !resampling)
+      cairo_paint_with_alpha(cr_, imageOpacity_);
+    else
+      cairo_paint(cr_);
+    if (resampling) {
+      cairo_pop_group_to_source(cr_);
+      cairo_paint_with_alpha(cr_, imageOpacity_);
+    }
   }
   cairo_pattern_destroy(pattern);
   cairo_restore(cr_);

@@ -60,6 +60,9 @@ class GraphicsContext {
   // --- shapes ---
   // Covers everything inside the current clip.
   void paint(const Color& c);
+  // Sets everything inside the current clip to the colour, whatever was there (the same pixels
+  // as painting it over a cleared canvas, without clearing first).
+  void replace(const Color& c);
   void fillRect(const Rect& r, const Color& c);
   void fillRoundedRect(const Rect& r, double radius, const Color& c);
   void strokeRoundedRect(const Rect& r, double radius, const Color& c, double lineWidth);
@@ -84,6 +87,9 @@ class GraphicsContext {
   void drawText(const std::string& text, const Font& font, const Color& color, Point at);
 
   // --- images ---
+  // The opacity images drawn from now on are painted at (a fading view drawing one picture needs
+  // no layer for it); 1 until set otherwise.
+  void setImageOpacity(double opacity);
   // Template images take `tint` (when given); originals keep their colours.
   void drawImage(const Image& image, const Rect& rect, ContentMode mode = ContentMode::scaleToFill,
                  std::optional<Color> tint = std::nullopt);
@@ -111,6 +117,7 @@ class GraphicsContext {
   // Draws the image's own pixels (paint null) or `paint` through the image's alpha.
   void paintImage(const Image& image, const Rect& rect, ContentMode mode, cairo_pattern_t* paint);
   std::vector<LayerEntry> layers_;
+  double imageOpacity_ = 1;
 };
 
 // Where an image of `imageSize` lands inside `rect` for a content mode.

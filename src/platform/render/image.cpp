@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -150,13 +151,20 @@ bool Image::rendersAsTemplate() const {
   return mode_ == ImageRenderingMode::alwaysTemplate || (mode_ == ImageRenderingMode::automatic && symbol_);
 }
 
-std::shared_ptr<const PixelBuffer> Image::pixelsSized(int width, int height) const {
+std::shared_ptr<const PixelBuffer> Image::steadyPixelsSized(int width, int height) const {
   if (width == pixels_->width() && height == pixels_->height()) return pixels_;
   std::lock_guard lock(resampledMutex_);
   for (const auto& candidate : resampled_)
     if (candidate->width() == width && candidate->height() == height) return candidate;
+  // A few sizes per image are kept (an animation through many sizes keeps only the latest).
+  const std::pair size{width, height};
+  if (std::find(askedSizes_.begin(), askedSizes_.end(), size) == askedSizes_.end()) {
+    if (askedSizes_.size() >= 4) askedSizes_.erase(askedSizes_.begin());
+    askedSizes_.push_back(size);
+    return nullptr;
+  }
   auto resampled = std::make_shared<PixelBuffer>(width, height);
-  if (resampled->empty()) return pixels_;
+  if (resampled->empty()) return nullptr;
   cairo_t* cr = cairo_create(resampled->surface());
   cairo_scale(cr, static_cast<double>(width) / pixels_->width(),
               static_cast<double>(height) / pixels_->height());
@@ -167,7 +175,6 @@ std::shared_ptr<const PixelBuffer> Image::pixelsSized(int width, int height) con
   cairo_paint(cr);
   cairo_destroy(cr);
   cairo_surface_flush(resampled->surface());
-  // A few sizes per image (an animation through many sizes keeps only the latest).
   if (resampled_.size() >= 4) resampled_.erase(resampled_.begin());
   resampled_.push_back(resampled);
   return resampled;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics/geometry.h"
@@ -44,9 +45,12 @@ class Image {
   // True when drawing it applies a tint colour.
   bool rendersAsTemplate() const;
   const PixelBuffer& pixels() const { return *pixels_; }
-  // The pixels resampled to exactly width x height (the original when it already has that size).
-  // Drawing reuses these, so an image shown at a fixed size is resampled once.
-  std::shared_ptr<const PixelBuffer> pixelsSized(int width, int height) const;
+  // The pixels resampled to exactly width x height (the original when it already has that size),
+  // once the image has been asked for that size before: an image shown at a steady size is
+  // resampled once and reused. Null the first time (and for every size of an image animating
+  // through sizes), when the caller draws the original through a scaling pattern instead, which
+  // gives the same pixels without the copy.
+  std::shared_ptr<const PixelBuffer> steadyPixelsSized(int width, int height) const;
 
   // PNG encoding of the pixels; empty when encoding fails.
   std::vector<std::uint8_t> pngData() const;
@@ -61,6 +65,7 @@ class Image {
   bool symbol_ = false;
   mutable std::mutex resampledMutex_;
   mutable std::vector<std::shared_ptr<const PixelBuffer>> resampled_;
+  mutable std::vector<std::pair<int, int>> askedSizes_;  // the latest few sizes asked for
 };
 
 using ImagePtr = std::shared_ptr<const Image>;

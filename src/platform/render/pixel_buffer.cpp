@@ -125,6 +125,10 @@ void PixelBuffer::reset(int width, int height) {
   clear();
 }
 
+void PixelBuffer::resize(int width, int height) {
+  if (width != width_ || height != height_) *this = PixelBuffer(width, height);
+}
+
 PixelBuffer PixelBuffer::copy() const {
   PixelBuffer out(width_, height_);
   if (surface_ && out.surface_) {

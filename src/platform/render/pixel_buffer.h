@@ -39,6 +39,9 @@ class PixelBuffer {
   void clear();
   // Makes the buffer this size (reallocating only when the size changes) and clears it.
   void reset(int width, int height);
+  // Makes the buffer this size, reallocating (cleared) only when the size changes and otherwise
+  // keeping the pixels: for a buffer whose every pixel is about to be painted afresh.
+  void resize(int width, int height);
   PixelBuffer copy() const;
 
   // PNG encoding; empty bytes / false when encoding or writing fails.

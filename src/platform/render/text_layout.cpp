@@ -9,8 +9,9 @@
 namespace ui::text {
 namespace {
 
-// Enough for every label on a few screens; when full the cache starts over rather than tracking age.
-constexpr std::size_t kCacheLimit = 512;
+// Enough for every label on a few screens (two maps guiding at once name some hundreds of streets
+// and places each frame); when full the cache starts over rather than tracking age.
+constexpr std::size_t kCacheLimit = 2048;
 
 struct Cached {
   PangoLayout* layout;

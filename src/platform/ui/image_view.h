@@ -17,6 +17,7 @@ class ImageView : public View {
 
   Size intrinsicContentSize() const override;
   void drawContent(GraphicsContext& context, const Rect& bounds) const override;
+  bool drawsOneImage() const override { return true; }
 
  private:
   ImagePtr image_;

@@ -58,6 +58,13 @@ Rect drawnExtent(const View& view, const AnimatableValues& p, bool ownShadow = t
   return extent;
 }
 
+// Whether a fading view draws nothing but one image, which can then take its opacity directly.
+bool drawsOnlyItsImage(const View& view, const AnimatableValues& p) {
+  return view.drawsOneImage() && view.subviews().empty() && !visible(p.backgroundColor) &&
+         view.layerStyle().gradientColors.empty() && !(p.borderWidth > 0 && visible(p.borderColor)) &&
+         !visible(shadowColor(view, p));
+}
+
 void drawView(const View& view, GraphicsContext& gc, bool isRoot) {
   if (view.isHidden()) return;
   const AnimatableValues p = view.presented();
@@ -65,7 +72,8 @@ void drawView(const View& view, GraphicsContext& gc, bool isRoot) {
   const Rect bounds = p.bounds();
 
   gc.save();
-  const bool translucent = p.alpha < 1;
+  const bool fadingImage = p.alpha < 1 && drawsOnlyItsImage(view, p);
+  const bool translucent = p.alpha < 1 && !fadingImage;
   if (!isRoot) {
     gc.concat(view.presentedTransformToSuperview());
     // Nothing of it can show: skip the subtree (scrolled-away content, off-screen cards).
@@ -75,7 +83,7 @@ void drawView(const View& view, GraphicsContext& gc, bool isRoot) {
       return;
     }
     // A layer is as large as the clip: keep a fading view's to what it can draw.
-    if (translucent) gc.clip(extent);
+    if (p.alpha < 1) gc.clip(extent);
   }
   if (translucent) gc.beginTransparencyLayer(p.alpha);
 
@@ -102,7 +110,9 @@ void drawView(const View& view, GraphicsContext& gc, bool isRoot) {
 
   gc.save();
   if (style.masksToBounds) gc.clip(outline);
+  if (fadingImage) gc.setImageOpacity(p.alpha);
   view.drawContent(gc, bounds);
+  if (fadingImage) gc.setImageOpacity(1);
   for (const auto& subview : view.subviews()) drawView(*subview, gc, false);
   gc.restore();
 
@@ -129,11 +139,26 @@ int pixels(double points, double scale) {
   return std::max(0, static_cast<int>(std::ceil(points * scale - 1e-9)));
 }
 
+// Whether the root's own opaque ground covers every pixel of its frame, so that nothing of an
+// earlier frame can show through and the frame needs no clearing first.
+bool groundCoversFrame(const View& root, double scale) {
+  if (root.isHidden()) return false;
+  const AnimatableValues p = root.presented();
+  const auto whole = [&](double points) {
+    return std::abs(points * scale - std::round(points * scale)) < 1e-9;
+  };
+  return p.alpha >= 1 && p.backgroundColor.alpha >= 1 && p.cornerRadius <= 0 && whole(p.bounds().width()) &&
+         whole(p.bounds().height());
+}
+
 // Lays the tree out and draws it into `frame`, resized to the view's bounds at the scale.
 void drawFrame(View& view, double scale, PixelBuffer& frame) {
   layOut(view);
   const Rect bounds = view.bounds();
-  frame.reset(pixels(bounds.width(), scale), pixels(bounds.height(), scale));
+  if (groundCoversFrame(view, scale))
+    frame.resize(pixels(bounds.width(), scale), pixels(bounds.height(), scale));
+  else
+    frame.reset(pixels(bounds.width(), scale), pixels(bounds.height(), scale));
   if (frame.empty()) return;
   GraphicsContext gc(frame, scale);
   gc.translate(-bounds.minX(), -bounds.minY());

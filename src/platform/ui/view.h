@@ -156,6 +156,10 @@ class View : public std::enable_shared_from_this<View> {
   // force, after the shadow, background and gradient and before the subviews; the border is
   // drawn last, on top.
   virtual void drawContent(GraphicsContext& context, const Rect& bounds) const;
+  // Whether drawContent paints at most one image and nothing else. A fading view of that kind
+  // with nothing else to draw (no subviews, fill, border or shadow) has its image painted at its
+  // opacity instead of through a layer of its own, which gives the same pixels for less work.
+  virtual bool drawsOneImage() const { return false; }
   // Asks the screen to redraw; a counter tests and the window loop read.
   void setNeedsDisplay();
   static std::uint64_t displayGeneration();

@@ -1,8 +1,10 @@
 #include "platform/ui/declarative/gradient_fills.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/render/graphics_context.h"
+#include "platform/ui/renderer.h"
 
 namespace ui::declarative {
 
@@ -25,10 +27,20 @@ RadialGradientCircle::RadialGradientCircle(std::vector<Color> colors, UnitPoint 
     : colors_(std::move(colors)), center_(center), startRadius_(startRadius), endRadius_(endRadius) {}
 
 void RadialGradientCircle::drawContent(GraphicsContext& context, const Rect& bounds) const {
-  if (colors_.empty()) return;
-  const double radius = std::min(bounds.width(), bounds.height()) / 2;
-  context.fillRadialGradient(Path::circle(bounds.center(), radius), evenStops(colors_),
-                             pointIn(bounds, center_), startRadius_, endRadius_);
+  if (colors_.empty() || bounds.isEmpty()) return;
+  // Whole pixels per point below the device's: at rest the picture lands one to one, and while
+  // the view is scaled up a little it is enlarged, which keeps a smooth gradient smooth.
+  const double scale = std::max(1.0, std::floor(context.pixelsPerPoint() + 1e-6));
+  if (!picture_ || pictureSize_ != bounds.size || pictureScale_ != scale) {
+    const Rect local{{0, 0}, bounds.size};
+    picture_ = ImageRenderer(bounds.size, scale).image([&](GraphicsContext& gc) {
+      gc.fillRadialGradient(Path::circle(local.center(), std::min(local.width(), local.height()) / 2),
+                            evenStops(colors_), pointIn(local, center_), startRadius_, endRadius_);
+    });
+    pictureSize_ = bounds.size;
+    pictureScale_ = scale;
+  }
+  if (picture_) context.drawImage(*picture_, bounds);
 }
 
 GradientForegroundImage::GradientForegroundImage(ImagePtr image, std::vector<Color> colors, UnitPoint start,

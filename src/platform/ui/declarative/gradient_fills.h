@@ -10,7 +10,9 @@ namespace ui::declarative {
 
 // A circle filling its bounds' inscribed circle with a radial gradient around `center`: the first
 // colour out to `startRadius`, then evenly spaced colours to the last one at `endRadius`, which
-// carries on beyond.
+// carries on beyond. A radial gradient costs a great deal per pixel and a glow is often drawn
+// every frame at a changing scale (a pulse): it is painted once into a picture at the view's size
+// and whole pixels per point, which is then drawn like an image through the rest of the scaling.
 class RadialGradientCircle : public View {
  public:
   RadialGradientCircle(std::vector<Color> colors, UnitPoint center, double startRadius, double endRadius);
@@ -20,12 +22,17 @@ class RadialGradientCircle : public View {
   double endRadius() const { return endRadius_; }
 
   void drawContent(GraphicsContext& context, const Rect& bounds) const override;
+  bool drawsOneImage() const override { return true; }
 
  private:
   std::vector<Color> colors_;
   UnitPoint center_;
   double startRadius_;
   double endRadius_;
+  // The painted gradient and the size and pixels per point it was painted at.
+  mutable ImagePtr picture_;
+  mutable Size pictureSize_;
+  mutable double pictureScale_ = 0;
 };
 
 // An image (a symbol) painted with a linear gradient in place of a single colour: the gradient's
@@ -40,6 +47,7 @@ class GradientForegroundImage : public View {
 
   Size intrinsicContentSize() const override;
   void drawContent(GraphicsContext& context, const Rect& bounds) const override;
+  bool drawsOneImage() const override { return true; }
 
  private:
   ImagePtr image_;
