@@ -73,8 +73,18 @@ void BM_OnboardingPageFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_OnboardingPageFrame)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
+// Puts the onboarding back on page `from` without animation, then starts the animated change to
+// the next page, which builds that page afresh.
+void startPageChange(OnboardingFixture& fixture, int from) {
+  fixture.app->onboardingView()->pageIndex.set(from);
+  foundation::MainQueue::main().advance(1);
+  fixture.app->onboardingView()->advancePage();
+}
+
 // The cross-fade from one page to the next (argument: the page left), both pages drawn in their
 // fading layers: one frame every 1/60 s through the 0.45 s of the change, then the next change.
+// The first frame of each change, which also prepares the new page's pictures and shadows, is
+// drawn untimed here and measured on its own below.
 void BM_OnboardingPageChangeFrame(benchmark::State& state) {
   OnboardingFixture fixture(static_cast<int>(state.range(0)));
   auto& queue = foundation::MainQueue::main();
@@ -84,10 +94,10 @@ void BM_OnboardingPageChangeFrame(benchmark::State& state) {
   for (auto _ : state) {
     if (fading <= 0) {
       state.PauseTiming();
-      fixture.app->onboardingView()->pageIndex.set(from);  // back without animation, then on again
-      queue.advance(1);
-      fixture.app->onboardingView()->advancePage();
-      fading = vendrosk::NewOnboardingView::kAdvanceDuration;
+      startPageChange(fixture, from);
+      queue.advance(kFrame);
+      renderer.render(*fixture.app->window(), 2);
+      fading = vendrosk::NewOnboardingView::kAdvanceDuration - kFrame;
       state.ResumeTiming();
     }
     queue.advance(kFrame);
@@ -96,6 +106,23 @@ void BM_OnboardingPageChangeFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OnboardingPageChangeFrame)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// The first frame of a page change alone (argument: the page left): the new page is drawn for
+// the first time, with its one-off preparations.
+void BM_OnboardingPageChangeFirstFrame(benchmark::State& state) {
+  OnboardingFixture fixture(static_cast<int>(state.range(0)));
+  auto& queue = foundation::MainQueue::main();
+  ui::Renderer renderer;
+  const int from = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    startPageChange(fixture, from);
+    state.ResumeTiming();
+    queue.advance(kFrame);
+    benchmark::DoNotOptimize(renderer.render(*fixture.app->window(), 2).data());
+  }
+}
+BENCHMARK(BM_OnboardingPageChangeFirstFrame)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 // The style pager under a finger: every frame moves the cards, so each one's scroll transition
 // (scale and opacity) changes and the whole pager is drawn afresh.
