@@ -19,6 +19,16 @@ namespace {
 using runner::Command;
 using runner::ScriptError;
 
+// What the program said, less the progress lines of a region preparation: a first preparation
+// prints them once it runs past a second, as it may in a slow (sanitizer) build.
+std::string withoutPreparationProgress(const std::string& said) {
+  std::istringstream lines(said);
+  std::string kept, line;
+  while (std::getline(lines, line))
+    if (line.rfind("vendrosk: preparing ", 0) != 0) kept += line + "\n";
+  return kept;
+}
+
 TEST(ScriptTest, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
   const auto parsed = runner::parseScript(
       "# a comment\n\nwait 2.5\ntap 10 20\nlong-press 1 2\ndrag 1 2 3 4 0.5\ntype Casino de Monte\n"
@@ -255,11 +265,11 @@ TEST_F(AppScreenTest, ALocationOutsideTheRegionIsAWarningNamingTheRegionsBounds)
     options.location = c.where;
     std::ostringstream out, err;
     EXPECT_EQ(runner::runHeadless(options, out, err), 0) << err.str();
+    const std::string said = withoutPreparationProgress(err.str());
     if (!c.warns) {
-      EXPECT_EQ(err.str(), "");
+      EXPECT_EQ(said, "");
       continue;
     }
-    const std::string said = err.str();
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_EQ(said.rfind("vendrosk: warning: --location 48.85840,2.29450 is outside the region ", 0), 0u)
         << said;
@@ -387,7 +397,7 @@ TEST_F(AppScreenTest, TheSessionsLocationComesFromTheFixedPlaceOrARecordedTrack)
     std::ostringstream messages;
     auto inputs = runner::loadSessionInputs(options, messages);
     ASSERT_TRUE(inputs) << messages.str();
-    EXPECT_EQ(messages.str(), "");
+    EXPECT_EQ(withoutPreparationProgress(messages.str()), "");
     runner::AppSession session(options, std::move(*inputs));
     advance(10);
     auto screen = session.app().mapScreen();

@@ -25,6 +25,19 @@ namespace {
 // that makes the decoder allocate without end fails there, not in the machine.
 constexpr rlim_t kBaseAddressSpace = rlim_t{4} << 30;
 constexpr rlim_t kAddressSpacePerSourceByte = 200;
+// AddressSanitizer reserves terabytes of address space for its shadow memory, so a sanitizer
+// build of the preparer cannot run under that bound; there only its CPU time is limited.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kBoundAddressSpace = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kBoundAddressSpace = false;
+#else
+constexpr bool kBoundAddressSpace = true;
+#endif
+#else
+constexpr bool kBoundAddressSpace = true;
+#endif
 constexpr rlim_t kCpuSeconds = 1800;
 // The preparer's exit status when it read the source but could not write the prepared file.
 constexpr int kCannotWrite = 3;
@@ -102,7 +115,7 @@ ChildOutcome runPreparer(const std::string& source, const std::filesystem::path&
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     ::dup2(out[1], STDOUT_FILENO);
     ::dup2(err[1], STDERR_FILENO);
-    ::setrlimit(RLIMIT_AS, &memory);
+    if (kBoundAddressSpace) ::setrlimit(RLIMIT_AS, &memory);
     ::setrlimit(RLIMIT_CPU, &cpu);
     ::setrlimit(RLIMIT_CORE, &noCore);
     ::execv(argv[0], const_cast<char* const*>(argv));
@@ -156,7 +169,10 @@ ChildOutcome runPreparer(const std::string& source, const std::filesystem::path&
   // Decoding that ran into the memory limit, thrown or aborted.
   if (errors.find("bad_alloc") != std::string::npos)
     return {false, "Region file " + source + " could not be read: reading it needed too much memory"};
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 1 && !errors.empty()) return {false, lastLine};
+  // Only a line that names the file is the preparer's own: anything else that ends with status 1
+  // (a sanitizer's report, a runtime's last words) says nothing a user can act on.
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 1 && lastLine.find(source) != std::string::npos)
+    return {false, lastLine};
   std::string why;
   if (WIFSIGNALED(status)) {
     const int signal = WTERMSIG(status);
