@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 
 #include "kits/map/label_images.h"
 #include "kits/map/map_renderer.h"
@@ -30,6 +31,9 @@ constexpr double kRoadLabelRunIn = 8;
 // How far a road may bend away from a straight line under its name, in text heights: a little
 // lets names sit on gently curving streets without leaving the road.
 constexpr double kRoadLabelBend = 0.25;
+// Street names turn in steps this small (radians, a quarter of a degree): no one sees the
+// difference, and the text system keeps the glyphs it turned for each step.
+constexpr double kRoadLabelTurnStep = 0.25 * std::numbers::pi / 180;
 // The same street name appears at most once within this distance (points).
 constexpr double kRoadLabelSpacing = 220;
 
@@ -465,8 +469,10 @@ class BasePainter {
       if (repeated) continue;
       if (!collisions_.place({at->center, {measured.width + 6, measured.height + 2}, at->angle})) continue;
       placed_.push_back({text, box});
+      // Turned to the nearest step, the glyphs turned for an earlier frame are drawn again.
+      const double turn = std::round(at->angle / kRoadLabelTurnStep) * kRoadLabelTurnStep;
       drawn_.push_back(
-          {look(text, style), {}, {-measured.width / 2, -measured.height / 2}, at->center, at->angle});
+          {look(text, style), {}, {-measured.width / 2, -measured.height / 2}, at->center, turn});
     }
   }
 
