@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 
+#include "kits/map/label_images.h"
 #include "kits/map/map_renderer.h"
 #include "platform/foundation/text.h"
 #include "platform/render/band_painting.h"
@@ -29,6 +31,9 @@ constexpr double kRoadLabelRunIn = 8;
 // How far a road may bend away from a straight line under its name, in text heights: a little
 // lets names sit on gently curving streets without leaving the road.
 constexpr double kRoadLabelBend = 0.25;
+// Street names turn in steps this small (radians, a quarter of a degree): no one sees the
+// difference, and the text system keeps the glyphs it turned for each step.
+constexpr double kRoadLabelTurnStep = 0.25 * std::numbers::pi / 180;
 // The same street name appears at most once within this distance (points).
 constexpr double kRoadLabelSpacing = 220;
 
@@ -98,21 +103,22 @@ class BasePainter {
       : t_(t), style_(style), region_(region), zoom_(t.camera().zoom) {}
 
   std::vector<PlacedLabel> paint(ui::PixelBuffer& target, double scale) {
+    scale_ = scale;
     plan();
     // On dense screens unsmoothed edges hardly show, and fills and strokes cost half as much.
     antialias_ = scale >= 2 ? ui::Antialias::none : ui::Antialias::fast;
-    // Text stays on this thread (the text system is not shared between threads): the labels go
-    // into a layer of their own while the workers paint the bands, and on top once they are done.
-    ui::PixelBuffer labelLayer(target.width(), target.height());
+    // Text stays on this thread (the text system is not shared between threads): the labels are
+    // placed, and their pictures made, while the workers paint the bands, and go on top once
+    // they are done.
     ui::paintInBands(
         target, scale, std::clamp(target.height() / 256, 1, kMaxBands),
         [&](ui::GraphicsContext& context, const ui::Rect& band) { paintBand(context, band); },
         [&] {
-          ui::GraphicsContext context(labelLayer, scale);
           for (const auto& p : plans_)
-            if (p.layer->type == BaseLayerType::symbol) labels(context, p);
+            if (p.layer->type == BaseLayerType::symbol) labels(p);
         });
-    if (!placed_.empty()) ui::GraphicsContext(target, 1).drawPixels(labelLayer, {0, 0}, 1);
+    ui::GraphicsContext context(target, scale);
+    for (const auto& label : drawn_) drawLabel(context, label);
     return std::move(placed_);
   }
 
@@ -350,21 +356,40 @@ class BasePainter {
     return style.upper ? foundation::uppercased(text) : text;
   }
 
-  // Text with its halo: copies in the halo colour around it keep it legible on any ground.
-  static void drawLabelText(ui::GraphicsContext& context, const std::string& text, const TextStyle& style,
-                            ui::Point origin) {
-    if (style.haloWidth > 0 && style.halo.alpha > 0) {
-      const double w = style.haloWidth;
-      for (auto [dx, dy] : {std::pair{-w, 0.0}, {w, 0.0}, {0.0, -w}, {0.0, w}})
-        context.drawText(text, style.font, style.halo, ui::Point{origin.x + dx, origin.y + dy});
-    }
-    context.drawText(text, style.font, style.color, origin);
+  LabelLook look(const std::string& text, const TextStyle& style) const {
+    return LabelLook{text, style.font, style.color, style.halo, style.haloWidth};
   }
 
-  void labels(ui::GraphicsContext& context, const LayerPlan& plan) {
+  // A placed label waiting for the bands under it: upright from its picture, or turned along
+  // its road (drawn afresh: a picture turned would blur).
+  struct LabelDrawing {
+    LabelLook look;
+    LabelImages::Picture picture;  // upright labels only
+    ui::Point origin;              // top-left of the text, upright or in the turned frame
+    ui::Point center;
+    double angle = 0;
+  };
+
+  // Text with its halo (copies in the halo colour around it keep it legible on any ground).
+  // Upright, its picture kept between frames lands on whole pixels, as the text's glyphs would.
+  void drawLabel(ui::GraphicsContext& context, const LabelDrawing& label) const {
+    if (label.picture.pixels) {
+      const ui::Point at{std::round(label.origin.x * scale_) / scale_ - label.picture.textOrigin.x,
+                         std::round(label.origin.y * scale_) / scale_ - label.picture.textOrigin.y};
+      context.drawPixels(*label.picture.pixels, at, scale_);
+      return;
+    }
+    context.save();
+    context.translate(label.center.x, label.center.y);
+    context.concat(ui::AffineTransform::rotation(label.angle));
+    LabelImages::draw(context, label.look, label.origin);
+    context.restore();
+  }
+
+  void labels(const LayerPlan& plan) {
     const BaseLayer& layer = *plan.layer;
     if (layer.sourceLayer == SourceLayer::road) {
-      if (layer.value("symbol-placement", zoom_) == "line") roadLabels(context, plan);
+      if (layer.value("symbol-placement", zoom_) == "line") roadLabels(plan);
       return;
     }
     const bool settlements = layer.sourceLayer == SourceLayer::placeLabel;
@@ -390,13 +415,15 @@ class BasePainter {
           ui::Rect::make(box.minX() - 4, box.minY() - 2, box.width() + 8, box.height() + 4);
       if (!collisions_.place(LabelBox::upright(padded))) continue;
       placed_.push_back({text, LabelBox::upright(box)});
-      drawLabelText(context, text, style, box.origin);
+      LabelLook labelLook = look(text, style);
+      auto picture = LabelImages::shared().picture(labelLook, scale_);
+      drawn_.push_back({std::move(labelLook), std::move(picture), box.origin, {}, 0});
     }
   }
 
   // Street names along their roads, each turned to a straight stretch of its road that is long
   // enough for it. A street cut into several ways is named once within kRoadLabelSpacing.
-  void roadLabels(ui::GraphicsContext& context, const LayerPlan& plan) {
+  void roadLabels(const LayerPlan& plan) {
     const BaseLayer& layer = *plan.layer;
     const TextStyle style = textStyle(layer);
     const ui::Rect screen = ui::Rect{{0, 0}, t_.viewSize()};
@@ -442,11 +469,10 @@ class BasePainter {
       if (repeated) continue;
       if (!collisions_.place({at->center, {measured.width + 6, measured.height + 2}, at->angle})) continue;
       placed_.push_back({text, box});
-      context.save();
-      context.translate(at->center.x, at->center.y);
-      context.concat(ui::AffineTransform::rotation(at->angle));
-      drawLabelText(context, text, style, ui::Point{-measured.width / 2, -measured.height / 2});
-      context.restore();
+      // Turned to the nearest step, the glyphs turned for an earlier frame are drawn again.
+      const double turn = std::round(at->angle / kRoadLabelTurnStep) * kRoadLabelTurnStep;
+      drawn_.push_back(
+          {look(text, style), {}, {-measured.width / 2, -measured.height / 2}, at->center, turn});
     }
   }
 
@@ -454,6 +480,7 @@ class BasePainter {
   const Style& style_;
   const geo::Region& region_;
   const double zoom_;
+  double scale_ = 1;
   ui::Antialias antialias_ = ui::Antialias::fast;
   std::vector<LayerPlan> plans_;
   std::vector<geo::AreaIndex> areas_;
@@ -461,6 +488,7 @@ class BasePainter {
   std::vector<geo::PlaceIndex> places_;
   LabelCollisions collisions_;
   std::vector<PlacedLabel> placed_;
+  std::vector<LabelDrawing> drawn_;
 };
 
 }  // namespace
