@@ -129,6 +129,13 @@ class SectionReader {
 // cache. Checking a large file in place so keeps only a window of it resident.
 void releaseCheckedPages(std::span<const std::byte> bytes);
 
+// Whether `offsets` can start `count` lists inside one list of `end` items: `count` + 1 of them,
+// from 0 up to `end`, never falling (every lookup through them relies on it).
+inline bool areOffsets(const Array<std::uint32_t>& offsets, std::size_t count, std::size_t end) {
+  return offsets.size() == count + 1 && offsets.front() == 0 && offsets.back() == end &&
+         std::is_sorted(offsets.begin(), offsets.end());
+}
+
 // Whether `ok(item)` holds for every item; of a mapped array, a window at a time, each let go
 // once checked, and a large one shared out over a few threads (so `ok` sees the items in no
 // particular order, several at once).

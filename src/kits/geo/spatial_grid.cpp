@@ -76,12 +76,11 @@ SpatialGrid SpatialGrid::read(SectionReader& in) {
   // Queries index cells and items by these: every one must lie inside the grid.
   const bool empty = grid.cellStarts_.empty();
   const bool cellsOk =
-      empty ||
-      (grid.columns_ > 0 && grid.rows_ > 0 &&
-       grid.cellStarts_.size() == static_cast<std::size_t>(grid.columns_) * grid.rows_ + 1 &&
-       grid.cellStarts_.front() == 0 && grid.cellStarts_.back() == grid.cellItems_.size() &&
-       std::is_sorted(grid.cellStarts_.begin(), grid.cellStarts_.end()) && std::isfinite(grid.extent_.minX) &&
-       std::isfinite(grid.extent_.minY) && grid.cellWidth_ > 0 && grid.cellHeight_ > 0);
+      empty || (grid.columns_ > 0 && grid.rows_ > 0 &&
+                areOffsets(grid.cellStarts_, static_cast<std::size_t>(grid.columns_) * grid.rows_,
+                           grid.cellItems_.size()) &&
+                std::isfinite(grid.extent_.minX) && std::isfinite(grid.extent_.minY) && grid.cellWidth_ > 0 &&
+                grid.cellHeight_ > 0);
   if (!cellsOk || !allInPlace(grid.cellItems_, [&](std::uint32_t id) { return id < grid.boxes_.size(); }))
     throw PreparedFormatError("spatial grid does not hold together");
   return grid;

@@ -15,12 +15,6 @@ constexpr std::uint32_t kGraphSection = geo::sectionTag("ROAD");
 constexpr std::uint32_t kLandmarkSection = geo::sectionTag("LMRK");
 constexpr std::uint64_t kMaxLandmarks = 256;
 
-// Offsets of `count` lists in one list of `end` items: from 0 to `end`, never falling.
-bool areOffsets(const geo::Array<std::uint32_t>& offsets, std::size_t count, std::size_t end) {
-  return offsets.size() == count + 1 && offsets.front() == 0 && offsets.back() == end &&
-         std::is_sorted(offsets.begin(), offsets.end());
-}
-
 bool isFiniteCost(float value) {
   return std::isfinite(value) && value >= 0;
 }
@@ -32,12 +26,12 @@ bool isFiniteCost(float value) {
 // nothing to the memory of opening a large graph.
 bool RoadGraph::holdsTogether(const RoadGraph& g) {
   const std::size_t nodes = g.coordinates_.size(), arcs = g.arcs_.size();
-  const bool sized = areOffsets(g.outOffsets_, nodes, arcs) && areOffsets(g.inOffsets_, nodes, arcs) &&
-                     g.outList_.size() == arcs && g.inList_.size() == arcs &&
-                     g.reachesMain_.size() == nodes && g.reachedFromMain_.size() == nodes &&
-                     g.zones_.size() == arcs && g.nodeZones_.size() == nodes &&
-                     g.speedLimits_.size() == arcs && g.arcLanes_.size() == arcs && !g.names_.empty() &&
-                     !g.laneSets_.empty() && g.pieceGrid_.size() == g.pieces_.size();
+  const bool sized =
+      geo::areOffsets(g.outOffsets_, nodes, arcs) && geo::areOffsets(g.inOffsets_, nodes, arcs) &&
+      g.outList_.size() == arcs && g.inList_.size() == arcs && g.reachesMain_.size() == nodes &&
+      g.reachedFromMain_.size() == nodes && g.zones_.size() == arcs && g.nodeZones_.size() == nodes &&
+      g.speedLimits_.size() == arcs && g.arcLanes_.size() == arcs && !g.names_.empty() &&
+      !g.laneSets_.empty() && g.pieceGrid_.size() == g.pieces_.size();
   if (!sized) return false;
   const auto isArc = [arcs](ArcId id) { return id < arcs; };
   const auto arcPairsOk = [&](const geo::Array<ArcPair>& pairs) {

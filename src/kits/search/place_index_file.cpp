@@ -12,12 +12,6 @@ bool isScope(Scope scope) {
   return bits != 0 && (bits & (bits - 1)) == 0 && bits <= static_cast<std::uint16_t>(Scope::pointOfInterest);
 }
 
-// Offsets that every lookup relies on: `count` + 1 of them, from 0 up to `end`, never falling.
-bool areOffsets(const geo::Array<std::uint32_t>& offsets, std::size_t count, std::size_t end) {
-  return offsets.size() == count + 1 && offsets.front() == 0 && offsets.back() == end &&
-         std::is_sorted(offsets.begin(), offsets.end());
-}
-
 }  // namespace
 
 void writePreparedPlaceIndex(const PlaceIndex& index, geo::PreparedFileWriter& file) {
@@ -59,8 +53,9 @@ std::optional<PlaceIndex> readPreparedPlaceIndex(const geo::PreparedFile& file) 
   }
   if (index.wordStarts_.empty()) throw geo::PreparedFormatError("place index without words");
   const std::size_t words = index.wordStarts_.size() - 1;
-  if (!areOffsets(index.wordStarts_, words, index.words_.size()) ||
-      !areOffsets(index.postingStarts_, words, index.postings_.size()) || index.sharedPrefix_.size() != words)
+  if (!geo::areOffsets(index.wordStarts_, words, index.words_.size()) ||
+      !geo::areOffsets(index.postingStarts_, words, index.postings_.size()) ||
+      index.sharedPrefix_.size() != words)
     throw geo::PreparedFormatError("place index words do not hold together");
   // Matching walks the vocabulary in order and skips shared prefixes: both must be what they say.
   for (WordId w = 0; w < words; ++w) {
