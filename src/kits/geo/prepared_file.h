@@ -198,7 +198,7 @@ class PreparedFileWriter {
 class PreparedFile : public std::enable_shared_from_this<PreparedFile> {
  public:
   // Bumped whenever any section's layout changes: older files are rebuilt, never misread.
-  static constexpr std::uint32_t kVersion = 2;
+  static constexpr std::uint32_t kVersion = 3;
 
   struct OpenResult {
     std::shared_ptr<const PreparedFile> file;  // null when unusable

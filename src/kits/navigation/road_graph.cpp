@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <unordered_map>
 
 #include "kits/geo/mercator.h"
@@ -37,6 +38,50 @@ double classSpeedKmh(geo::RoadClass roadClass) {
     default:
       return 10;
   }
+}
+
+// The position of a point along a Hilbert curve through a 65536 × 65536 grid: points close on
+// the curve are close on the ground.
+std::uint64_t hilbertIndex(std::uint32_t x, std::uint32_t y) {
+  constexpr std::uint32_t kSide = 1u << 16;
+  std::uint64_t index = 0;
+  for (std::uint32_t s = kSide / 2; s > 0; s /= 2) {
+    const std::uint32_t rx = (x & s) ? 1 : 0, ry = (y & s) ? 1 : 0;
+    index += std::uint64_t{s} * s * ((3 * rx) ^ ry);
+    if (ry == 0) {
+      if (rx == 1) {
+        x = kSide - 1 - x;
+        y = kSide - 1 - y;
+      }
+      std::swap(x, y);
+    }
+  }
+  return index;
+}
+
+// The nodes `indices` (into `points`) sorted along a Hilbert curve over their extent.
+std::vector<std::uint32_t> inSpaceFillingOrder(std::vector<std::uint32_t> indices,
+                                               const std::vector<Coordinate>& points) {
+  if (indices.empty()) return indices;
+  double south = INFINITY, north = -INFINITY, west = INFINITY, east = -INFINITY;
+  for (std::uint32_t i : indices) {
+    south = std::min(south, points[i].latitude);
+    north = std::max(north, points[i].latitude);
+    west = std::min(west, points[i].longitude);
+    east = std::max(east, points[i].longitude);
+  }
+  const auto cell = [](double value, double low, double high) {
+    const double unit = high > low ? (value - low) / (high - low) : 0.0;
+    return static_cast<std::uint32_t>(std::clamp(unit, 0.0, 1.0) * 65535.0);
+  };
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> keyed;
+  keyed.reserve(indices.size());
+  for (std::uint32_t i : indices)
+    keyed.push_back(
+        {hilbertIndex(cell(points[i].longitude, west, east), cell(points[i].latitude, south, north)), i});
+  std::sort(keyed.begin(), keyed.end());
+  for (std::size_t k = 0; k < keyed.size(); ++k) indices[k] = keyed[k].second;
+  return indices;
 }
 
 }  // namespace
@@ -369,13 +414,15 @@ std::shared_ptr<const RoadGraph> RoadGraphBuilder::build() const {
     for (std::uint32_t node : road.nodes) uses[node] = static_cast<std::uint8_t>(std::min(uses[node] + 1, 2));
     junction[road.nodes.front()] = junction[road.nodes.back()] = true;
   }
-  std::vector<NodeId> graphNode(nodes_.size(), kNoId);
+  std::vector<std::uint32_t> junctions;
   for (std::size_t i = 0; i < nodes_.size(); ++i) {
     if (uses[i] >= 2) junction[i] = true;
-    if (junction[i] && uses[i] > 0) {
-      graphNode[i] = static_cast<NodeId>(graph->coordinates_.size());
-      graph->coordinates_.push_back(nodes_[i]);
-    }
+    if (junction[i] && uses[i] > 0) junctions.push_back(static_cast<std::uint32_t>(i));
+  }
+  std::vector<NodeId> graphNode(nodes_.size(), kNoId);
+  for (std::uint32_t i : inSpaceFillingOrder(junctions, nodes_)) {
+    graphNode[i] = static_cast<NodeId>(graph->coordinates_.size());
+    graph->coordinates_.push_back(nodes_[i]);
   }
 
   std::unordered_map<std::string, std::uint32_t> nameIds;
@@ -462,10 +509,37 @@ std::shared_ptr<const RoadGraph> RoadGraphBuilder::build() const {
     }
     roadArcs.back().second = static_cast<ArcId>(graph->arcs_.size());
   }
-  const auto chains = copyViaRoads(*graph, arcRoads, roadArcs);
+  auto chains = copyViaRoads(*graph, arcRoads, roadArcs);
+  orderArcsByJunction(*graph, arcRoads, chains);
   graph->buildIndex();
   restrictTurns(*graph, arcRoads, graphNode, chains);
   return graph;
+}
+
+void RoadGraphBuilder::orderArcsByJunction(RoadGraph& graph, std::vector<std::uint32_t>& arcRoads,
+                                           std::vector<ViaChain>& chains) {
+  const std::size_t count = graph.arcs_.size();
+  std::vector<ArcId> order(count);
+  std::iota(order.begin(), order.end(), ArcId{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](ArcId a, ArcId b) { return graph.arcs_[a].from < graph.arcs_[b].from; });
+  std::vector<ArcId> renumbered(count);
+  for (ArcId id = 0; id < count; ++id) renumbered[order[id]] = id;
+  const auto reorder = [&](auto& values) {
+    auto old = std::move(values);
+    values.resize(count);
+    for (ArcId id = 0; id < count; ++id) values[id] = old[order[id]];
+  };
+  reorder(graph.arcs_.owned());
+  reorder(graph.speedLimits_.owned());
+  reorder(graph.arcLanes_.owned());
+  reorder(arcRoads);
+  for (Arc& arc : graph.arcs_)
+    if (arc.twin != kNoId) arc.twin = renumbered[arc.twin];
+  for (ViaChain& chain : chains) {
+    for (ArcId& id : chain.arcs) id = renumbered[id];
+    for (ArcId& id : chain.copies) id = renumbered[id];
+  }
 }
 
 std::shared_ptr<const RoadGraph> RoadGraph::fromRegion(const geo::Region& region) {

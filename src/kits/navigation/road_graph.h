@@ -219,6 +219,11 @@ class RoadGraphBuilder {
   using ArcRanges = std::vector<std::pair<ArcId, ArcId>>;
   std::vector<ViaChain> copyViaRoads(RoadGraph& graph, std::vector<std::uint32_t>& arcRoads,
                                      const ArcRanges& roadArcs) const;
+  // Renumbers the arcs in the order of the junctions they leave (their numbers in `arcRoads` and
+  // `chains` with them): a search, which spreads out through space, then reads the graph's
+  // tables in a few places rather than all over them.
+  static void orderArcsByJunction(RoadGraph& graph, std::vector<std::uint32_t>& arcRoads,
+                                  std::vector<ViaChain>& chains);
   void restrictTurns(RoadGraph& graph, const std::vector<std::uint32_t>& arcRoads,
                      const std::vector<NodeId>& graphNodes, const std::vector<ViaChain>& chains) const;
 
