@@ -83,57 +83,103 @@ std::size_t blocksIn(std::uint64_t size) {
   return std::max<std::size_t>(1, (size + kBlock - 1) / kBlock);
 }
 
-// The checksums of ranges of an open file, in blocks shared out over a few threads. A small file
-// is read through its mapping (`mapped`); a large one with pread, so that checking it adds
-// nothing to the resident memory. Nullopt when the file cannot be read.
+// A range of an open file, with the checks of the items lying in it, each with the offset of its
+// first item in the file.
 struct FileRange {
   std::uint64_t offset, size;
+  std::vector<std::pair<std::uint64_t, ItemCheck>> checks;
 };
-std::optional<std::vector<std::uint64_t>> checksumsOfRanges(int fd, const std::vector<FileRange>& ranges,
-                                                            const std::byte* mapped = nullptr) {
+
+struct RangeResult {
+  std::uint64_t checksum = 0;
+  bool itemsOk = true;
+};
+
+// Runs the checks of the items that start in [start, end) of the file, whose bytes from `read`
+// on are in `buffer`; the item before the first is included, so that neighbours are compared
+// across blocks.
+bool checkItems(const std::vector<std::pair<std::uint64_t, ItemCheck>>& checks, std::uint64_t start,
+                std::uint64_t end, std::uint64_t read, const std::byte* buffer) {
+  for (const auto& [first, check] : checks) {
+    const std::uint64_t last = first + std::uint64_t{check.count} * check.itemSize;
+    if (check.count == 0 || last <= start || first >= end) continue;
+    const auto index = [&](std::uint64_t at) {
+      return at <= first
+                 ? 0
+                 : std::min<std::uint64_t>(check.count, (at - first + check.itemSize - 1) / check.itemSize);
+    };
+    const std::uint64_t from = index(start), to = index(end);
+    if (from == to) continue;
+    const std::uint64_t begin = from > 0 ? from - 1 : 0;
+    if (!check.run({buffer + (first + begin * check.itemSize - read),
+                    static_cast<std::size_t>((to - begin) * check.itemSize)}))
+      return false;
+  }
+  return true;
+}
+
+// The checksums of ranges of an open file, in blocks shared out over a few threads, read with
+// pread so that checking them adds nothing to the resident memory; the items of each range are
+// checked on the same bytes. Nullopt when the file cannot be read.
+std::optional<std::vector<RangeResult>> checkRanges(int fd, std::uint64_t fileSize,
+                                                    const std::vector<FileRange>& ranges) {
   struct Job {
     std::size_t range;
     std::size_t block;
   };
   std::vector<Job> jobs;
   std::vector<std::vector<std::uint64_t>> hashes(ranges.size());
+  std::vector<std::atomic<bool>> itemsOk(ranges.size());
   for (std::size_t r = 0; r < ranges.size(); ++r) {
     hashes[r].resize(blocksIn(ranges[r].size));
+    itemsOk[r] = true;
     for (std::size_t b = 0; b < hashes[r].size(); ++b) jobs.push_back({r, b});
   }
   std::atomic<std::size_t> next = 0;
   std::atomic<bool> failed = false;
+  // Each block is read with a margin on either side for the items that cross its edges.
+  constexpr std::size_t kMargin = ItemCheck::kMaxItemSize;
   const auto work = [&] {
-    std::vector<std::byte> buffer(std::min<std::size_t>(kBlock, 1 << 20));
+    // Words, so that the items checked in it lie aligned as in the file.
+    std::vector<std::uint64_t> words((kBlock + 2 * kMargin) / sizeof(std::uint64_t));
+    auto* const buffer = reinterpret_cast<std::byte*>(words.data());
     for (std::size_t j; (j = next++) < jobs.size() && !failed;) {
       const auto [r, b] = jobs[j];
-      const std::uint64_t start = std::uint64_t{b} * kBlock;
-      const std::size_t length =
-          static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, ranges[r].size - start));
+      const std::uint64_t start = ranges[r].offset + std::uint64_t{b} * kBlock;
+      const std::size_t length = static_cast<std::size_t>(
+          std::min<std::uint64_t>(kBlock, ranges[r].offset + ranges[r].size - start));
+      const bool checked = !ranges[r].checks.empty();
+      const std::uint64_t read = checked ? start - std::min<std::uint64_t>(start, kMargin) : start;
+      const std::size_t want = static_cast<std::size_t>(
+          checked ? std::min<std::uint64_t>(start + length + kMargin, fileSize) - read : length);
       std::size_t done = 0;
-      while (done < length) {
-        const ssize_t got = ::pread(fd, buffer.data() + done, length - done,
-                                    static_cast<off_t>(ranges[r].offset + start + done));
+      while (done < want) {
+        const ssize_t got = ::pread(fd, buffer + done, want - done, static_cast<off_t>(read + done));
         if (got <= 0) {
           failed = true;
           return;
         }
         done += static_cast<std::size_t>(got);
       }
-      hashes[r][b] = blockHash({buffer.data(), length});
+      hashes[r][b] = blockHash({buffer + (start - read), length});
+      if (checked && !checkItems(ranges[r].checks, start, start + length, read, buffer)) itemsOk[r] = false;
     }
   };
-  // A mapped file is hashed faster than threads start; a large one read with pread is shared out.
-  const std::size_t threads = mapped ? 1 : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+  const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
   {
     std::vector<std::jthread> workers;
     for (std::size_t i = 1; i < std::min(threads, jobs.size()); ++i) workers.emplace_back(work);
     work();
   }
   if (failed) return std::nullopt;
-  std::vector<std::uint64_t> result;
-  for (const auto& h : hashes) result.push_back(combine(h));
-  return result;
+  std::vector<RangeResult> results;
+  for (std::size_t r = 0; r < ranges.size(); ++r) results.push_back({combine(hashes[r]), itemsOk[r]});
+  return results;
+}
+
+std::vector<std::pair<std::uint32_t, SectionChecks>>& registeredChecks() {
+  static std::vector<std::pair<std::uint32_t, SectionChecks>> checks;
+  return checks;
 }
 
 class FileDescriptor {
@@ -174,9 +220,20 @@ std::optional<SourceIdentity> SourceIdentity::of(const std::filesystem::path& pa
       return SourceIdentity{size, modified, hash};
     }
   }
-  const auto hashes = checksumsOfRanges(fd.get(), {{0, size}});
+  const auto hashes = checkRanges(fd.get(), size, {{0, size, {}}});
   if (!hashes) return std::nullopt;
-  return SourceIdentity{size, modified, hashes->front()};
+  return SourceIdentity{size, modified, hashes->front().checksum};
+}
+
+bool checkWhenOpened(std::uint32_t tag, SectionChecks checks) {
+  registeredChecks().emplace_back(tag, checks);
+  return true;
+}
+
+ItemCheck offsetsCheck(const Array<std::uint32_t>& offsets, std::size_t count, std::size_t end) {
+  if (offsets.size() != count + 1 || offsets.front() != 0 || offsets.back() != end)
+    throw PreparedFormatError("offsets do not fit their list");
+  return ItemCheck::inOrder(offsets, [](std::uint32_t) { return true; });
 }
 
 void releaseCheckedPages(std::span<const std::byte> bytes) {
@@ -329,17 +386,10 @@ PreparedFile::OpenResult PreparedFile::open(const std::filesystem::path& path, c
               static_cast<off_t>(header.tableOffset)) != tableBytes ||
       checksumOf(std::as_bytes(std::span(table))) != header.tableChecksum)
     return {nullptr, "damaged section table"};
-  std::vector<FileRange> ranges;
   for (const TableEntry& entry : table) {
     if (entry.offset < sizeof(Header) || entry.offset % kSectionAlignment != 0 ||
         entry.size > header.tableOffset || entry.offset > header.tableOffset - entry.size)
       return {nullptr, "damaged section table"};
-    ranges.push_back({entry.offset, entry.size});
-  }
-  const auto checksums = checksumsOfRanges(fd.get(), ranges);
-  if (!checksums) return {nullptr, "cannot be read"};
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    if ((*checksums)[i] != table[i].checksum) return {nullptr, "damaged: a checksum does not match"};
   }
 
   // A small file is faulted in at once: it is read whole right away.
@@ -350,12 +400,48 @@ PreparedFile::OpenResult PreparedFile::open(const std::filesystem::path& path, c
   file->path_ = path;
   file->data_ = static_cast<const std::byte*>(mapping);
   file->size_ = size;
-  for (const TableEntry& entry : table) file->sections_.push_back({entry.tag, entry.offset, entry.size});
+  // The registered checks find their arrays through the mapping; their items are checked on the
+  // bytes read for the checksums.
+  std::vector<FileRange> ranges;
+  for (const TableEntry& entry : table) {
+    FileRange range{entry.offset, entry.size, {}};
+    file->sections_.push_back({entry.tag, entry.offset, entry.size, false});
+    for (const auto& [tag, checks] : registeredChecks()) {
+      if (tag != entry.tag) continue;
+      try {
+        SectionReader section({file->data_ + entry.offset, static_cast<std::size_t>(entry.size)}, file);
+        for (ItemCheck& check : checks(section)) {
+          const auto offset = static_cast<std::uint64_t>(check.first - file->data_);
+          if (offset < entry.offset || offset > entry.offset + entry.size ||
+              check.count * check.itemSize > entry.offset + entry.size - offset)
+            throw PreparedFormatError("items outside their section");
+          range.checks.emplace_back(offset, std::move(check));
+        }
+      } catch (const PreparedFormatError& e) {
+        return {nullptr, std::string("damaged: ") + e.what()};
+      }
+      file->sections_.back().checked = true;
+    }
+    ranges.push_back(std::move(range));
+  }
+  const auto results = checkRanges(fd.get(), size, ranges);
+  if (!results) return {nullptr, "cannot be read"};
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if ((*results)[i].checksum != table[i].checksum) return {nullptr, "damaged: a checksum does not match"};
+  }
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (!(*results)[i].itemsOk) return {nullptr, "damaged: its tables do not hold together"};
+  }
   return {std::move(file), {}};
 }
 
 PreparedFile::~PreparedFile() {
   if (data_) ::munmap(const_cast<std::byte*>(data_), size_);
+}
+
+bool PreparedFile::checkedWhenOpened(std::uint32_t tag) const {
+  return std::any_of(sections_.begin(), sections_.end(),
+                     [tag](const Entry& entry) { return entry.tag == tag && entry.checked; });
 }
 
 std::optional<SectionReader> PreparedFile::section(std::uint32_t tag) const {

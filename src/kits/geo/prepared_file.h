@@ -4,7 +4,9 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -166,6 +168,61 @@ bool allInPlace(const Array<T>& items, Ok ok) {
   return allOk;
 }
 
+// A check of every item of an array lying in a prepared file, made on the bytes as they are read
+// for their checksum when the file is opened: a large table is then read once, at open, not again
+// by the kit that uses it.
+struct ItemCheck {
+  const std::byte* first = nullptr;  // the first item, in the file's mapping
+  std::size_t count = 0;
+  std::size_t itemSize = 0;
+  // Whether a run of whole items passes; every run after the first begins with the last item of
+  // the run before, so that each pair of neighbours is seen.
+  std::function<bool(std::span<const std::byte>)> run;
+
+  // Items up to this size and alignment can be checked so (the runs lie aligned for them).
+  static constexpr std::size_t kMaxItemSize = 64;
+  static constexpr std::size_t kMaxItemAlignment = 8;
+
+  template <typename T, typename Ok>
+  static ItemCheck of(const Array<T>& items, Ok ok) {
+    return make<false>(items, ok);
+  }
+  // The same, and items never falling.
+  template <typename T, typename Ok>
+  static ItemCheck inOrder(const Array<T>& items, Ok ok) {
+    return make<true>(items, ok);
+  }
+
+ private:
+  template <bool kInOrder, typename T, typename Ok>
+  static ItemCheck make(const Array<T>& items, Ok ok) {
+    static_assert(sizeof(T) <= kMaxItemSize && alignof(T) <= kMaxItemAlignment);
+    return {reinterpret_cast<const std::byte*>(items.data()), items.size(), sizeof(T),
+            [ok](std::span<const std::byte> bytes) {
+              // No early way out: a loop without branches is what lets this keep up with reading.
+              const auto* item = reinterpret_cast<const T*>(bytes.data());
+              const std::size_t count = bytes.size() / sizeof(T);
+              bool all = true;
+              for (std::size_t i = 0; i < count; ++i) {
+                all &= ok(item[i]);
+                if constexpr (kInOrder) all &= i == 0 || !(item[i] < item[i - 1]);
+              }
+              return all;
+            }};
+  }
+};
+
+// The checks of a section's items; reading the section's layout to find its arrays, it throws
+// PreparedFormatError when that does not hold together.
+using SectionChecks = std::vector<ItemCheck> (*)(SectionReader& section);
+// Kits register the checks of their own sections here, from a static initialiser: every file
+// opened afterwards is refused unless those sections pass them (returns true, for the initialiser).
+bool checkWhenOpened(std::uint32_t tag, SectionChecks checks);
+
+// The item checks of offsets that start `count` lists inside one list of `end` items (see
+// areOffsets); throws PreparedFormatError when their number or ends are wrong.
+ItemCheck offsetsCheck(const Array<std::uint32_t>& offsets, std::size_t count, std::size_t end);
+
 // Writes a prepared file under a temporary name beside `path` and renames it into place, so
 // that a reader never sees half a file and two writers at once both succeed (the last rename
 // wins with a file as good as the other).
@@ -214,12 +271,15 @@ class PreparedFile : public std::enable_shared_from_this<PreparedFile> {
   const std::filesystem::path& path() const { return path_; }
   // The section with this tag; nullopt when the file has none.
   std::optional<SectionReader> section(std::uint32_t tag) const;
+  // Whether the section passed checks registered with checkWhenOpened when the file was opened.
+  bool checkedWhenOpened(std::uint32_t tag) const;
 
  private:
   PreparedFile() = default;
   struct Entry {
     std::uint32_t tag;
     std::uint64_t offset, size;
+    bool checked;
   };
   std::filesystem::path path_;
   const std::byte* data_ = nullptr;

@@ -63,7 +63,7 @@ void SpatialGrid::write(SectionWriter& out) const {
   out.array(boxes_);
 }
 
-SpatialGrid SpatialGrid::read(SectionReader& in) {
+SpatialGrid SpatialGrid::read(SectionReader& in, std::vector<ItemCheck>* itemChecks) {
   SpatialGrid grid;
   grid.extent_ = in.value<WorldBox>();
   grid.cellWidth_ = in.value<double>();
@@ -75,14 +75,19 @@ SpatialGrid SpatialGrid::read(SectionReader& in) {
   grid.boxes_ = in.array<WorldBox>();
   // Queries index cells and items by these: every one must lie inside the grid.
   const bool empty = grid.cellStarts_.empty();
-  const bool cellsOk =
-      empty || (grid.columns_ > 0 && grid.rows_ > 0 &&
-                areOffsets(grid.cellStarts_, static_cast<std::size_t>(grid.columns_) * grid.rows_,
-                           grid.cellItems_.size()) &&
-                std::isfinite(grid.extent_.minX) && std::isfinite(grid.extent_.minY) && grid.cellWidth_ > 0 &&
-                grid.cellHeight_ > 0);
-  if (!cellsOk || !allInPlace(grid.cellItems_, [&](std::uint32_t id) { return id < grid.boxes_.size(); }))
+  const bool sized =
+      empty || (grid.columns_ > 0 && grid.rows_ > 0 && std::isfinite(grid.extent_.minX) &&
+                std::isfinite(grid.extent_.minY) && grid.cellWidth_ > 0 && grid.cellHeight_ > 0);
+  if (!sized) throw PreparedFormatError("spatial grid does not hold together");
+  const std::size_t cells = empty ? 0 : static_cast<std::size_t>(grid.columns_) * grid.rows_;
+  const auto isItem = [items = grid.boxes_.size()](std::uint32_t id) { return id < items; };
+  if (itemChecks) {
+    if (!empty) itemChecks->push_back(offsetsCheck(grid.cellStarts_, cells, grid.cellItems_.size()));
+    itemChecks->push_back(ItemCheck::of(grid.cellItems_, isItem));
+  } else if (!(empty || areOffsets(grid.cellStarts_, cells, grid.cellItems_.size())) ||
+             !allInPlace(grid.cellItems_, isItem)) {
     throw PreparedFormatError("spatial grid does not hold together");
+  }
   return grid;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "kits/geo/array.h"
 #include "kits/geo/mercator.h"
@@ -11,6 +12,7 @@ namespace geo {
 
 class SectionWriter;
 class SectionReader;
+struct ItemCheck;
 
 // A uniform grid over world space holding item ids with their bounding boxes. Items are entered
 // once per cell they overlap; a query reports each item once, in the first cell where the item's
@@ -30,8 +32,9 @@ class SpatialGrid {
   std::size_t size() const { return boxes_.size(); }
 
   void write(SectionWriter& out) const;
-  // Throws PreparedFormatError when the stored grid does not hold together.
-  static SpatialGrid read(SectionReader& in);
+  // Throws PreparedFormatError when the stored grid does not hold together. The checks of its
+  // items are added to `itemChecks` when given (to be made as the file is opened), else made now.
+  static SpatialGrid read(SectionReader& in, std::vector<ItemCheck>* itemChecks = nullptr);
 
  private:
   struct CellRange {

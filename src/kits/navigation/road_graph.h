@@ -12,6 +12,11 @@
 #include "kits/geo/spatial_grid.h"
 #include "platform/location/coordinate.h"
 
+namespace geo {
+class SectionReader;
+struct ItemCheck;
+}  // namespace geo
+
 namespace nav {
 
 using NodeId = std::uint32_t;
@@ -97,6 +102,9 @@ class RoadGraph {
   // The graph of a prepared file, null when the file has none; throws geo::PreparedFormatError
   // when the stored graph does not hold together.
   static std::shared_ptr<const RoadGraph> readPrepared(const std::shared_ptr<const geo::PreparedFile>& file);
+  // The checks of the items of a prepared file's graph section, made as the file is opened;
+  // throws geo::PreparedFormatError when the section's sizes do not hold together.
+  static std::vector<geo::ItemCheck> preparedItemChecks(geo::SectionReader& section);
   // Landmarks computed once when the graph was prepared; null otherwise.
   const std::shared_ptr<const Landmarks>& preparedLandmarks() const { return landmarks_; }
 
@@ -149,7 +157,11 @@ class RoadGraph {
 
  private:
   friend class RoadGraphBuilder;
-  static bool holdsTogether(const RoadGraph& graph);
+  // The graph of a prepared file's section, its tables where they lie, and the checks of their
+  // items (throws geo::PreparedFormatError when its sizes do not hold together).
+  static std::shared_ptr<RoadGraph> readSection(geo::SectionReader& in,
+                                                std::vector<geo::ItemCheck>& itemChecks);
+  static void listChecks(const RoadGraph& graph, std::vector<geo::ItemCheck>& itemChecks);
   void buildIndex();
   void findMainNetwork();
   void findZones();

@@ -2,7 +2,7 @@
 // names and lane markings (a few short lists) are read back into values.
 
 #include <algorithm>
-#include <cmath>
+#include <limits>
 
 #include "kits/geo/prepared_file.h"
 #include "kits/navigation/landmarks.h"
@@ -15,41 +15,43 @@ constexpr std::uint32_t kGraphSection = geo::sectionTag("ROAD");
 constexpr std::uint32_t kLandmarkSection = geo::sectionTag("LMRK");
 constexpr std::uint64_t kMaxLandmarks = 256;
 
+// Not a number fails both comparisons.
 bool isFiniteCost(float value) {
-  return std::isfinite(value) && value >= 0;
+  return (value >= 0) & (value <= std::numeric_limits<float>::max());
 }
 
 }  // namespace
 
 // Every index a lookup follows stays inside the graph, whatever the file says (a crafted file
-// can carry valid checksums). The large arrays are read once and let go, so that the check adds
-// nothing to the memory of opening a large graph.
-bool RoadGraph::holdsTogether(const RoadGraph& g) {
+// can carry valid checksums). Sizes are checked here; the items of the large arrays are listed
+// in `itemChecks`, to be checked on the bytes read for the file's checksums when it is opened.
+void RoadGraph::listChecks(const RoadGraph& g, std::vector<geo::ItemCheck>& itemChecks) {
   const std::size_t nodes = g.coordinates_.size(), arcs = g.arcs_.size();
-  const bool sized =
-      geo::areOffsets(g.outOffsets_, nodes, arcs) && geo::areOffsets(g.inOffsets_, nodes, arcs) &&
-      g.outList_.size() == arcs && g.inList_.size() == arcs && g.reachesMain_.size() == nodes &&
-      g.reachedFromMain_.size() == nodes && g.zones_.size() == arcs && g.nodeZones_.size() == nodes &&
-      g.speedLimits_.size() == arcs && g.arcLanes_.size() == arcs && !g.names_.empty() &&
-      !g.laneSets_.empty() && g.pieceGrid_.size() == g.pieces_.size();
-  if (!sized) return false;
+  const bool sized = g.outList_.size() == arcs && g.inList_.size() == arcs &&
+                     g.reachesMain_.size() == nodes && g.reachedFromMain_.size() == nodes &&
+                     g.zones_.size() == arcs && g.nodeZones_.size() == nodes &&
+                     g.speedLimits_.size() == arcs && g.arcLanes_.size() == arcs && !g.names_.empty() &&
+                     !g.laneSets_.empty() && g.pieceGrid_.size() == g.pieces_.size();
+  if (!sized) throw geo::PreparedFormatError("road graph does not hold together");
   const auto isArc = [arcs](ArcId id) { return id < arcs; };
-  const auto arcPairsOk = [&](const geo::Array<ArcPair>& pairs) {
-    return geo::allInPlace(pairs, [&](const ArcPair& p) { return isArc(p.in) && isArc(p.out); }) &&
-           std::is_sorted(pairs.begin(), pairs.end());
-  };
-  return geo::allInPlace(g.arcs_,
-                         [&](const Arc& a) {
-                           return a.from < nodes && a.to < nodes && (a.twin == kNoId || isArc(a.twin)) &&
-                                  a.name < g.names_.size() &&
-                                  std::uint64_t{a.shapeBegin} + a.shapeCount <= g.shapePoints_.size() &&
-                                  a.roadClass <= geo::RoadClass::steps && isFiniteCost(a.length) &&
-                                  isFiniteCost(a.time);
-                         }) &&
-         geo::allInPlace(g.outList_, isArc) && geo::allInPlace(g.inList_, isArc) &&
-         geo::allInPlace(g.arcLanes_, [&](std::uint32_t lanes) { return lanes < g.laneSets_.size(); }) &&
-         arcPairsOk(g.forbiddenTurns_) && arcPairsOk(g.viaCopyEntries_) &&
-         geo::allInPlace(g.pieces_, [&](const Piece& p) { return isArc(p.arc); });
+  const auto isArcPair = [isArc](const ArcPair& p) { return isArc(p.in) & isArc(p.out); };
+  const std::size_t names = g.names_.size(), shapePoints = g.shapePoints_.size(),
+                    laneSets = g.laneSets_.size();
+  itemChecks.push_back(geo::offsetsCheck(g.outOffsets_, nodes, arcs));
+  itemChecks.push_back(geo::offsetsCheck(g.inOffsets_, nodes, arcs));
+  itemChecks.push_back(geo::ItemCheck::of(g.arcs_, [=](const Arc& a) {
+    // `&` rather than `&&`: every field is read anyway, and branches would slow the loop down.
+    return (a.from < nodes) & (a.to < nodes) & ((a.twin == kNoId) | (a.twin < arcs)) & (a.name < names) &
+           (std::uint64_t{a.shapeBegin} + a.shapeCount <= shapePoints) &
+           (a.roadClass <= geo::RoadClass::steps) & isFiniteCost(a.length) & isFiniteCost(a.time);
+  }));
+  itemChecks.push_back(geo::ItemCheck::of(g.outList_, isArc));
+  itemChecks.push_back(geo::ItemCheck::of(g.inList_, isArc));
+  itemChecks.push_back(
+      geo::ItemCheck::of(g.arcLanes_, [laneSets](std::uint32_t lanes) { return lanes < laneSets; }));
+  itemChecks.push_back(geo::ItemCheck::inOrder(g.forbiddenTurns_, isArcPair));
+  itemChecks.push_back(geo::ItemCheck::inOrder(g.viaCopyEntries_, isArcPair));
+  itemChecks.push_back(geo::ItemCheck::of(g.pieces_, [isArc](const Piece& p) { return isArc(p.arc); }));
 }
 
 void RoadGraph::writePrepared(geo::PreparedFileWriter& file, const Landmarks* landmarks) const {
@@ -87,11 +89,8 @@ void RoadGraph::writePrepared(geo::PreparedFileWriter& file, const Landmarks* la
   file.add(kLandmarkSection, marks);
 }
 
-std::shared_ptr<const RoadGraph> RoadGraph::readPrepared(
-    const std::shared_ptr<const geo::PreparedFile>& file) {
-  auto section = file->section(kGraphSection);
-  if (!section) return nullptr;
-  auto& in = *section;
+std::shared_ptr<RoadGraph> RoadGraph::readSection(geo::SectionReader& in,
+                                                  std::vector<geo::ItemCheck>& itemChecks) {
   auto graph = std::make_shared<RoadGraph>();
   graph->coordinates_ = in.array<location::Coordinate>();
   graph->arcs_ = in.array<Arc>();
@@ -119,10 +118,33 @@ std::shared_ptr<const RoadGraph> RoadGraph::readPrepared(
   graph->forbiddenTurns_ = in.array<ArcPair>();
   graph->viaCopyEntries_ = in.array<ArcPair>();
   graph->pieces_ = in.array<Piece>();
-  graph->pieceGrid_ = geo::SpatialGrid::read(in);
+  graph->pieceGrid_ = geo::SpatialGrid::read(in, &itemChecks);
   if (!in.atEnd()) throw geo::PreparedFormatError("road graph section too long");
+  listChecks(*graph, itemChecks);
+  return graph;
+}
 
-  if (!holdsTogether(*graph)) throw geo::PreparedFormatError("road graph does not hold together");
+std::vector<geo::ItemCheck> RoadGraph::preparedItemChecks(geo::SectionReader& section) {
+  std::vector<geo::ItemCheck> itemChecks;
+  readSection(section, itemChecks);
+  return itemChecks;
+}
+
+namespace {
+
+// Every prepared file is opened with its graph's tables checked.
+[[maybe_unused]] const bool kGraphCheckedWhenOpened =
+    geo::checkWhenOpened(kGraphSection, RoadGraph::preparedItemChecks);
+
+}  // namespace
+
+std::shared_ptr<const RoadGraph> RoadGraph::readPrepared(
+    const std::shared_ptr<const geo::PreparedFile>& file) {
+  auto section = file->section(kGraphSection);
+  if (!section) return nullptr;
+  if (!file->checkedWhenOpened(kGraphSection)) throw geo::PreparedFormatError("road graph not checked");
+  std::vector<geo::ItemCheck> madeWhenOpened;
+  auto graph = readSection(*section, madeWhenOpened);
 
   if (auto marks = file->section(kLandmarkSection)) {
     std::shared_ptr<Landmarks> landmarks(new Landmarks);
