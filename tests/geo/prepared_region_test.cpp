@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -282,6 +283,37 @@ TEST_F(PreparedRegionTest, SeveralProcessesAtOnceAllSucceed) {
   testing::internal::CaptureStderr();
   EXPECT_TRUE(open());
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// A program closed while preparing leaves its writer's temporary file behind; the next open
+// removes it, but never the file of a writer still at work.
+TEST_F(PreparedRegionTest, TemporariesOfWritersGoneAreRemovedOnTheNextOpen) {
+  ASSERT_TRUE(open());
+  const fs::path prepared = preparedFile();
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const auto temporary = [&](pid_t writer, const char* number) {
+    fs::path path = prepared;
+    path += ".tmp-" + std::to_string(writer) + "-" + number;
+    std::ofstream(path) << "half a file";
+    return path;
+  };
+  const fs::path ofGone = temporary(gone, "1"), atWork = temporary(::getpid(), "2"),
+                 forgotten = temporary(::getpid(), "3");
+  fs::last_write_time(forgotten, fs::file_time_type::clock::now() - std::chrono::hours(2));
+  std::ofstream(root / "cache" / "other.tmp-1-1") << "not one of ours";
+
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(open());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_FALSE(fs::exists(ofGone)) << "its writer is gone";
+  EXPECT_FALSE(fs::exists(forgotten)) << "untouched for hours";
+  EXPECT_TRUE(fs::exists(atWork)) << "its writer may still finish it";
+  EXPECT_TRUE(fs::exists(root / "cache" / "other.tmp-1-1")) << "another file's";
+  fs::remove(atWork);
+  fs::remove(root / "cache" / "other.tmp-1-1");
+  preparedFile();
 }
 
 // Checksums catch damage, not a crafted file. Found by fuzzing: a region whose values do not match

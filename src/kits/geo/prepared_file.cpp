@@ -8,7 +8,11 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <system_error>
@@ -283,6 +287,24 @@ void SectionReader::copy(void* out, std::size_t size) {
   if (size > bytes_.size() - position_) throw PreparedFormatError("value past the end");
   std::memcpy(out, bytes_.data() + position_, size);
   position_ += size;
+}
+
+void removeAbandonedTemporaries(const std::filesystem::path& path) {
+  constexpr auto kUntouchedFor = std::chrono::hours(1);
+  const std::string prefix = path.filename().string() + ".tmp-";
+  std::error_code ec;
+  const auto now = std::filesystem::file_time_type::clock::now();
+  for (const auto& entry : std::filesystem::directory_iterator(path.parent_path(), ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with(prefix)) continue;
+    // Named by the writer's process number (see the constructor below).
+    const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+    const bool writerGone = pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+    std::error_code ignored;
+    const auto written = entry.last_write_time(ignored);
+    if (writerGone || (!ignored && now - written > kUntouchedFor))
+      std::filesystem::remove(entry.path(), ignored);
+  }
 }
 
 PreparedFileWriter::PreparedFileWriter(std::filesystem::path path, const SourceIdentity& source)

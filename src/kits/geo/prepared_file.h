@@ -251,6 +251,11 @@ class PreparedFileWriter {
   std::string error_;
 };
 
+// Removes the temporary files a writer of `path` left behind when it was ended before it
+// finished (a program closed while preparing): those whose writer is gone, and any left
+// untouched for an hour. Those of writers still at work stay.
+void removeAbandonedTemporaries(const std::filesystem::path& path);
+
 // A prepared file mapped into memory, checked whole before it is handed out.
 class PreparedFile : public std::enable_shared_from_this<PreparedFile> {
  public:

@@ -205,6 +205,7 @@ RegionLoadResult Region::open(const std::string& path, const RegionOpenOptions& 
   if (!identity) return {nullptr, path + ": could not be read"};
   const auto folder = options.cacheFolder.empty() ? preparedCacheFolder() : options.cacheFolder;
   const auto prepared = preparedPathFor(folder, path);
+  removeAbandonedTemporaries(prepared);
 
   // A prepared file that fails its checks, or whose contents do not hold together, is made again.
   const auto tryPrepared = [&](std::string& problem) -> std::shared_ptr<const Region> {
