@@ -2,6 +2,7 @@
 // names and lane markings (a few short lists) are read back into values.
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 
 #include "kits/geo/prepared_file.h"
@@ -15,9 +16,11 @@ constexpr std::uint32_t kGraphSection = geo::sectionTag("ROAD");
 constexpr std::uint32_t kLandmarkSection = geo::sectionTag("LMRK");
 constexpr std::uint64_t kMaxLandmarks = 256;
 
-// Not a number fails both comparisons.
-bool isFiniteCost(float value) {
-  return (value >= 0) & (value <= std::numeric_limits<float>::max());
+// Costs are finite and not negative: as bits, below those of infinity (a sign or a number that
+// is none lies above).
+bool areFiniteCosts(float a, float b) {
+  return std::max(std::bit_cast<std::uint32_t>(a), std::bit_cast<std::uint32_t>(b)) <
+         std::bit_cast<std::uint32_t>(std::numeric_limits<float>::infinity());
 }
 
 }  // namespace
@@ -41,9 +44,9 @@ void RoadGraph::listChecks(const RoadGraph& g, std::vector<geo::ItemCheck>& item
   itemChecks.push_back(geo::offsetsCheck(g.inOffsets_, nodes, arcs));
   itemChecks.push_back(geo::ItemCheck::of(g.arcs_, [=](const Arc& a) {
     // `&` rather than `&&`: every field is read anyway, and branches would slow the loop down.
-    return (a.from < nodes) & (a.to < nodes) & ((a.twin == kNoId) | (a.twin < arcs)) & (a.name < names) &
+    return (std::max(a.from, a.to) < nodes) & ((a.twin == kNoId) | (a.twin < arcs)) & (a.name < names) &
            (std::uint64_t{a.shapeBegin} + a.shapeCount <= shapePoints) &
-           (a.roadClass <= geo::RoadClass::steps) & isFiniteCost(a.length) & isFiniteCost(a.time);
+           (a.roadClass <= geo::RoadClass::steps) & areFiniteCosts(a.length, a.time);
   }));
   itemChecks.push_back(geo::ItemCheck::of(g.outList_, isArc));
   itemChecks.push_back(geo::ItemCheck::of(g.inList_, isArc));
