@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -24,7 +23,8 @@ namespace geo {
 // A prepared file: the kits' data of one region written once, then mapped into memory at every
 // later launch and used in place. The file is a header, sections of bytes (each one kit's part,
 // aligned for in-place use) and a table of the sections with a checksum each; a file whose
-// version, source, size or any checksum does not match is never used.
+// version, source, size or any checksum does not match, or whose tables fail the checks their
+// kits register (see checkWhenOpened), is never used.
 
 // What the prepared file was made from: a source changed in any of these is stale.
 struct SourceIdentity {
