@@ -493,6 +493,18 @@ class BasePainter {
 
 }  // namespace
 
+bool baseMapIsOpaque(const Style& style, double zoom) {
+  if (!style.isLoaded()) return true;  // the neutral ground below
+  for (const auto& layer : style.sheet().layers) {
+    if (zoom < layer.minZoom || zoom >= layer.maxZoom) continue;
+    if (layer.type != BaseLayerType::background) return false;
+    return layer.color("background-color", zoom, ui::Color::black()).alpha *
+               layer.number("background-opacity", zoom, 1) >=
+           1;
+  }
+  return false;
+}
+
 std::vector<PlacedLabel> paintBaseMap(ui::PixelBuffer& target, double scale, const MapTransform& transform,
                                       const Style& style, const geo::Region& region) {
   if (!style.isLoaded()) {
