@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
 
 #include "kits/map/label_placement.h"
 #include "kits/map/map_renderer.h"
 #include "map_test_support.h"
+#include "platform/render/draw_capture.h"
 
 namespace {
 
@@ -167,6 +170,35 @@ TEST_F(RoadLabelFrameTest, StreetNamesAreDrawnOnTheirRoadsUprightAndApart) {
     }
   EXPECT_GT(changed, 200);
   EXPECT_EQ(stray, 0);
+}
+
+// A camera easing in changes the zoom by a hair each frame: the street names keep their fonts,
+// so the text system reuses what it laid out and turned for the frame before.
+TEST_F(RoadLabelFrameTest, NamesKeepTheirFontsWhileTheZoomMovesByAHair) {
+  auto view = makeMapView(17);
+  // The size each name is drawn in (names only; upright labels come from kept pictures).
+  const auto sizesAt = [&](double zoom) {
+    view->map().setCamera({location::Coordinate{43.7347, 7.4206}, zoom, 0, 0});
+    ui::DrawCapture capture;
+    paint(view->map(), view->map().style());
+    std::map<std::string, double> sizes;
+    for (const auto& text : capture.commands(ui::DrawCommand::Kind::text)) sizes[text.text] = text.font->size;
+    return sizes;
+  };
+  const auto before = sizesAt(16.6);
+  const auto sizesOfCommonNames = [&](const std::map<std::string, double>& after) {
+    std::vector<std::pair<double, double>> pairs;
+    for (const auto& [name, size] : after)
+      if (auto found = before.find(name); found != before.end()) pairs.emplace_back(found->second, size);
+    return pairs;
+  };
+  const auto hairAway = sizesOfCommonNames(sizesAt(16.6 + 1e-4));
+  ASSERT_GE(hairAway.size(), 3u);
+  for (const auto& [was, is] : hairAway) EXPECT_EQ(is, was);
+  // A step the eye can tell still changes them.
+  const auto stepAway = sizesOfCommonNames(sizesAt(16.9));
+  ASSERT_GE(stepAway.size(), 3u);
+  for (const auto& [was, is] : stepAway) EXPECT_GT(is, was);
 }
 
 }  // namespace

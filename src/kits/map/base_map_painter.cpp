@@ -34,6 +34,9 @@ constexpr double kRoadLabelBend = 0.25;
 // Street names turn in steps this small (radians, a quarter of a degree): no one sees the
 // difference, and the text system keeps the glyphs it turned for each step.
 constexpr double kRoadLabelTurnStep = 0.25 * std::numbers::pi / 180;
+// Text sizes follow the zoom in steps this small (points): no one sees the difference, and
+// while the camera eases, the layouts and glyphs made for one frame serve the next.
+constexpr double kTextSizeStep = 0.01;
 // The same street name appears at most once within this distance (points).
 constexpr double kRoadLabelSpacing = 220;
 
@@ -335,7 +338,7 @@ class BasePainter {
   };
 
   TextStyle textStyle(const BaseLayer& layer) const {
-    const double size = layer.number("text-size", zoom_, 12);
+    const double size = std::round(layer.number("text-size", zoom_, 12) / kTextSizeStep) * kTextSizeStep;
     const Json fontName = layer.value("text-font", zoom_);
     return TextStyle{
         (fontName.is_string() ? ui::Font::named(fontName.get<std::string>(), size) : std::nullopt)
