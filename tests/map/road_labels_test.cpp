@@ -201,4 +201,45 @@ TEST_F(RoadLabelFrameTest, NamesKeepTheirFontsWhileTheZoomMovesByAHair) {
   for (const auto& [was, is] : stepAway) EXPECT_GT(is, was);
 }
 
+// Each band of the picture draws the names over its own rows: a name across the line between two
+// bands shows on both sides of it.
+TEST_F(RoadLabelFrameTest, NamesAcrossTheLineBetweenBandsShowOnBothSides) {
+  auto view = makeMapView(17);
+  const int seams[] = {844 / 3, 844 * 2 / 3};  // a 844-pixel picture is painted in three bands
+  int crossing = 0;
+  for (int step = 0; step < 40 && crossing < 3; ++step) {
+    view->map().setCamera(
+        {location::Coordinate{43.7300 + 0.0011 * (step / 8), 7.4170 + 0.0017 * (step % 8)}, 17, 0, 0});
+    const mapkit::Map& map = view->map();
+    const auto [pixels, labels] = paint(map, map.style());
+    auto sheet = std::make_shared<mapkit::StyleSheet>(map.style().sheet());
+    std::erase_if(sheet->layers, [](const mapkit::BaseLayer& l) { return l.id == "road-label"; });
+    const auto [plain, plainLabels] = paint(map, mapkit::Style(map.style().uri(), sheet));
+    for (std::size_t i = plainLabels.size(); i < labels.size(); ++i) {
+      const LabelBox& box = labels[i].box;
+      const auto corners = box.corners();
+      const auto [top, bottom] = std::minmax_element(corners.begin(), corners.end(),
+                                                     [](ui::Point a, ui::Point b) { return a.y < b.y; });
+      for (int seam : seams) {
+        if (top->y > seam - 4 || bottom->y < seam + 4) continue;
+        // Pixels the name changes in the three rows above the line and the three below it.
+        const auto changedIn = [&](int y0, int y1) {
+          int changed = 0;
+          for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < pixels.width(); ++x)
+              if (mapkit::overlap(box, LabelBox{{x + 0.5, y + 0.5}, {0.01, 0.01}, 0}) &&
+                  !near(pixels.pixel(x, y), plain.pixel(x, y), 0.02))
+                ++changed;
+          return changed;
+        };
+        SCOPED_TRACE(labels[i].text);
+        EXPECT_GT(changedIn(seam - 3, seam), 0);
+        EXPECT_GT(changedIn(seam, seam + 3), 0);
+        ++crossing;
+      }
+    }
+  }
+  EXPECT_GE(crossing, 3);
+}
+
 }  // namespace
