@@ -538,7 +538,7 @@ TEST_P(HiddenFillTest, LooksTheSameAsWithTheFill) {
   ui::PixelBuffer expected(200, 200);
   {
     ui::GraphicsContext context(expected, 2);
-    context.fillRect(c.frame, kRed);
+    context.fill(ui::Path::roundedRect(c.frame, red->presented().cornerRadius), kRed);
     red->setBackgroundColor(std::nullopt);
     ui::drawHierarchy(*root, context);
   }
@@ -633,6 +633,25 @@ INSTANTIATE_TEST_SUITE_P(
                add(red, child);
              },
              false},
+        Case{"ClippingRoundedCornersOverAnOpaqueChild", kWhole,
+             [](ui::View& red) {
+               red.layer().setCornerRadius(6);
+               red.setClipsToBounds(true);
+               add(red, makeView(Rect::make(-5, -5, 90, 90), kBlue));
+             },
+             false},
+        Case{"ClippingEdgesOffThePixelGridOverAnOpaqueChild", kOffGrid,
+             [](ui::View& red) {
+               red.setClipsToBounds(true);
+               add(red, makeView(Rect::make(-5, -5, 90, 90), kBlue));
+             },
+             false},
+        Case{"ClippingOnThePixelGridOverAnOpaqueChild", kWhole,
+             [](ui::View& red) {
+               red.setClipsToBounds(true);
+               add(red, makeView(Rect::make(-5, -5, 90, 90), kBlue));
+             },
+             true},
         Case{"ContentCoveringItsBounds", kWhole,
              [](ui::View& red) {
                auto child = std::make_shared<CoveringContent>(Rect::make(0, 0, 80, 80));

@@ -116,6 +116,11 @@ bool fillIsHidden(const View& view, const AnimatableValues& p, const GraphicsCon
   // The fill's pixels, grown to whole pixels, taken back to points.
   const double x0 = std::floor(std::min(a.x, b.x)), x1 = std::ceil(std::max(a.x, b.x));
   const double y0 = std::floor(std::min(a.y, b.y)), y1 = std::ceil(std::max(a.y, b.y));
+  // Subviews clipped to the view's outline cover its smoothed edges no more than the fill does.
+  if (view.layerStyle().masksToBounds &&
+      (p.cornerRadius > 0 || x0 != std::min(a.x, b.x) || x1 != std::max(a.x, b.x) ||
+       y0 != std::min(a.y, b.y) || y1 != std::max(a.y, b.y)))
+    return false;
   const Point q0{(x0 - toDevice.tx) / toDevice.a, (y0 - toDevice.ty) / toDevice.d};
   const Point q1{(x1 - toDevice.tx) / toDevice.a, (y1 - toDevice.ty) / toDevice.d};
   const Rect touched =
