@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
 
 #include "kits/map/label_placement.h"
 #include "kits/map/map_renderer.h"
 #include "map_test_support.h"
+#include "platform/render/draw_capture.h"
 
 namespace {
 
@@ -167,6 +170,76 @@ TEST_F(RoadLabelFrameTest, StreetNamesAreDrawnOnTheirRoadsUprightAndApart) {
     }
   EXPECT_GT(changed, 200);
   EXPECT_EQ(stray, 0);
+}
+
+// A camera easing in changes the zoom by a hair each frame: the street names keep their fonts,
+// so the text system reuses what it laid out and turned for the frame before.
+TEST_F(RoadLabelFrameTest, NamesKeepTheirFontsWhileTheZoomMovesByAHair) {
+  auto view = makeMapView(17);
+  // The size each name is drawn in (names only; upright labels come from kept pictures).
+  const auto sizesAt = [&](double zoom) {
+    view->map().setCamera({location::Coordinate{43.7347, 7.4206}, zoom, 0, 0});
+    ui::DrawCapture capture;
+    paint(view->map(), view->map().style());
+    std::map<std::string, double> sizes;
+    for (const auto& text : capture.commands(ui::DrawCommand::Kind::text)) sizes[text.text] = text.font->size;
+    return sizes;
+  };
+  const auto before = sizesAt(16.6);
+  const auto sizesOfCommonNames = [&](const std::map<std::string, double>& after) {
+    std::vector<std::pair<double, double>> pairs;
+    for (const auto& [name, size] : after)
+      if (auto found = before.find(name); found != before.end()) pairs.emplace_back(found->second, size);
+    return pairs;
+  };
+  const auto hairAway = sizesOfCommonNames(sizesAt(16.6 + 1e-4));
+  ASSERT_GE(hairAway.size(), 3u);
+  for (const auto& [was, is] : hairAway) EXPECT_EQ(is, was);
+  // A step the eye can tell still changes them.
+  const auto stepAway = sizesOfCommonNames(sizesAt(16.9));
+  ASSERT_GE(stepAway.size(), 3u);
+  for (const auto& [was, is] : stepAway) EXPECT_GT(is, was);
+}
+
+// Each band of the picture draws the names over its own rows: a name across the line between two
+// bands shows on both sides of it.
+TEST_F(RoadLabelFrameTest, NamesAcrossTheLineBetweenBandsShowOnBothSides) {
+  auto view = makeMapView(17);
+  const int seams[] = {844 / 3, 844 * 2 / 3};  // a 844-pixel picture is painted in three bands
+  int crossing = 0;
+  for (int step = 0; step < 40 && crossing < 3; ++step) {
+    view->map().setCamera(
+        {location::Coordinate{43.7300 + 0.0011 * (step / 8), 7.4170 + 0.0017 * (step % 8)}, 17, 0, 0});
+    const mapkit::Map& map = view->map();
+    const auto [pixels, labels] = paint(map, map.style());
+    auto sheet = std::make_shared<mapkit::StyleSheet>(map.style().sheet());
+    std::erase_if(sheet->layers, [](const mapkit::BaseLayer& l) { return l.id == "road-label"; });
+    const auto [plain, plainLabels] = paint(map, mapkit::Style(map.style().uri(), sheet));
+    for (std::size_t i = plainLabels.size(); i < labels.size(); ++i) {
+      const LabelBox& box = labels[i].box;
+      const auto corners = box.corners();
+      const auto [top, bottom] = std::minmax_element(corners.begin(), corners.end(),
+                                                     [](ui::Point a, ui::Point b) { return a.y < b.y; });
+      for (int seam : seams) {
+        if (top->y > seam - 4 || bottom->y < seam + 4) continue;
+        // Pixels the name changes in the three rows above the line and the three below it.
+        const auto changedIn = [&](int y0, int y1) {
+          int changed = 0;
+          for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < pixels.width(); ++x)
+              if (mapkit::overlap(box, LabelBox{{x + 0.5, y + 0.5}, {0.01, 0.01}, 0}) &&
+                  !near(pixels.pixel(x, y), plain.pixel(x, y), 0.02))
+                ++changed;
+          return changed;
+        };
+        SCOPED_TRACE(labels[i].text);
+        EXPECT_GT(changedIn(seam - 3, seam), 0);
+        EXPECT_GT(changedIn(seam, seam + 3), 0);
+        ++crossing;
+      }
+    }
+  }
+  EXPECT_GE(crossing, 3);
 }
 
 }  // namespace

@@ -488,3 +488,176 @@ TEST_F(RenderTest, PngFilesAndImagesOfTheTree) {
 }
 
 }  // namespace
+
+namespace hidden_fill {
+
+// Paints its whole bounds in one opaque colour as its content (as a map does).
+class CoveringContent : public ui::View {
+ public:
+  using ui::View::View;
+  void drawContent(ui::GraphicsContext& context, const Rect& bounds) const override {
+    context.fillRect(bounds, kGreen);
+  }
+  bool contentCoversBounds() const override { return true; }
+};
+
+struct Case {
+  const char* name;
+  Rect frame;  // of the red view, at scale 2
+  std::function<void(ui::View& red)> build;
+  bool redSkipped;
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// The red view's fill is left out only where opaque paint drawn above it hides every pixel it
+// touches; either way the frame is the one drawn with the fill.
+class HiddenFillTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(HiddenFillTest, LooksTheSameAsWithTheFill) {
+  const Case& c = GetParam();
+  foundation::MainQueue::main().useVirtualClock();
+  auto root = makeView(Rect::make(0, 0, 100, 100));
+  auto red = makeView(c.frame, kRed);
+  root->addSubview(red);
+  c.build(*red);
+
+  ui::PixelBuffer drawn;
+  std::size_t redFills = 0;
+  {
+    ui::DrawCapture capture;
+    drawn = ui::renderToPixels(*root, 2);
+    for (const auto& command : capture.commands(ui::DrawCommand::Kind::fill))
+      if (command.color == kRed) ++redFills;
+  }
+  EXPECT_EQ(redFills, c.redSkipped ? 0u : 1u);
+
+  // The fill painted first by hand, then the tree without it: nothing left to skip.
+  ui::PixelBuffer expected(200, 200);
+  {
+    ui::GraphicsContext context(expected, 2);
+    context.fill(ui::Path::roundedRect(c.frame, red->presented().cornerRadius), kRed);
+    red->setBackgroundColor(std::nullopt);
+    ui::drawHierarchy(*root, context);
+  }
+  ASSERT_EQ(drawn.width(), expected.width());
+  int differing = 0;
+  for (int y = 0; y < drawn.height(); ++y)
+    for (int x = 0; x < drawn.width(); ++x)
+      if (drawn.pixel(x, y) != expected.pixel(x, y)) ++differing;
+  EXPECT_EQ(differing, 0);
+}
+
+const Rect kWhole = Rect::make(10, 10, 80, 80);
+// Edges half-way through device pixels at scale 2.
+const Rect kOffGrid = Rect::make(10.25, 10.25, 79.5, 79.5);
+
+void add(ui::View& parent, std::shared_ptr<ui::View> child) {
+  parent.addSubview(std::move(child));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Renderer, HiddenFillTest,
+    ::testing::Values(
+        Case{"OpaqueChildOverAll", kWhole,
+             [](ui::View& red) { add(red, makeView(Rect::make(0, 0, 80, 80), kBlue)); }, true},
+        Case{"OpaqueChildLargerThanIt", kWhole,
+             [](ui::View& red) { add(red, makeView(Rect::make(-5, -5, 90, 90), kBlue)); }, true},
+        Case{"TranslucentChild", kWhole,
+             [](ui::View& red) { add(red, makeView(Rect::make(0, 0, 80, 80), kBlue.withAlpha(0.5))); },
+             false},
+        Case{"FadingChild", kWhole,
+             [](ui::View& red) {
+               auto child = makeView(Rect::make(0, 0, 80, 80), kBlue);
+               child->setAlpha(0.5);
+               add(red, child);
+             },
+             false},
+        Case{"ChildShortOfAnEdge", kWhole,
+             [](ui::View& red) { add(red, makeView(Rect::make(0, 0, 80, 79.5), kBlue)); }, false},
+        Case{"ChildOverAllButEdgesOffThePixelGrid", kOffGrid,
+             [](ui::View& red) { add(red, makeView(Rect::make(0, 0, 79.5, 79.5), kBlue)); }, false},
+        Case{"ChildOverTheWholeEdgePixels", kOffGrid,
+             [](ui::View& red) { add(red, makeView(Rect::make(-0.25, -0.25, 80, 80), kBlue)); }, true},
+        Case{"RoundedChild", kWhole,
+             [](ui::View& red) {
+               auto child = makeView(Rect::make(0, 0, 80, 80), kBlue);
+               child->layer().setCornerRadius(6);
+               add(red, child);
+             },
+             false},
+        Case{"OpaqueGrandchildInAClearChild", kWhole,
+             [](ui::View& red) {
+               auto child = makeView(Rect::make(0, 0, 80, 80));
+               child->addSubview(makeView(Rect::make(0, 0, 80, 80), kBlue));
+               add(red, child);
+             },
+             true},
+        Case{"OpaqueGrandchildClippedToRoundedCorners", kWhole,
+             [](ui::View& red) {
+               auto child = makeView(Rect::make(0, 0, 80, 80));
+               child->layer().setCornerRadius(6);
+               child->setClipsToBounds(true);
+               child->addSubview(makeView(Rect::make(0, 0, 80, 80), kBlue));
+               add(red, child);
+             },
+             false},
+        Case{"OpaqueGrandchildOverRoundedCornersUnclipped", kWhole,
+             [](ui::View& red) {
+               auto child = makeView(Rect::make(0, 0, 80, 80));
+               child->layer().setCornerRadius(6);
+               child->addSubview(makeView(Rect::make(0, 0, 80, 80), kBlue));
+               add(red, child);
+             },
+             true},
+        Case{"TurnedChild", kWhole,
+             [](ui::View& red) {
+               auto child = makeView(Rect::make(-10, -10, 100, 100), kBlue);
+               child->setTransform(ui::AffineTransform::rotation(0.05));
+               add(red, child);
+             },
+             false},
+        Case{"ChildMovedAsideByItsTransform", kWhole,
+             [](ui::View& red) {
+               auto child = makeView(Rect::make(0, 0, 80, 80), kBlue);
+               child->setTransform(ui::AffineTransform::translation(5, 0));
+               add(red, child);
+             },
+             false},
+        Case{"HiddenChild", kWhole,
+             [](ui::View& red) {
+               auto child = makeView(Rect::make(0, 0, 80, 80), kBlue);
+               child->setHidden(true);
+               add(red, child);
+             },
+             false},
+        Case{"ClippingRoundedCornersOverAnOpaqueChild", kWhole,
+             [](ui::View& red) {
+               red.layer().setCornerRadius(6);
+               red.setClipsToBounds(true);
+               add(red, makeView(Rect::make(-5, -5, 90, 90), kBlue));
+             },
+             false},
+        Case{"ClippingEdgesOffThePixelGridOverAnOpaqueChild", kOffGrid,
+             [](ui::View& red) {
+               red.setClipsToBounds(true);
+               add(red, makeView(Rect::make(-5, -5, 90, 90), kBlue));
+             },
+             false},
+        Case{"ClippingOnThePixelGridOverAnOpaqueChild", kWhole,
+             [](ui::View& red) {
+               red.setClipsToBounds(true);
+               add(red, makeView(Rect::make(-5, -5, 90, 90), kBlue));
+             },
+             true},
+        Case{"ContentCoveringItsBounds", kWhole,
+             [](ui::View& red) {
+               auto child = std::make_shared<CoveringContent>(Rect::make(0, 0, 80, 80));
+               add(red, child);
+             },
+             true}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace hidden_fill

@@ -1,13 +1,15 @@
 // Draws a style's own layers from the region model: areas as filled polygons, roads as stroked
 // lines, places and points of interest as text labels. Features of one layer go into one path
 // and are filled or stroked once. The picture is cut into horizontal bands painted in parallel
-// (each band only sees the features that reach it); labels go on last, in one pass, so that
-// their collision test sees the whole screen: places and points of interest upright, street
-// names turned along their roads.
+// (each band only sees the features that reach it); labels go on last, placed in one pass so
+// that their collision test sees the whole screen: street names turned along their roads are
+// drawn by each band over its rows, places and points of interest upright from their pictures.
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <latch>
+#include <memory>
 #include <numbers>
 
 #include "kits/map/label_images.h"
@@ -34,6 +36,9 @@ constexpr double kRoadLabelBend = 0.25;
 // Street names turn in steps this small (radians, a quarter of a degree): no one sees the
 // difference, and the text system keeps the glyphs it turned for each step.
 constexpr double kRoadLabelTurnStep = 0.25 * std::numbers::pi / 180;
+// Text sizes follow the zoom in steps this small (points): no one sees the difference, and
+// while the camera eases, the layouts and glyphs made for one frame serve the next.
+constexpr double kTextSizeStep = 0.01;
 // The same street name appears at most once within this distance (points).
 constexpr double kRoadLabelSpacing = 220;
 
@@ -107,18 +112,29 @@ class BasePainter {
     plan();
     // On dense screens unsmoothed edges hardly show, and fills and strokes cost half as much.
     antialias_ = scale >= 2 ? ui::Antialias::none : ui::Antialias::fast;
-    // Text stays on this thread (the text system is not shared between threads): the labels are
-    // placed, and their pictures made, while the workers paint the bands, and go on top once
-    // they are done.
+    // The labels are placed, and their pictures made, on this thread while the workers paint
+    // the bands; each band then turns the street names over its rows (the text system takes
+    // one drawing at a time, but the halos' four copies of every name are off this thread).
+    std::latch placed(1);
     ui::paintInBands(
         target, scale, std::clamp(target.height() / 256, 1, kMaxBands),
-        [&](ui::GraphicsContext& context, const ui::Rect& band) { paintBand(context, band); },
+        [&](ui::GraphicsContext& context, const ui::Rect& band) {
+          paintBand(context, band);
+          placed.wait();
+          context.setAntialias(ui::Antialias::automatic);
+          for (const auto& label : drawn_)
+            if (!label.picture.pixels && reaches(label, band)) drawLabel(context, label);
+        },
         [&] {
+          // Open in any case: the bands wait for it.
+          const std::unique_ptr<std::latch, void (*)(std::latch*)> open(
+              &placed, [](std::latch* l) { l->count_down(); });
           for (const auto& p : plans_)
             if (p.layer->type == BaseLayerType::symbol) labels(p);
         });
     ui::GraphicsContext context(target, scale);
-    for (const auto& label : drawn_) drawLabel(context, label);
+    for (const auto& label : drawn_)
+      if (label.picture.pixels) drawLabel(context, label);
     return std::move(placed_);
   }
 
@@ -335,7 +351,7 @@ class BasePainter {
   };
 
   TextStyle textStyle(const BaseLayer& layer) const {
-    const double size = layer.number("text-size", zoom_, 12);
+    const double size = std::round(layer.number("text-size", zoom_, 12) / kTextSizeStep) * kTextSizeStep;
     const Json fontName = layer.value("text-font", zoom_);
     return TextStyle{
         (fontName.is_string() ? ui::Font::named(fontName.get<std::string>(), size) : std::nullopt)
@@ -384,6 +400,13 @@ class BasePainter {
     context.concat(ui::AffineTransform::rotation(label.angle));
     LabelImages::draw(context, label.look, label.origin);
     context.restore();
+  }
+
+  // Whether a turned label's text or halo can reach the band's rows.
+  static bool reaches(const LabelDrawing& label, const ui::Rect& band) {
+    const double reach =
+        std::hypot(label.origin.x, label.origin.y) + label.look.haloWidth + label.look.font.size;
+    return label.center.y + reach > band.minY() && label.center.y - reach < band.maxY();
   }
 
   void labels(const LayerPlan& plan) {
@@ -492,6 +515,18 @@ class BasePainter {
 };
 
 }  // namespace
+
+bool baseMapIsOpaque(const Style& style, double zoom) {
+  if (!style.isLoaded()) return true;  // the neutral ground below
+  for (const auto& layer : style.sheet().layers) {
+    if (zoom < layer.minZoom || zoom >= layer.maxZoom) continue;
+    if (layer.type != BaseLayerType::background) return false;
+    return layer.color("background-color", zoom, ui::Color::black()).alpha *
+               layer.number("background-opacity", zoom, 1) >=
+           1;
+  }
+  return false;
+}
 
 std::vector<PlacedLabel> paintBaseMap(ui::PixelBuffer& target, double scale, const MapTransform& transform,
                                       const Style& style, const geo::Region& region) {

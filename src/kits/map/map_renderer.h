@@ -40,6 +40,10 @@ class MapRenderer {
 std::vector<PlacedLabel> paintBaseMap(ui::PixelBuffer& target, double scale, const MapTransform& transform,
                                       const Style& style, const geo::Region& region);
 
+// Whether paintBaseMap leaves every pixel opaque: the design's first layer at the camera's zoom
+// is an opaque ground (base_map_painter.cpp).
+bool baseMapIsOpaque(const Style& style, double zoom);
+
 // Runtime layers, annotations and the puck (overlay_painter.cpp).
 void paintOverlays(ui::GraphicsContext& context, const MapTransform& transform, const Style& style,
                    const AnnotationOrchestrator& annotations, const LocationComponent& location);

@@ -65,6 +65,10 @@ void MapView::drawContent(ui::GraphicsContext& context, const ui::Rect& bounds) 
   renderer_->draw(context, bounds, map_, location_, annotations_);
 }
 
+bool MapView::contentCoversBounds() const {
+  return baseMapIsOpaque(map().style(), map().transform().camera().zoom);
+}
+
 std::uint64_t MapView::baseMapRenderCount() const {
   return renderer_->baseRenderCount();
 }

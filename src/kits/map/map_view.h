@@ -34,6 +34,7 @@ class MapView : public ui::View {
 
   void layoutSubviews() override;
   void drawContent(ui::GraphicsContext& context, const ui::Rect& bounds) const override;
+  bool contentCoversBounds() const override;
 
   // How many times the design was drawn afresh (the rest of the frames reused the cached picture).
   std::uint64_t baseMapRenderCount() const;

@@ -3,7 +3,10 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstddef>
+#include <deque>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -28,6 +31,70 @@ void paintBand(PixelBuffer& target, double scale, int y0, int y1,
   cairo_surface_destroy(surface);
 }
 
+// Threads kept for the whole run: starting a thread for every band of every frame costs the
+// caller about as much as painting a band. Jobs queue up when there are more bands than threads.
+class Workers {
+ public:
+  static Workers& shared() {
+    static Workers workers;
+    return workers;
+  }
+  Workers(const Workers&) = delete;
+  Workers& operator=(const Workers&) = delete;
+  ~Workers() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    for (auto& thread : threads_) thread.join();
+  }
+
+  // Runs every job on the workers and `meanwhile` on the calling thread; returns when all of
+  // them are done.
+  void run(const std::vector<std::function<void()>>& jobs, const std::function<void()>& meanwhile) {
+    std::size_t remaining = jobs.size();
+    std::condition_variable done;
+    {
+      std::lock_guard lock(mutex_);
+      while (threads_.size() < std::min(jobs.size(), kMaxThreads)) threads_.emplace_back([this] { work(); });
+      for (const auto& job : jobs)
+        queue_.push_back([&, job] {
+          job();
+          std::lock_guard finished(mutex_);
+          if (--remaining == 0) done.notify_one();
+        });
+    }
+    wake_.notify_all();
+    meanwhile();
+    std::unique_lock lock(mutex_);
+    done.wait(lock, [&] { return remaining == 0; });
+  }
+
+ private:
+  static constexpr std::size_t kMaxThreads = 8;
+  Workers() = default;
+
+  void work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+      if (queue_.empty()) return;
+      auto job = std::move(queue_.front());
+      queue_.pop_front();
+      lock.unlock();
+      job();
+      lock.lock();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> queue_;
+  std::vector<std::thread> threads_;
+  bool stopping_ = false;
+};
+
 }  // namespace
 
 void paintInBands(PixelBuffer& target, double scale, int bands,
@@ -41,15 +108,12 @@ void paintInBands(PixelBuffer& target, double scale, int bands,
   bands = std::clamp(bands, 1, rows);
   // The bands write the pixels behind the buffer's own surface: settle it before, tell it after.
   cairo_surface_flush(target.surface());
-  std::vector<std::thread> workers;
+  std::vector<std::function<void()>> jobs;
   for (int b = meanwhile ? 0 : 1; b < bands; ++b)
-    workers.emplace_back(
-        [&, b] { paintBand(target, scale, rows * b / bands, rows * (b + 1) / bands, paint); });
-  if (meanwhile)
-    meanwhile();
-  else
-    paintBand(target, scale, 0, rows / bands, paint);
-  for (auto& worker : workers) worker.join();
+    jobs.emplace_back([&, b] { paintBand(target, scale, rows * b / bands, rows * (b + 1) / bands, paint); });
+  // The caller's own part runs while the workers paint.
+  Workers::shared().run(
+      jobs, meanwhile ? meanwhile : [&] { paintBand(target, scale, 0, rows / bands, paint); });
   cairo_surface_mark_dirty(target.surface());
 }
 

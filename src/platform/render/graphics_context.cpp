@@ -202,6 +202,12 @@ double GraphicsContext::pixelsPerPoint() const {
   return deviceScale(cr_);
 }
 
+AffineTransform GraphicsContext::transform() const {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr_, &m);
+  return {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
+}
+
 void GraphicsContext::setAntialias(Antialias antialias) {
   cairo_set_antialias(cr_, cairoAntialias(antialias));
 }

@@ -43,6 +43,8 @@ class GraphicsContext {
   void concat(const AffineTransform& t);
   // Device pixels per point of the current transform (its area scale).
   double pixelsPerPoint() const;
+  // The current transform from user space to device pixels.
+  AffineTransform transform() const;
   void setAntialias(Antialias antialias);
   void clip(const Rect& r);
   void clip(const Path& p, FillRule rule = FillRule::nonZero);

@@ -1,6 +1,7 @@
 #include "platform/ui/renderer.h"
 
 #include <cmath>
+#include <optional>
 
 #include "platform/ui/view.h"
 #include "platform/ui/window.h"
@@ -65,6 +66,68 @@ bool drawsOnlyItsImage(const View& view, const AnimatableValues& p) {
          !visible(shadowColor(view, p));
 }
 
+bool encloses(const Rect& outer, const Rect& inner) {
+  return inner.minX() >= outer.minX() && inner.maxX() <= outer.maxX() && inner.minY() >= outer.minY() &&
+         inner.maxY() <= outer.maxY();
+}
+
+// The offset of a transform that only moves, none when it also turns or scales.
+std::optional<Point> translationOf(const AffineTransform& t) {
+  if (t.a != 1 || t.b != 0 || t.c != 0 || t.d != 1) return std::nullopt;
+  return Point{t.tx, t.ty};
+}
+
+bool coversBounds(const View& view, const AnimatableValues& p);
+
+// A subview drawn over every point of `bounds` (the view's, in its coordinates) with opaque paint.
+bool subviewCovers(const View& view, const Rect& bounds) {
+  for (const auto& subview : view.subviews()) {
+    if (subview->isHidden()) continue;
+    const auto offset = translationOf(subview->presentedTransformToSuperview());
+    if (!offset) continue;
+    const AnimatableValues sp = subview->presented();
+    Rect frame = sp.bounds();
+    frame.origin = frame.origin + *offset;
+    if (encloses(frame, bounds) && coversBounds(*subview, sp)) return true;
+  }
+  return false;
+}
+
+// Whether the view paints every point of its bounds opaquely: its fill, its content or a
+// subview does. False whenever that is not certain.
+bool coversBounds(const View& view, const AnimatableValues& p) {
+  if (p.alpha < 1) return false;
+  if (p.cornerRadius > 0) {
+    // Rounded: the corners stay open unless content or subviews, unclipped, reach into them.
+    if (view.layerStyle().masksToBounds) return false;
+  } else if (p.backgroundColor.alpha >= 1) {
+    return true;
+  }
+  return view.contentCoversBounds() || subviewCovers(view, p.bounds());
+}
+
+// Whether the view's own fill would be painted over entirely by its subviews: every device
+// pixel it touches, its smoothed edges included, lies whole inside an opaque subview.
+bool fillIsHidden(const View& view, const AnimatableValues& p, const GraphicsContext& gc) {
+  const auto toDevice = gc.transform();
+  if (toDevice.b != 0 || toDevice.c != 0 || view.subviews().empty()) return false;
+  const Point a = toDevice.apply(p.bounds().origin),
+              b = toDevice.apply({p.bounds().maxX(), p.bounds().maxY()});
+  // The fill's pixels, grown to whole pixels, taken back to points.
+  const double x0 = std::floor(std::min(a.x, b.x)), x1 = std::ceil(std::max(a.x, b.x));
+  const double y0 = std::floor(std::min(a.y, b.y)), y1 = std::ceil(std::max(a.y, b.y));
+  // Subviews clipped to the view's outline cover its smoothed edges no more than the fill does.
+  if (view.layerStyle().masksToBounds &&
+      (p.cornerRadius > 0 || x0 != std::min(a.x, b.x) || x1 != std::max(a.x, b.x) ||
+       y0 != std::min(a.y, b.y) || y1 != std::max(a.y, b.y)))
+    return false;
+  const Point q0{(x0 - toDevice.tx) / toDevice.a, (y0 - toDevice.ty) / toDevice.d};
+  const Point q1{(x1 - toDevice.tx) / toDevice.a, (y1 - toDevice.ty) / toDevice.d};
+  const Rect touched =
+      Rect::make(std::min(q0.x, q1.x), std::min(q0.y, q1.y), std::abs(q1.x - q0.x), std::abs(q1.y - q0.y));
+  return subviewCovers(view, touched);
+}
+
 void drawView(const View& view, GraphicsContext& gc, bool isRoot) {
   if (view.isHidden()) return;
   const AnimatableValues p = view.presented();
@@ -90,6 +153,8 @@ void drawView(const View& view, GraphicsContext& gc, bool isRoot) {
   const auto& style = view.layerStyle();
   const Path outline = Path::roundedRect(bounds, p.cornerRadius);
   const bool hasFill = visible(p.backgroundColor) || !style.gradientColors.empty();
+  // An opaque view on top hides the fill: the window's ground under a map, say.
+  const bool fillShows = hasFill && !fillIsHidden(view, p, gc);
   const Color shadow = shadowColor(view, p);
   const Point shadowOffset{p.shadowOffset.width, p.shadowOffset.height};
   // A filled layer casts its outline, anything else casts the shape of what it draws.
@@ -99,8 +164,8 @@ void drawView(const View& view, GraphicsContext& gc, bool isRoot) {
   if (contentShadow)
     gc.beginShadowLayer(shadow, shadowOffset, p.shadowRadius, drawnExtent(view, p, /*ownShadow=*/false));
 
-  if (visible(p.backgroundColor)) gc.fill(outline, p.backgroundColor);
-  if (!style.gradientColors.empty()) {
+  if (fillShows && visible(p.backgroundColor)) gc.fill(outline, p.backgroundColor);
+  if (fillShows && !style.gradientColors.empty()) {
     std::vector<GradientStop> stops;
     const auto count = style.gradientColors.size();
     for (std::size_t i = 0; i < count; ++i)

@@ -160,6 +160,9 @@ class View : public std::enable_shared_from_this<View> {
   // with nothing else to draw (no subviews, fill, border or shadow) has its image painted at its
   // opacity instead of through a layer of its own, which gives the same pixels for less work.
   virtual bool drawsOneImage() const { return false; }
+  // Whether drawContent covers every point of the bounds with opaque paint (a picture filling
+  // the view), so that nothing drawn before it there can show.
+  virtual bool contentCoversBounds() const { return false; }
   // Asks the screen to redraw; a counter tests and the window loop read.
   void setNeedsDisplay();
   static std::uint64_t displayGeneration();
