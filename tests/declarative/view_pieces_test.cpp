@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/main_queue.h"
@@ -265,7 +266,7 @@ TEST_F(ViewPiecesTest, ACachedShadowIsPaintedWhenFirstShownOrPreparedAndAfterEve
     root->addSubview(shadowed);
     return root;
   };
-  // Laid out off screen (a card scrolled away): nothing is painted for it.
+  // Laid out outside a window (a page built ahead) and off its screen: nothing is painted for it.
   auto shadowed = makeShadowed();
   auto root = screen(shadowed);
   shadowed->setFrame(ui::Rect::make(400, 40, 100, 80));
@@ -309,14 +310,21 @@ TEST_F(ViewPiecesTest, AFadingViewStillDrawsWhatItsSubviewsDrawOutsideIt) {
 }
 
 TEST_F(ViewPiecesTest, AGradientKeptBetweenFramesFollowsANewSize) {
-  decl::LinearGradientView shade({ui::Color::rgba(1, 0, 0), ui::Color::rgba(0, 0, 1)}, decl::UnitPoint::top(),
-                                 decl::UnitPoint::bottom());
-  shade.setFrame(ui::Rect::make(0, 0, 50, 100));
-  for (const double height : {100.0, 100.0, 40.0}) {
-    SCOPED_TRACE(height);
+  const std::vector<ui::Color> colors{ui::Color::rgba(1, 0, 0), ui::Color::rgba(0, 0, 1, 0.6)};
+  decl::LinearGradientView shade(colors, decl::UnitPoint::top(), decl::UnitPoint::bottom());
+  // Filled directly the first time at a size, then from its picture: the same pixels each time.
+  auto fresh = [&](double height, double scale) {
+    decl::LinearGradientView once(colors, decl::UnitPoint::top(), decl::UnitPoint::bottom());
+    once.setFrame(ui::Rect::make(0, 0, 50, height));
+    return ui::renderToPixels(once, scale);
+  };
+  for (const auto& [height, scale] : std::vector<std::pair<double, double>>{
+           {100, 2}, {100, 2}, {100, 2}, {100, 3}, {100, 3}, {40, 3}, {40, 2}, {40, 2}}) {
+    SCOPED_TRACE(testing::Message() << height << " at " << scale);
     shade.setFrame(ui::Rect::make(0, 0, 50, height));
-    const auto pixels = ui::renderToPixels(shade, 2);
-    ASSERT_EQ(pixels.height(), static_cast<int>(height * 2));
+    const auto pixels = ui::renderToPixels(shade, scale);
+    EXPECT_EQ(largestDifference(pixels, fresh(height, scale)), 0);
+    ASSERT_EQ(pixels.height(), static_cast<int>(height * scale));
     EXPECT_GT(pixels.pixel(50, 1).red, 0.95);
     EXPECT_GT(pixels.pixel(50, pixels.height() - 2).blue, 0.95);
     EXPECT_NEAR(pixels.pixel(50, pixels.height() / 2).red, 0.5, 0.05);

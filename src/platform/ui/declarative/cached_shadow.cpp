@@ -50,6 +50,8 @@ void CachedShadowView::layoutSubviews() {
   if (b.size == pictureSize_) return;
   pictureSize_ = b.size;
   stale_ = true;
+  // On screen it is painted now, as part of the layout; off screen when first drawn or prepared.
+  if (window()) preparePicture();
 }
 
 bool CachedShadowView::preparePicture() {

@@ -12,8 +12,9 @@ namespace ui::declarative {
 // per point, the content included and hidden under the live content) that is then only
 // composited. Scaling or fading the view, or anything around it, therefore costs no blur per
 // frame; a shadow cast afresh from a scaled drawing is blurred again on every frame.
-// The picture is painted when it is first drawn after a change of size (views laid out but never
-// shown, such as cards scrolled away, cost nothing), or earlier through preparePicture().
+// The picture is painted at layout after a change of size while the view is in a window; laid out
+// outside one (a page built ahead) it is painted when first drawn, or earlier through
+// preparePicture(), so that its owner can spread the work over quiet frames.
 class CachedShadowView : public View {
  public:
   CachedShadowView(std::shared_ptr<View> content, Color color, double opacity, double radius,
