@@ -136,6 +136,8 @@ void BM_OnboardingPreparingFrame(benchmark::State& state) {
   auto& flow = *fixture.app->onboardingView();
   for (auto _ : state) {
     state.PauseTiming();
+    // The page arrives afresh (an equal index would change nothing).
+    flow.pageIndex.set(page + 1);
     flow.pageIndex.set(page);
     renderer.render(*fixture.app->window(), 2);
     queue.advance(vendrosk::NewOnboardingView::kPreparationDelay - kFrame / 2);
@@ -147,6 +149,7 @@ void BM_OnboardingPreparingFrame(benchmark::State& state) {
     state.ResumeTiming();
     queue.advance(kFrame);
     benchmark::DoNotOptimize(renderer.render(*fixture.app->window(), 2).data());
+    if (!flow.preparedPage()) state.SkipWithError("the next page was not built ahead");
   }
 }
 BENCHMARK(BM_OnboardingPreparingFrame)->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
