@@ -10,6 +10,7 @@
 #include "app/Onboarding/onb_style_selection_page.h"
 #include "onboarding_fixture.h"
 #include "platform/ui/declarative/cached_shadow.h"
+#include "platform/ui/declarative/identified_content.h"
 #include "platform/ui/renderer.h"
 
 namespace vendrosk::testing {
@@ -223,7 +224,12 @@ TEST_F(OnboardingTest, TheNextPageIsBuiltAheadAndLooksAsOneBuiltWhenAskedFor) {
     EXPECT_TRUE(shadowsPainted(*prepared));
     flow.advancePage();
     EXPECT_EQ(flow.page(), prepared);
+    // The leaving page is veiled on the flow's black ground, not faded through a layer.
+    auto* group = dynamic_cast<ui::declarative::IdentifiedContent*>(prepared->superview());
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->veils().size(), 1u);
     advance(2);
+    EXPECT_TRUE(group->veils().empty());
     const auto ahead = ui::renderToPixels(*app->window(), 2);
 
     // The same change before anything was built ahead, seen as long after it.
