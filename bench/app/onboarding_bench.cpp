@@ -124,6 +124,36 @@ void BM_OnboardingPageChangeFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_OnboardingPageChangeFirstFrame)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
+// A frame of a page (first argument) that also does one step of building the next page ahead
+// (second argument): step 0 builds and lays it out, each later one paints one of its shadow
+// pictures (the style page's five cards cost alike; the screenshot's outer shadow, step 2 of
+// page 1, is the largest). The frames before are drawn untimed.
+void BM_OnboardingPreparingFrame(benchmark::State& state) {
+  OnboardingFixture fixture(static_cast<int>(state.range(0)));
+  auto& queue = foundation::MainQueue::main();
+  ui::Renderer renderer;
+  const int page = static_cast<int>(state.range(0)), step = static_cast<int>(state.range(1));
+  auto& flow = *fixture.app->onboardingView();
+  for (auto _ : state) {
+    state.PauseTiming();
+    // The page arrives afresh (an equal index would change nothing).
+    flow.pageIndex.set(page + 1);
+    flow.pageIndex.set(page);
+    renderer.render(*fixture.app->window(), 2);
+    queue.advance(vendrosk::NewOnboardingView::kPreparationDelay - kFrame / 2);
+    renderer.render(*fixture.app->window(), 2);
+    for (int i = 0; i < step; ++i) {
+      queue.advance(kFrame);
+      renderer.render(*fixture.app->window(), 2);
+    }
+    state.ResumeTiming();
+    queue.advance(kFrame);
+    benchmark::DoNotOptimize(renderer.render(*fixture.app->window(), 2).data());
+    if (!flow.preparedPage()) state.SkipWithError("the next page was not built ahead");
+  }
+}
+BENCHMARK(BM_OnboardingPreparingFrame)->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
+
 // The style pager under a finger: every frame moves the cards, so each one's scroll transition
 // (scale and opacity) changes and the whole pager is drawn afresh.
 void BM_OnboardingPagerSwipeFrame(benchmark::State& state) {

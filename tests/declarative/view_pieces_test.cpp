@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/main_queue.h"
@@ -33,6 +34,17 @@ class ViewPiecesTest : public ::testing::Test {
   static foundation::MainQueue& queue() { return foundation::MainQueue::main(); }
 };
 
+// The largest difference of any channel of any pixel (255 for frames of different sizes).
+int largestDifference(const ui::PixelBuffer& a, const ui::PixelBuffer& b) {
+  if (a.width() != b.width() || a.height() != b.height()) return 255;
+  int worst = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width() * 4; ++x)
+      worst =
+          std::max(worst, std::abs(int(a.data()[y * a.stride() + x]) - int(b.data()[y * b.stride() + x])));
+  return worst;
+}
+
 TEST_F(ViewPiecesTest, NewContentUnderANewIdentityCrossFadesInsideAnAnimation) {
   auto group = std::make_shared<decl::IdentifiedContent>();
   group->setFrame(ui::Rect::make(0, 0, 100, 100));
@@ -52,6 +64,72 @@ TEST_F(ViewPiecesTest, NewContentUnderANewIdentityCrossFadesInsideAnAnimation) {
   EXPECT_EQ(second->superview(), nullptr);
   EXPECT_EQ(third->alpha(), 1);
   EXPECT_EQ(group->content(), third);
+}
+
+// A page as the onboarding has them: an opaque backdrop reaching above the group (under the status
+// bar), a translucent panel, and a corner it leaves uncovered.
+std::shared_ptr<ui::View> samplePage(ui::Color backdrop) {
+  auto page = std::make_shared<ui::View>();
+  auto fill = std::make_shared<ui::View>(ui::Rect::make(0, -20, 70, 100));
+  fill->setBackgroundColor(backdrop);
+  auto panel = std::make_shared<ui::View>(ui::Rect::make(10, 30, 80, 30));
+  panel->setBackgroundColor(ui::Color::rgba(0.9, 0.2, 0.1, 0.6));
+  panel->layer().setCornerRadius(8);
+  page->addSubview(fill);
+  page->addSubview(panel);
+  return page;
+}
+
+TEST_F(ViewPiecesTest, OnAGroundALeavingViewIsVeiledWithThePixelsOfItsFade) {
+  // The same change twice: over a plain black view under the group (the leaving page fades through
+  // a layer), and on the group's own black ground (the leaving page is veiled).
+  struct Screen {
+    std::shared_ptr<ui::View> root = std::make_shared<ui::View>(ui::Rect::make(0, 0, 100, 100));
+    std::shared_ptr<decl::IdentifiedContent> group = std::make_shared<decl::IdentifiedContent>();
+  };
+  Screen faded, veiled;
+  for (Screen* screen : {&faded, &veiled}) {
+    screen->group->setFrame(ui::Rect::make(0, 20, 100, 80));
+    screen->root->addSubview(screen->group);
+  }
+  auto black = std::make_shared<ui::View>(ui::Rect::make(0, 0, 100, 100));
+  black->setBackgroundColor(ui::Color::black());
+  faded.root->insertSubview(black, 0);
+  veiled.group->setGround(ui::Color::black(), ui::Rect::make(0, -20, 100, 100));
+
+  std::shared_ptr<ui::View> leaving;
+  for (Screen* screen : {&faded, &veiled}) {
+    screen->group->setContent(samplePage(ui::Color::rgba(0.2, 0.6, 0.9)));
+    if (screen == &veiled) leaving = screen->group->content();
+  }
+  decl::withAnimation(decl::easeInOut(0.4), [&] {
+    for (Screen* screen : {&faded, &veiled}) screen->group->setContent(samplePage(ui::Color::white()));
+  });
+  ASSERT_EQ(veiled.group->veils().size(), 1u);
+  for (double t : {0.0, 0.07, 0.2, 0.33}) {
+    queue().advance(t - queue().now());
+    for (double scale : {1.0, 2.0}) {
+      SCOPED_TRACE(testing::Message() << "t " << t << ", scale " << scale);
+      EXPECT_LE(
+          largestDifference(ui::renderToPixels(*veiled.root, scale), ui::renderToPixels(*faded.root, scale)),
+          1);
+    }
+  }
+  EXPECT_DOUBLE_EQ(leaving->presented().alpha, 1);  // only the veil changes
+
+  // A layout keeps the ground and the veil on their extent, the pages on the group's bounds.
+  veiled.group->setNeedsLayout();
+  veiled.root->layoutIfNeeded();
+  EXPECT_EQ(veiled.group->ground()->frame(), ui::Rect::make(0, -20, 100, 100));
+  EXPECT_EQ(veiled.group->veils().front()->frame(), ui::Rect::make(0, -20, 100, 100));
+  EXPECT_EQ(veiled.group->content()->frame(), veiled.group->bounds());
+
+  // When the change ends the leaving page and its veil are gone; the new page stays on the ground.
+  queue().advance(0.1);
+  EXPECT_EQ(leaving->superview(), nullptr);
+  EXPECT_TRUE(veiled.group->veils().empty());
+  EXPECT_EQ(veiled.group->subviews().size(), 2u);
+  EXPECT_EQ(largestDifference(ui::renderToPixels(*veiled.root, 2), ui::renderToPixels(*faded.root, 2)), 0);
 }
 
 TEST_F(ViewPiecesTest, ViewTimersFireOnTheClockUntilStopped) {
@@ -129,15 +207,6 @@ TEST_F(ViewPiecesTest, GradientFillsPaintTheirShapes) {
 TEST_F(ViewPiecesTest, AGlowsPictureFollowsItsSizeAndTheScale) {
   // A sharp red-to-blue ring at 20 points, which blurs or moves with any stale picture.
   const std::vector<ui::Color> colors{ui::Color::rgba(1, 0, 0), ui::Color::rgba(0, 0, 1)};
-  auto largestDifference = [](const ui::PixelBuffer& a, const ui::PixelBuffer& b) {
-    if (a.width() != b.width() || a.height() != b.height()) return 255;
-    int worst = 0;
-    for (int y = 0; y < a.height(); ++y)
-      for (int x = 0; x < a.width() * 4; ++x)
-        worst =
-            std::max(worst, std::abs(int(a.data()[y * a.stride() + x]) - int(b.data()[y * b.stride() + x])));
-    return worst;
-  };
   auto fresh = [&](double side, double scale) {
     decl::RadialGradientCircle glow(colors, {0.5, 0.5}, 20, 21);
     glow.setFrame(ui::Rect::make(0, 0, side, side));
@@ -182,6 +251,47 @@ TEST_F(ViewPiecesTest, ACachedShadowIsBlurredOncePerSizeAndFollowsTheViewsScale)
   EXPECT_NE(shadowed->shadowPicture()->image(), picture);
 }
 
+TEST_F(ViewPiecesTest, ACachedShadowIsPaintedWhenFirstShownOrPreparedAndAfterEveryResize) {
+  auto makeShadowed = [] {
+    auto content = std::make_shared<ui::View>();
+    content->setBackgroundColor(ui::Color::rgba(0.2, 0.7, 0.3));
+    content->layer().setCornerRadius(12);
+    content->layer().setMasksToBounds(true);
+    return std::make_shared<decl::CachedShadowView>(content, ui::Color::rgba(1, 0, 0), 0.6, 10,
+                                                    ui::Size{0, 6});
+  };
+  auto screen = [](const std::shared_ptr<decl::CachedShadowView>& shadowed) {
+    auto root = std::make_shared<ui::View>(ui::Rect::make(0, 0, 200, 200));
+    root->setBackgroundColor(ui::Color::black());
+    root->addSubview(shadowed);
+    return root;
+  };
+  // Laid out outside a window (a page built ahead) and off its screen: nothing is painted for it.
+  auto shadowed = makeShadowed();
+  auto root = screen(shadowed);
+  shadowed->setFrame(ui::Rect::make(400, 40, 100, 80));
+  ui::renderToPixels(*root, 2);
+  EXPECT_FALSE(shadowed->shadowPicture()->image());
+  // Shown, it looks as one shown at once.
+  shadowed->setFrame(ui::Rect::make(40, 40, 100, 80));
+  auto direct = makeShadowed();
+  auto directRoot = screen(direct);
+  direct->setFrame(ui::Rect::make(40, 40, 100, 80));
+  EXPECT_EQ(largestDifference(ui::renderToPixels(*root, 2), ui::renderToPixels(*directRoot, 2)), 0);
+  ASSERT_TRUE(shadowed->shadowPicture()->image());
+
+  // Prepared ahead: painted once, then only drawn; a new size needs a new picture.
+  const auto painted = shadowed->shadowPicture()->image();
+  EXPECT_FALSE(shadowed->preparePicture());
+  shadowed->setFrame(ui::Rect::make(40, 40, 120, 90));
+  root->layoutIfNeeded();
+  EXPECT_TRUE(shadowed->preparePicture());
+  EXPECT_FALSE(shadowed->preparePicture());
+  EXPECT_NE(shadowed->shadowPicture()->image(), painted);
+  direct->setFrame(ui::Rect::make(40, 40, 120, 90));
+  EXPECT_EQ(largestDifference(ui::renderToPixels(*root, 2), ui::renderToPixels(*directRoot, 2)), 0);
+}
+
 TEST_F(ViewPiecesTest, AFadingViewStillDrawsWhatItsSubviewsDrawOutsideIt) {
   // A page fading in whose backdrop reaches under the status bar, outside the page's bounds.
   auto root = std::make_shared<ui::View>();
@@ -200,14 +310,21 @@ TEST_F(ViewPiecesTest, AFadingViewStillDrawsWhatItsSubviewsDrawOutsideIt) {
 }
 
 TEST_F(ViewPiecesTest, AGradientKeptBetweenFramesFollowsANewSize) {
-  decl::LinearGradientView shade({ui::Color::rgba(1, 0, 0), ui::Color::rgba(0, 0, 1)}, decl::UnitPoint::top(),
-                                 decl::UnitPoint::bottom());
-  shade.setFrame(ui::Rect::make(0, 0, 50, 100));
-  for (const double height : {100.0, 100.0, 40.0}) {
-    SCOPED_TRACE(height);
+  const std::vector<ui::Color> colors{ui::Color::rgba(1, 0, 0), ui::Color::rgba(0, 0, 1, 0.6)};
+  decl::LinearGradientView shade(colors, decl::UnitPoint::top(), decl::UnitPoint::bottom());
+  // Filled directly the first time at a size, then from its picture: the same pixels each time.
+  auto fresh = [&](double height, double scale) {
+    decl::LinearGradientView once(colors, decl::UnitPoint::top(), decl::UnitPoint::bottom());
+    once.setFrame(ui::Rect::make(0, 0, 50, height));
+    return ui::renderToPixels(once, scale);
+  };
+  for (const auto& [height, scale] : std::vector<std::pair<double, double>>{
+           {100, 2}, {100, 2}, {100, 2}, {100, 3}, {100, 3}, {40, 3}, {40, 2}, {40, 2}}) {
+    SCOPED_TRACE(testing::Message() << height << " at " << scale);
     shade.setFrame(ui::Rect::make(0, 0, 50, height));
-    const auto pixels = ui::renderToPixels(shade, 2);
-    ASSERT_EQ(pixels.height(), static_cast<int>(height * 2));
+    const auto pixels = ui::renderToPixels(shade, scale);
+    EXPECT_EQ(largestDifference(pixels, fresh(height, scale)), 0);
+    ASSERT_EQ(pixels.height(), static_cast<int>(height * scale));
     EXPECT_GT(pixels.pixel(50, 1).red, 0.95);
     EXPECT_GT(pixels.pixel(50, pixels.height() - 2).blue, 0.95);
     EXPECT_NEAR(pixels.pixel(50, pixels.height() / 2).red, 0.5, 0.05);

@@ -9,6 +9,9 @@
 #include "app/Onboarding/onb_rate_page.h"
 #include "app/Onboarding/onb_style_selection_page.h"
 #include "onboarding_fixture.h"
+#include "platform/ui/declarative/cached_shadow.h"
+#include "platform/ui/declarative/identified_content.h"
+#include "platform/ui/renderer.h"
 
 namespace vendrosk::testing {
 namespace {
@@ -195,6 +198,59 @@ TEST_F(OnboardingTest, AStoredStyleThatIsNotOfferedGivesWayToTheFirstCard) {
   EXPECT_EQ(flow.selectedStyle().name, "Western");
   tap(*styles->button());
   EXPECT_EQ(env.defaults().string(settings_key::kSelectedMapStyle), allStyles()[0].url);
+}
+
+// Every shadow picture under `view` is painted.
+bool shadowsPainted(const ui::View& view) {
+  if (auto* shadow = dynamic_cast<const ui::declarative::CachedShadowView*>(&view);
+      shadow && !shadow->shadowPicture()->image())
+    return false;
+  for (const auto& subview : view.subviews())
+    if (!shadowsPainted(*subview)) return false;
+  return true;
+}
+
+TEST_F(OnboardingTest, TheNextPageIsBuiltAheadAndLooksAsOneBuiltWhenAskedFor) {
+  auto& flow = firstLaunch();
+  const double settle = NewOnboardingView::kPreparationDelay + 10 * NewOnboardingView::kPreparationStep;
+  for (int from = 0; from < NewOnboardingView::kPageCount - 1; ++from) {
+    SCOPED_TRACE(from);
+    // Built ahead while the page is shown: the change brings that very page.
+    flow.pageIndex.set(from);
+    advance(settle);
+    const auto prepared = flow.preparedPage();
+    ASSERT_TRUE(prepared);
+    EXPECT_FALSE(prepared->window());
+    EXPECT_TRUE(shadowsPainted(*prepared));
+    flow.advancePage();
+    EXPECT_EQ(flow.page(), prepared);
+    // The leaving page is veiled on the flow's black ground, not faded through a layer.
+    auto* group = dynamic_cast<ui::declarative::IdentifiedContent*>(prepared->superview());
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->veils().size(), 1u);
+    advance(2);
+    EXPECT_TRUE(group->veils().empty());
+    const auto ahead = ui::renderToPixels(*app->window(), 2);
+
+    // The same change before anything was built ahead, seen as long after it.
+    flow.pageIndex.set(from);
+    advance(NewOnboardingView::kPreparationDelay / 2);
+    EXPECT_FALSE(flow.preparedPage());
+    flow.advancePage();
+    advance(2);
+    const auto fresh = ui::renderToPixels(*app->window(), 2);
+    ASSERT_EQ(ahead.width(), fresh.width());
+    ASSERT_EQ(ahead.height(), fresh.height());
+    int worst = 0;
+    for (int y = 0; y < ahead.height(); ++y)
+      for (int x = 0; x < ahead.width() * 4; ++x)
+        worst = std::max(
+            worst, std::abs(ahead.data()[y * ahead.stride() + x] - fresh.data()[y * fresh.stride() + x]));
+    // A picture already resampled for its size is copied, else resampled while drawn: a step at most.
+    EXPECT_LE(worst, 1);
+  }
+  // The last page has no next one.
+  EXPECT_FALSE(flow.preparedPage());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "kits/analytics/analytics.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/ui/declarative/animation_presets.h"
+#include "platform/ui/declarative/cached_shadow.h"
 #include "platform/ui/haptics.h"
 
 namespace vendrosk {
@@ -30,16 +31,15 @@ NewOnboardingView::NewOnboardingView(ui::declarative::Binding<bool> isOnboarding
       justFinishedOnboarding_(std::move(justFinishedOnboarding)),
       selectedStyle_(std::move(initialStyle)) {
   setDebugName("onboarding");
-  blackFill_->setBackgroundColor(ui::Color::black());
-  addSubview(blackFill_);
   addSubview(group_);
   group_->setContent(makePage(pageIndex.get()));
   // The group carries the page index as its identity: a new index brings a new page.
   pageIndex.observe([this](int index) {
     // Only the page's arrival is animated (its fade), not the setting up of its contents.
     std::shared_ptr<ui::View> next;
-    ui::performWithoutAnimation([&] { next = makePage(index); });
+    ui::performWithoutAnimation([&] { next = takePage(index); });
     group_->setContent(std::move(next));
+    if (onScreen_) prepareAhead(index + 1);
   });
 }
 
@@ -77,6 +77,57 @@ std::shared_ptr<ui::View> NewOnboardingView::makePage(int index) {
       return std::make_shared<OnbStyleSelectionPage>(onboardingStyles(), selectedStyleBinding(),
                                                      [this] { completeOnboarding(); });
   }
+}
+
+std::shared_ptr<ui::View> NewOnboardingView::takePage(int index) {
+  preparation_.stopAll();
+  auto page = std::move(prepared_);
+  const bool ready = page && preparedIndex_ == index;
+  preparedIndex_ = -1;
+  return ready ? page : makePage(index);
+}
+
+namespace {
+// The shadow pictures under `view`, inner ones first (an outer picture draws the inner ones).
+void collectShadows(const std::shared_ptr<ui::View>& view, std::vector<std::weak_ptr<ui::View>>& out) {
+  for (const auto& subview : view->subviews()) collectShadows(subview, out);
+  if (dynamic_cast<ui::declarative::CachedShadowView*>(view.get())) out.push_back(view);
+}
+}  // namespace
+
+void NewOnboardingView::prepareAhead(int index) {
+  preparation_.stopAll();
+  prepared_.reset();
+  preparedIndex_ = -1;
+  if (index >= kPageCount) return;
+  preparation_.after(kPreparationDelay, [this, index] {
+    std::shared_ptr<ui::View> page;
+    ui::performWithoutAnimation([&] {
+      page = makePage(index);
+      page->setFrame(group_->bounds());
+      page->layoutIfNeeded();
+    });
+    prepared_ = page;
+    preparedIndex_ = index;
+    std::vector<std::weak_ptr<ui::View>> shadows;
+    collectShadows(page, shadows);
+    preparation_.after(kPreparationStep, [this, shadows = std::move(shadows)]() mutable {
+      preparePictures(std::move(shadows));
+    });
+  });
+}
+
+void NewOnboardingView::preparePictures(std::vector<std::weak_ptr<ui::View>> pending) {
+  // One picture per frame, so that no frame of the page on screen carries more than one.
+  while (!pending.empty()) {
+    auto view = pending.front().lock();
+    pending.erase(pending.begin());
+    auto* shadow = dynamic_cast<ui::declarative::CachedShadowView*>(view.get());
+    if (shadow && shadow->preparePicture()) break;
+  }
+  if (pending.empty()) return;
+  preparation_.after(kPreparationStep,
+                     [this, rest = std::move(pending)]() mutable { preparePictures(std::move(rest)); });
 }
 
 void NewOnboardingView::startOnboarding() {
@@ -123,13 +174,19 @@ void NewOnboardingView::didMoveToWindow() {
   const bool onScreen = window() != nullptr;
   if (onScreen == onScreen_) return;
   onScreen_ = onScreen;
-  if (onScreen) startOnboarding();
+  if (!onScreen) {
+    preparation_.stopAll();
+    return;
+  }
+  startOnboarding();
+  prepareAhead(pageIndex.get() + 1);
 }
 
 void NewOnboardingView::layoutSubviews() {
   View::layoutSubviews();
-  blackFill_->setFrame(onboarding::underSafeArea(*this));
   group_->setFrame(bounds());
+  // Pages stand on black reaching under the safe area; a leaving page is veiled in black.
+  group_->setGround(ui::Color::black(), onboarding::underSafeArea(*group_));
 }
 
 }  // namespace vendrosk

@@ -8,6 +8,19 @@
 
 namespace ui::declarative {
 
+// Paints the owner's picture, when it is stale, just before drawing it.
+class CachedShadowView::Picture : public ImageView {
+ public:
+  explicit Picture(CachedShadowView& owner) : owner_(owner) {}
+  void drawContent(GraphicsContext& context, const Rect& bounds) const override {
+    owner_.preparePicture();
+    ImageView::drawContent(context, bounds);
+  }
+
+ private:
+  CachedShadowView& owner_;
+};
+
 CachedShadowView::CachedShadowView(std::shared_ptr<View> content, Color color, double opacity, double radius,
                                    Size offset, double pictureScale)
     : content_(std::move(content)),
@@ -16,6 +29,7 @@ CachedShadowView::CachedShadowView(std::shared_ptr<View> content, Color color, d
       radius_(radius),
       offset_(offset),
       pictureScale_(pictureScale) {
+  picture_ = std::make_shared<Picture>(*this);
   picture_->setUserInteractionEnabled(false);
   addSubview(picture_);
   if (content_) addSubview(content_);
@@ -35,14 +49,25 @@ void CachedShadowView::layoutSubviews() {
   content_->setFrame(b);
   if (b.size == pictureSize_) return;
   pictureSize_ = b.size;
+  stale_ = true;
+  // On screen it is painted now, as part of the layout; off screen when first drawn or prepared.
+  if (window()) preparePicture();
+}
+
+bool CachedShadowView::preparePicture() {
+  if (!stale_ || !content_) return false;
+  stale_ = false;
   content_->layoutIfNeeded();
-  const Size size{b.width() + 2 * m, b.height() + 2 * m};
+  const double m = margin();
+  const Size size{pictureSize_.width + 2 * m, pictureSize_.height + 2 * m};
   picture_->setImage(ImageRenderer(size, pictureScale_).image([&](GraphicsContext& context) {
     context.translate(m, m);
-    context.beginShadowLayer(shadowColor(), {offset_.width, offset_.height}, radius_, Rect{{0, 0}, b.size});
+    context.beginShadowLayer(shadowColor(), {offset_.width, offset_.height}, radius_,
+                             Rect{{0, 0}, pictureSize_});
     drawHierarchy(*content_, context);
     context.endShadowLayer();
   }));
+  return true;
 }
 
 }  // namespace ui::declarative

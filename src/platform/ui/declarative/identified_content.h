@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/ui/view.h"
 
@@ -15,10 +16,25 @@ class IdentifiedContent : public View {
   void setContent(std::shared_ptr<View> content);
   const std::shared_ptr<View>& content() const { return content_; }
 
+  // Lays an opaque ground of one colour under the content, over `extent` (in the group's
+  // coordinates), which must hold everything the content draws. A leaving view then stays opaque
+  // under a veil of the ground's colour rising to full: over such a ground that is the picture of
+  // the view fading out, without drawing the view through a layer of its own.
+  void setGround(Color color, const Rect& extent);
+  const std::shared_ptr<View>& ground() const { return ground_; }
+  // The veils over leaving views (none while no change runs).
+  const std::vector<std::shared_ptr<View>>& veils() const { return veils_; }
+
   void layoutSubviews() override;
 
  private:
+  void fadeOut(const std::shared_ptr<View>& old, const AnimationTiming& timing);
+  void veil(const std::shared_ptr<View>& old, const AnimationTiming& timing);
+
   std::shared_ptr<View> content_;
+  std::shared_ptr<View> ground_;
+  Rect groundExtent_;
+  std::vector<std::shared_ptr<View>> veils_;
 };
 
 }  // namespace ui::declarative

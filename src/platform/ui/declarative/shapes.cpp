@@ -29,6 +29,14 @@ void LinearGradientView::drawContent(GraphicsContext& context, const Rect& bound
     return;
   }
   if (!rendered_.pixels || rendered_.size != bounds.size || rendered_.scale != scale) {
+    // The first drawing at a size fills directly (the same pixels, without painting a picture
+    // first): a gradient shown once, or one frame at each size, never pays for its picture.
+    if (drawnSize_ != bounds.size || drawnScale_ != scale) {
+      drawnSize_ = bounds.size;
+      drawnScale_ = scale;
+      fill(context, bounds);
+      return;
+    }
     auto pixels = std::make_shared<PixelBuffer>(static_cast<int>(std::ceil(width)),
                                                 static_cast<int>(std::ceil(height)));
     GraphicsContext target(*pixels, scale);

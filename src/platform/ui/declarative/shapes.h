@@ -34,14 +34,17 @@ class LinearGradientView : public View {
   std::vector<Color> colors_;
   UnitPoint start_;
   UnitPoint end_;
-  // The gradient as drawn at a size and a whole-pixel scale: filling a screen-sized gradient costs
-  // milliseconds each frame, copying its pixels a fraction of that.
+  // The gradient as drawn at a size and a whole-pixel scale, once drawn there twice: filling a
+  // screen-sized gradient costs milliseconds each frame, copying its pixels a fraction of that.
   struct Rendered {
     Size size;
     double scale = 0;
     std::shared_ptr<PixelBuffer> pixels;
   };
   mutable Rendered rendered_;
+  // The size and scale of the latest direct fill: a second drawing at them paints the picture.
+  mutable Size drawnSize_;
+  mutable double drawnScale_ = 0;
 };
 
 // Holds one content view that fills it. Modifiers that need a layer of their own (a clip shape,
