@@ -5,6 +5,8 @@
 // and exit status 1, one to write the prepared file the same with status 3.
 
 #include <cstdio>
+#include <cstdlib>
+#include <future>
 #include <iostream>
 
 #include "kits/geo/prepared_file.h"
@@ -43,6 +45,12 @@ int main(int argc, char** argv) {
     std::cerr << loaded.error << "\n";
     return 1;
   }
+  // The region's own section is written while the road network and the search index are built
+  // from it: all three only read the region.
+  geo::PreparedFileWriter file(argv[2], *identity);
+  auto regionWritten = std::async(std::launch::async, [&] { loaded.region->writePrepared(file); });
+  auto indexed =
+      std::async(std::launch::async, [&] { return search::PlaceIndex::fromRegion(loaded.region); });
   report(kReadShare, "Building the road network");
   const auto graph = nav::RoadGraph::buildFromRegion(*loaded.region);
   std::unique_ptr<nav::Landmarks> landmarks;
@@ -51,10 +59,9 @@ int main(int argc, char** argv) {
     landmarks = std::make_unique<nav::Landmarks>(*graph, nav::Router::kLandmarks);
   }
   report(0.9, "Indexing places");
-  const auto index = search::PlaceIndex::fromRegion(loaded.region);
+  const auto index = indexed.get();
   report(0.95, "Writing");
-  geo::PreparedFileWriter file(argv[2], *identity);
-  loaded.region->writePrepared(file);
+  regionWritten.get();
   graph->writePrepared(file, landmarks.get());
   search::writePreparedPlaceIndex(index, file);
   if (const std::string error = file.commit(); !error.empty()) {
@@ -62,5 +69,7 @@ int main(int argc, char** argv) {
     return 3;
   }
   report(1, "Done");
-  return 0;
+  // The system takes the memory back at once; freeing the region piece by piece would only keep
+  // the app waiting for this process to end.
+  std::_Exit(0);
 }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -259,6 +260,35 @@ TEST_F(PreparedRegionTest, ProgressRisesToTheEndWhilePreparing) {
   ASSERT_TRUE(
       geo::Region::open(source.string(), {root / "cache", [&](double f, auto&&) { seen.push_back(f); }}));
   EXPECT_TRUE(seen.empty()) << "opening a prepared file is not a preparation";
+}
+
+// The preparer runs with its allocator asked for huge pages, keeping any tunables the user set.
+TEST_F(PreparedRegionTest, ThePreparerKeepsTheUsersAllocatorTunables) {
+  const fs::path seen = root / "tunables", preparer = root / "preparer.sh";
+  std::ofstream(preparer) << "#!/bin/sh\nprintf '%s' \"$GLIBC_TUNABLES\" > '" << seen.string()
+                          << "'\nexit 1\n";
+  fs::permissions(preparer, fs::perms::owner_all);
+  struct Case {
+    const char* userTunables;  // null: not set
+    std::string expected;
+  };
+  for (const Case& c : {Case{nullptr, "glibc.malloc.hugetlb=1"},
+                        Case{"glibc.malloc.check=3", "glibc.malloc.check=3:glibc.malloc.hugetlb=1"}}) {
+    const char* before = std::getenv("GLIBC_TUNABLES");
+    const std::string saved = before ? before : "";
+    ::setenv("VENDROSK_PREPARER", preparer.c_str(), 1);
+    if (c.userTunables)
+      ::setenv("GLIBC_TUNABLES", c.userTunables, 1);
+    else
+      ::unsetenv("GLIBC_TUNABLES");
+    EXPECT_FALSE(open()) << "the stand-in preparer fails";
+    ::unsetenv("VENDROSK_PREPARER");
+    if (before)
+      ::setenv("GLIBC_TUNABLES", saved.c_str(), 1);
+    else
+      ::unsetenv("GLIBC_TUNABLES");
+    EXPECT_EQ(readAll(seen), c.expected);
+  }
 }
 
 // Several processes opening a region nobody prepared yet: each prepares it, writes under a

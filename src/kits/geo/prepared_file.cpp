@@ -253,13 +253,12 @@ void SectionWriter::string(std::string_view text) {
   append(text.data(), text.size());
 }
 
-void SectionWriter::align(std::size_t alignment) {
-  bytes_.resize((bytes_.size() + alignment - 1) / alignment * alignment, std::byte{0});
-}
-
-void SectionWriter::append(const void* data, std::size_t size) {
-  const auto* first = static_cast<const std::byte*>(data);
-  bytes_.insert(bytes_.end(), first, first + size);
+void SectionWriter::grow(std::size_t more) {
+  const std::size_t capacity = std::max({std::size_t{4096}, capacity_ * 2, size_ + more});
+  auto data = std::make_unique_for_overwrite<std::byte[]>(capacity);
+  if (size_ > 0) std::memcpy(data.get(), data_.get(), size_);
+  data_ = std::move(data);
+  capacity_ = capacity;
 }
 
 std::string SectionReader::string() {

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -80,12 +81,29 @@ class SectionWriter {
     array(items.span());
   }
 
-  const std::vector<std::byte>& bytes() const { return bytes_; }
+  std::span<const std::byte> bytes() const { return {data_.get(), size_}; }
 
  private:
-  void align(std::size_t alignment);
-  void append(const void* data, std::size_t size);
-  std::vector<std::byte> bytes_;
+  // Sections are written a few bytes at a time, millions of times for a large region: the fast
+  // path is a copy into room already there.
+  void align(std::size_t alignment) {
+    const std::size_t padding = (alignment - size_ % alignment) % alignment;
+    reserve(padding);
+    std::memset(data_.get() + size_, 0, padding);
+    size_ += padding;
+  }
+  void append(const void* data, std::size_t size) {
+    reserve(size);
+    if (size > 0) std::memcpy(data_.get() + size_, data, size);
+    size_ += size;
+  }
+  void reserve(std::size_t more) {
+    if (capacity_ - size_ < more) grow(more);
+  }
+  void grow(std::size_t more);
+
+  std::unique_ptr<std::byte[]> data_;
+  std::size_t size_ = 0, capacity_ = 0;
 };
 
 // Reads a section back in the order it was written; arrays come back in place, kept alive by the

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <iostream>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 #include "kits/geo/prepared_file.h"
 #include "kits/geo/region.h"
@@ -72,6 +74,25 @@ std::string preparerProgram() {
   return VENDROSK_PREPARER_PATH;
 }
 
+// The preparer's environment: ours, with its allocator asked for huge pages where the system
+// gives them on request. It allocates a region's worth of small pieces in a fresh process, and
+// faulting that memory in four kilobytes at a time was a tenth of its time.
+std::vector<std::string> preparerEnvironment() {
+  constexpr std::string_view kTunables = "GLIBC_TUNABLES=", kHugePages = "glibc.malloc.hugetlb=1";
+  std::vector<std::string> environment;
+  bool tuned = false;
+  for (char** entry = environ; *entry; ++entry) {
+    std::string text = *entry;
+    if (text.starts_with(kTunables)) {
+      text += (text.size() > kTunables.size() ? ":" : "") + std::string(kHugePages);
+      tuned = true;
+    }
+    environment.push_back(std::move(text));
+  }
+  if (!tuned) environment.push_back(std::string(kTunables) + std::string(kHugePages));
+  return environment;
+}
+
 struct ChildOutcome {
   bool prepared = false;
   std::string message;  // the preparer's own complaint, or what ended it
@@ -106,6 +127,10 @@ ChildOutcome runPreparer(const std::string& source, const std::filesystem::path&
   // Everything the child needs is made before the fork: after it, only exec-safe calls.
   const std::string targetText = target.string();
   const char* argv[] = {program.c_str(), source.c_str(), targetText.c_str(), nullptr};
+  const auto environment = preparerEnvironment();
+  std::vector<const char*> envp;
+  for (const std::string& entry : environment) envp.push_back(entry.c_str());
+  envp.push_back(nullptr);
   const rlimit memory{kBaseAddressSpace + kAddressSpacePerSourceByte * sourceSize,
                       kBaseAddressSpace + kAddressSpacePerSourceByte * sourceSize};
   const rlimit cpu{kCpuSeconds, kCpuSeconds}, noCore{0, 0};
@@ -118,7 +143,7 @@ ChildOutcome runPreparer(const std::string& source, const std::filesystem::path&
     if (kBoundAddressSpace) ::setrlimit(RLIMIT_AS, &memory);
     ::setrlimit(RLIMIT_CPU, &cpu);
     ::setrlimit(RLIMIT_CORE, &noCore);
-    ::execv(argv[0], const_cast<char* const*>(argv));
+    ::execve(argv[0], const_cast<char* const*>(argv), const_cast<char* const*>(envp.data()));
     static const char kFailed[] = "cannot run the preparer\n";
     [[maybe_unused]] auto ignored = ::write(STDERR_FILENO, kFailed, sizeof kFailed - 1);
     ::_exit(127);
