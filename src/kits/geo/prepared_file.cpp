@@ -104,7 +104,9 @@ struct RangeResult {
 // across blocks.
 bool checkItems(const std::vector<std::pair<std::uint64_t, ItemCheck>>& checks, std::uint64_t start,
                 std::uint64_t end, std::uint64_t read, const std::byte* buffer) {
-  for (const auto& [first, check] : checks) {
+  for (const auto& entry : checks) {
+    const std::uint64_t first = entry.first;
+    const ItemCheck& check = entry.second;
     const std::uint64_t last = first + std::uint64_t{check.count} * check.itemSize;
     if (check.count == 0 || last <= start || first >= end) continue;
     const auto index = [&](std::uint64_t at) {

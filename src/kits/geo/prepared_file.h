@@ -88,6 +88,7 @@ class SectionWriter {
   // path is a copy into room already there.
   void align(std::size_t alignment) {
     const std::size_t padding = (alignment - size_ % alignment) % alignment;
+    if (padding == 0) return;
     reserve(padding);
     std::memset(data_.get() + size_, 0, padding);
     size_ += padding;
