@@ -367,13 +367,14 @@ TEST(CraftedPreparedRegionTest, ARegionWhoseGridsNameMissingRoadsIsEmptyAndFinds
     ASSERT_EQ(file.commit(), "");
   }
   const auto opened = geo::PreparedFile::open(path, source);
-  fs::remove(path);
   ASSERT_TRUE(opened.file) << opened.problem;
   testing::internal::CaptureStderr();
   const auto region = geo::Region::readPrepared(opened.file, "crafted.osm.pbf");
   EXPECT_TRUE(region->roadsIn(box).empty());
   EXPECT_TRUE(region->roads().empty());
   EXPECT_NE(testing::internal::GetCapturedStderr().find("does not hold together"), std::string::npos);
+  EXPECT_FALSE(fs::exists(path)) << "removed, so that the next start prepares the region again";
+  fs::remove(path);
 }
 
 }  // namespace

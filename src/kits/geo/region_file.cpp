@@ -3,6 +3,7 @@
 // their values, a copy of bytes with no parsing, on a thread of their own.
 
 #include <atomic>
+#include <filesystem>
 #include <future>
 #include <iostream>
 
@@ -284,10 +285,13 @@ std::shared_ptr<const Region> Region::readPrepared(std::shared_ptr<const Prepare
             throw PreparedFormatError("spatial grids do not match the region");
           checkIndices(target->nodes_.size(), target->roads_, target->ferries_, target->turnRestrictions_);
         } catch (const PreparedFormatError& e) {
-          // Only a file whose writer and reader disagree gets here (it
-          // passed its checksums): the region stays empty rather than wrong.
+          // Only a file whose writer and reader disagree gets here (it passed its checksums):
+          // the region stays empty rather than wrong, and the file goes, so that the next start
+          // prepares it again instead of finding the same fault.
           std::cerr << "vendrosk: prepared region " << target->prepared_->path().string()
-                    << " does not hold together: " << e.what() << "\n";
+                    << " does not hold together: " << e.what() << "; it will be prepared again\n";
+          std::error_code ignored;
+          std::filesystem::remove(target->prepared_->path(), ignored);
           target->roads_.clear();
           target->areas_.clear();
           target->places_.clear();
