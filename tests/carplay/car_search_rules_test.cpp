@@ -70,6 +70,14 @@ TEST(CarSearchOptionsTest, EnglishAsksWithoutALocaleOtherLanguagesWithTheirs) {
   EXPECT_EQ(geocodingLocationManager().desiredAccuracy, location::accuracy::threeKilometers);
 }
 
+TEST_F(CarTest, SearchesAreCentredOnTheDevicesLastFix) {
+  mapWithFixAt("port");
+  const auto options = makeForwardGeocodeOptions("Casino");
+  ASSERT_TRUE(options.focalLocation.has_value()) << "the never-started manager knows the device's last fix";
+  EXPECT_NEAR(options.focalLocation->latitude, kPlaces.at("port").latitude, 1e-9);
+  EXPECT_NEAR(options.focalLocation->longitude, kPlaces.at("port").longitude, 1e-9);
+}
+
 TEST_F(CarTest, SearchResultsHonourTheLimitAndPopKeepsTheRoot) {
   mapWithFixAt("port");
   connectCar();

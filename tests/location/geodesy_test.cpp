@@ -99,7 +99,7 @@ TEST(Location, InvalidValuesAreNegative) {
 
   location::LocationManager manager;
   manager.desiredAccuracy = location::accuracy::threeKilometers;
-  EXPECT_FALSE(manager.location.has_value());
+  EXPECT_FALSE(manager.location().has_value());
   EXPECT_EQ(manager.activityType, location::ActivityType::other);
 }
 

@@ -16,7 +16,7 @@ location::LocationManager& geocodingLocationManager() {
 search::GeocodeOptions makeForwardGeocodeOptions(const std::string& text) {
   search::GeocodeOptions options;
   options.query = text;
-  if (const auto& last = geocodingLocationManager().location) options.focalLocation = last->coordinate;
+  if (const auto last = geocodingLocationManager().location()) options.focalLocation = last->coordinate;
   const foundation::Locale locale = foundation::Locale::current();
   if (locale.languageCode != "en") options.locale = locale.identifier;
   options.allowedScopes = search::ScopeSet::all().without(search::Scope::postalCode);

@@ -1,6 +1,7 @@
 #include "kits/navigation/navigation_provider.h"
 
 #include "kits/geo/region.h"
+#include "platform/location/location_manager.h"
 
 namespace nav {
 namespace {
@@ -37,10 +38,12 @@ std::shared_ptr<const RoadGraph> NavigationProvider::roadGraph() {
 void NavigationProvider::setLocationSource(std::shared_ptr<location::LocationSource> source) {
   if (source_) source_->stop();
   source_ = std::move(source);
-  if (source_) source_->start([this](const location::Location& fix) { session_->handleLocation(fix); });
+  if (source_) source_->start([this](const location::Location& fix) { pushLocation(fix); });
 }
 
 void NavigationProvider::pushLocation(const location::Location& fix) {
+  // The device's fix: a location manager that was never started still knows it.
+  location::recordLastKnownLocation(fix);
   session_->handleLocation(fix);
 }
 

@@ -14,13 +14,18 @@ inline constexpr double threeKilometers = 3000;
 
 enum class ActivityType { other, automotiveNavigation };
 
-// A location manager that is configured but never started: it only carries the settings and
-// the last known fix, which its owner (or a test) sets.
+// The device's most recent fix, none before the first. The system keeps it for every location
+// manager, started or not; whoever receives the device's fixes records them. Main thread.
+std::optional<Location> lastKnownLocation();
+void recordLastKnownLocation(const Location& fix);
+
+// A location manager that is configured but never started: it carries the settings and reads
+// the device's last known fix.
 struct LocationManager {
   double desiredAccuracy = accuracy::hundredMeters;
   double distanceFilter = -1;  // metres; negative: every change is reported
   ActivityType activityType = ActivityType::other;
-  std::optional<Location> location;
+  std::optional<Location> location() const { return lastKnownLocation(); }
 };
 
 }  // namespace location
