@@ -144,8 +144,6 @@ bool AppSession::connectCar() {
   car->window = std::make_shared<carplay::CarWindow>();
   car->interfaceController = std::make_shared<carplay::InterfaceController>(car->window);
   car->touches = std::make_unique<ui::TouchInjector>(*car->window);
-  // The car's search looks places up in the region's index.
-  search::startBuildingSharedPlaceIndex();
   car_ = std::move(car);
   if (car_->delegate) car_->delegate->didConnect(car_->scene, car_->interfaceController, car_->window);
   return true;
@@ -156,11 +154,6 @@ bool AppSession::disconnectCar() {
   auto car = std::move(car_);
   if (car->delegate) car->delegate->didDisconnect(car->scene, car->interfaceController, car->window);
   return true;
-}
-
-const std::shared_ptr<carplay::InterfaceController>& AppSession::carInterfaceController() const {
-  static const std::shared_ptr<carplay::InterfaceController> none;
-  return car_ ? car_->interfaceController : none;
 }
 
 std::shared_ptr<ui::View> AppSession::findCarView(const std::string& name) {

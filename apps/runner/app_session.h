@@ -57,7 +57,6 @@ class AppSession {
   // Null while no car is connected.
   carplay::CarWindow* carWindow() { return car_ ? car_->window.get() : nullptr; }
   ui::TouchInjector* carTouches() { return car_ ? car_->touches.get() : nullptr; }
-  const std::shared_ptr<carplay::InterfaceController>& carInterfaceController() const;
   // The visible, topmost view of that name on the car screen (a template button or list row).
   std::shared_ptr<ui::View> findCarView(const std::string& name);
   // Typing into the search field of the car's top template; false when it shows none.

@@ -20,7 +20,6 @@ namespace vendrosk {
 
 namespace {
 constexpr std::string_view kSpiderStyleName = "Spider In New York";
-constexpr std::string_view kFallbackStyleURL = "mapbox://styles/morvena/cmoz0wn5h002e01s77lge5s51";
 }  // namespace
 
 NewOnboardingView::NewOnboardingView(ui::declarative::Binding<bool> isOnboardingComplete,
@@ -132,14 +131,9 @@ void NewOnboardingView::preparePictures(std::vector<std::weak_ptr<ui::View>> pen
 
 void NewOnboardingView::startOnboarding() {
   analytics::Analytics::logEvent("onboarding_started", analytics::Parameters{{"flavor", "new"}});
-  const std::string stored = foundation::UserDefaults::standard()
-                                 .string(settings_key::kSelectedMapStyle)
-                                 .value_or(std::string(kFallbackStyleURL));
-  const auto& catalogue = allStyles();
-  const auto match =
-      std::find_if(catalogue.begin(), catalogue.end(), [&](const MapStyle& s) { return s.url == stored; });
-  if (match != catalogue.end()) {
-    selectedStyle_ = *match;
+  // The stored choice, else the catalogue's first style.
+  if (const MapStyle* stored = styleWithURL(selectedStyleURL())) {
+    selectedStyle_ = *stored;
     return;
   }
   const auto offered = onboardingStyles();

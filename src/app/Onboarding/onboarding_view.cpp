@@ -1,6 +1,7 @@
 #include "app/Onboarding/onboarding_view.h"
 
 #include "app/App/settings_keys.h"
+#include "app/Onboarding/onboarding_page_kit.h"
 #include "app/Styles/style_catalogue.h"
 #include "kits/analytics/analytics.h"
 #include "platform/foundation/localized_string.h"
@@ -104,12 +105,7 @@ void OnboardingView::layoutSubviews() {
   View::layoutSubviews();
   const ui::Rect b = bounds();
   // The black reaches under the status bar and the home indicator.
-  if (const ui::Window* w = window()) {
-    const ui::Rect screen = w->bounds();
-    background_->setFrame(ui::Rect{convertFrom(screen.origin, nullptr), screen.size});
-  } else {
-    background_->setFrame(b);
-  }
+  background_->setFrame(onboarding::underSafeArea(*this));
   placeStrip();
   stylePage_->setFrame(ui::Rect::make(0, 0, b.width(), b.height()));
   instructionsPage_->setFrame(ui::Rect::make(b.width(), 0, b.width(), b.height()));

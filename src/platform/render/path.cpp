@@ -103,4 +103,12 @@ Rect Path::bounds() const {
   return Rect::make(x0, y0, x1 - x0, y1 - y0);
 }
 
+std::vector<GradientStop> evenGradientStops(const std::vector<Color>& colors) {
+  std::vector<GradientStop> stops;
+  const auto count = colors.size();
+  for (std::size_t i = 0; i < count; ++i)
+    stops.push_back({count == 1 ? 0.0 : static_cast<double>(i) / static_cast<double>(count - 1), colors[i]});
+  return stops;
+}
+
 }  // namespace ui

@@ -89,6 +89,8 @@ struct GradientStop {
   double location = 0;  // 0...1
   Color color;
 };
+// The colours spread evenly from 0 to 1 (one colour stands at 0).
+std::vector<GradientStop> evenGradientStops(const std::vector<Color>& colors);
 
 // Colours along the line from `start` to `end` (in the user space of the call that uses it).
 struct LinearGradient {

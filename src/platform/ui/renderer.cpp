@@ -166,11 +166,8 @@ void drawView(const View& view, GraphicsContext& gc, bool isRoot) {
 
   if (fillShows && visible(p.backgroundColor)) gc.fill(outline, p.backgroundColor);
   if (fillShows && !style.gradientColors.empty()) {
-    std::vector<GradientStop> stops;
-    const auto count = style.gradientColors.size();
-    for (std::size_t i = 0; i < count; ++i)
-      stops.push_back({count == 1 ? 0.0 : static_cast<double>(i) / (count - 1), style.gradientColors[i]});
-    gc.fillLinearGradient(outline, stops, {bounds.midX(), bounds.minY()}, {bounds.midX(), bounds.maxY()});
+    gc.fillLinearGradient(outline, evenGradientStops(style.gradientColors), {bounds.midX(), bounds.minY()},
+                          {bounds.midX(), bounds.maxY()});
   }
 
   gc.save();

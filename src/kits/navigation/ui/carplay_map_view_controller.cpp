@@ -1,8 +1,6 @@
 #include "kits/navigation/ui/carplay_map_view_controller.h"
 
-#include <algorithm>
-
-#include "kits/map/style_url.h"
+#include "kits/navigation/ui/car_map.h"
 
 namespace nav {
 
@@ -12,15 +10,6 @@ namespace {
 constexpr ui::EdgeInsets kPreviewInsets{70, 340, 24, 86};
 constexpr double kZoomStep = 1;
 constexpr double kEase = 0.6;
-
-std::shared_ptr<NavigationMapView> makeCarMapView(const std::shared_ptr<NavigationProvider>& provider) {
-  if (!provider) return nullptr;
-  auto& streams = provider->navigation();
-  return std::make_shared<NavigationMapView>(
-      streams.locationMatching().map([](const MapMatchingState& state) { return state.location; }),
-      streams.routeProgress().map([](const RouteProgressState& state) { return state.routeProgress; }),
-      ui::DisplayEnvironment::carPlay().bounds(), ui::UserInterfaceIdiom::carPlay);
-}
 
 }  // namespace
 
@@ -56,17 +45,7 @@ void CarPlayMapViewController::setStyles(Styles styles) {
 }
 
 void CarPlayMapViewController::applyStyle() {
-  auto night = std::find_if(styles_.begin(), styles_.end(), [](const auto& style) {
-    return style && style->styleType() == StyleType::night;
-  });
-  auto style = night != styles_.end() ? *night : (styles_.empty() ? nullptr : styles_.front());
-  if (!style || !mapView_) return;
-  activeStyle_ = style;
-  style->apply();
-  mapView_->reloadAppearance();
-  const std::string& url = style->mapStyleURL();
-  auto& map = mapView_->mapView()->map();
-  if (mapkit::isValidStyleURI(url) && map.requestedStyleURI() != url) map.loadStyle(url);
+  if (auto style = applyCarStyle(styles_, mapView_.get())) activeStyle_ = std::move(style);
 }
 
 void CarPlayMapViewController::handleLocation(const location::Location& fix) {

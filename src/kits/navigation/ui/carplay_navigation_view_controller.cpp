@@ -1,10 +1,8 @@
 #include "kits/navigation/ui/carplay_navigation_view_controller.h"
 
-#include <algorithm>
-
-#include "kits/map/style_url.h"
 #include "kits/navigation/localization.h"
 #include "kits/navigation/ui/appearance_roles.h"
+#include "kits/navigation/ui/car_map.h"
 #include "kits/navigation/ui/carplay_manager.h"
 #include "kits/navigation/ui/formatting.h"
 
@@ -17,15 +15,6 @@ constexpr auto kCar = ui::UserInterfaceIdiom::carPlay;
 constexpr double kPanelTop = 64;  // below the map template's buttons
 constexpr double kPanelWidth = 330;
 constexpr double kFollowEase = 0.9;
-
-std::shared_ptr<NavigationMapView> makeMapView(const std::shared_ptr<NavigationProvider>& provider) {
-  if (!provider) return nullptr;
-  auto& streams = provider->navigation();
-  return std::make_shared<NavigationMapView>(
-      streams.locationMatching().map([](const MapMatchingState& state) { return state.location; }),
-      streams.routeProgress().map([](const RouteProgressState& state) { return state.routeProgress; }),
-      ui::DisplayEnvironment::carPlay().bounds(), kCar);
-}
 
 // The screen's root: a plain view that places the panels over the map on every pass.
 class RootView : public ui::View {
@@ -46,7 +35,7 @@ CarPlayNavigationViewController::CarPlayNavigationViewController(
       provider_(std::move(provider)),
       routes_(std::move(routes)),
       styles_(std::move(styles)),
-      mapView_(makeMapView(provider_)) {
+      mapView_(makeCarMapView(provider_)) {
   // The app restyles this map too; its routes must survive every new design.
   if (mapView_) mapView_->keepRoutesAcrossStyleLoads();
   applyStyle();
@@ -117,16 +106,7 @@ void CarPlayNavigationViewController::setStyles(std::vector<std::shared_ptr<Navi
 }
 
 void CarPlayNavigationViewController::applyStyle() {
-  auto night = std::find_if(styles_.begin(), styles_.end(), [](const auto& style) {
-    return style && style->styleType() == StyleType::night;
-  });
-  auto style = night != styles_.end() ? *night : (styles_.empty() ? nullptr : styles_.front());
-  if (!style || !mapView_) return;
-  style->apply();
-  mapView_->reloadAppearance();
-  const std::string& url = style->mapStyleURL();
-  auto& map = mapView_->mapView()->map();
-  if (mapkit::isValidStyleURI(url) && map.requestedStyleURI() != url) map.loadStyle(url);
+  applyCarStyle(styles_, mapView_.get());
 }
 
 void CarPlayNavigationViewController::viewDidAppear(bool /*animated*/) {

@@ -9,14 +9,6 @@
 namespace ui::declarative {
 
 namespace {
-std::vector<GradientStop> evenStops(const std::vector<Color>& colors) {
-  std::vector<GradientStop> stops;
-  const auto count = colors.size();
-  for (std::size_t i = 0; i < count; ++i)
-    stops.push_back({count == 1 ? 0.0 : static_cast<double>(i) / static_cast<double>(count - 1), colors[i]});
-  return stops;
-}
-
 Point pointIn(const Rect& bounds, UnitPoint u) {
   return {bounds.minX() + u.x * bounds.width(), bounds.minY() + u.y * bounds.height()};
 }
@@ -35,7 +27,7 @@ void RadialGradientCircle::drawContent(GraphicsContext& context, const Rect& bou
     const Rect local{{0, 0}, bounds.size};
     picture_ = ImageRenderer(bounds.size, scale).image([&](GraphicsContext& gc) {
       gc.fillRadialGradient(Path::circle(local.center(), std::min(local.width(), local.height()) / 2),
-                            evenStops(colors_), pointIn(local, center_), startRadius_, endRadius_);
+                            evenGradientStops(colors_), pointIn(local, center_), startRadius_, endRadius_);
     });
     pictureSize_ = bounds.size;
     pictureScale_ = scale;
@@ -57,7 +49,7 @@ void GradientForegroundImage::drawContent(GraphicsContext& context, const Rect& 
   const Rect rect =
       Rect::make(bounds.midX() - size.width / 2, bounds.midY() - size.height / 2, size.width, size.height);
   context.drawImage(*image_, rect, ContentMode::scaleToFill,
-                    LinearGradient{evenStops(colors_), pointIn(rect, start_), pointIn(rect, end_)});
+                    LinearGradient{evenGradientStops(colors_), pointIn(rect, start_), pointIn(rect, end_)});
 }
 
 }  // namespace ui::declarative

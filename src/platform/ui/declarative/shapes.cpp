@@ -11,10 +11,7 @@ LinearGradientView::LinearGradientView(std::vector<Color> colors, UnitPoint star
 
 void LinearGradientView::drawContent(GraphicsContext& context, const Rect& bounds) const {
   if (colors_.empty() || bounds.isEmpty()) return;
-  std::vector<GradientStop> stops;
-  const auto count = colors_.size();
-  for (std::size_t i = 0; i < count; ++i)
-    stops.push_back({count == 1 ? 0.0 : static_cast<double>(i) / static_cast<double>(count - 1), colors_[i]});
+  const std::vector<GradientStop> stops = evenGradientStops(colors_);
   const auto fill = [&](GraphicsContext& target, const Rect& rect) {
     const auto at = [&](UnitPoint u) {
       return Point{rect.minX() + u.x * rect.width(), rect.minY() + u.y * rect.height()};
