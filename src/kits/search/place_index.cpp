@@ -84,14 +84,14 @@ void addStreets(const geo::Region& region, std::vector<IndexEntry>& entries) {
   }
 }
 
-std::uint8_t sharedPrefixLength(std::u32string_view a, std::u32string_view b) {
+}  // namespace
+
+std::uint8_t PlaceIndex::sharedPrefixLength(std::u32string_view a, std::u32string_view b) {
   const std::size_t n = std::min({a.size(), b.size(), std::size_t{255}});
   std::size_t i = 0;
   while (i < n && a[i] == b[i]) ++i;
   return static_cast<std::uint8_t>(i);
 }
-
-}  // namespace
 
 PlaceIndex::PlaceIndex(const std::vector<IndexEntry>& entries, std::string countryCode)
     : countryCode_(std::move(countryCode)) {

@@ -58,6 +58,8 @@ class PlaceIndex {
   }
   // How many leading characters the word shares with the one before it (at most 255).
   std::uint8_t sharedPrefixWithPrevious(WordId id) const { return sharedPrefix_[id]; }
+  // The length of the prefix two words share, as kept for each word (at most 255).
+  static std::uint8_t sharedPrefixLength(std::u32string_view a, std::u32string_view b);
   // The entries with that word in their name or address, ascending.
   std::span<const EntryId> entriesWithWord(WordId id) const {
     return postings_.span().subspan(postingStarts_[id], postingStarts_[id + 1] - postingStarts_[id]);

@@ -62,10 +62,8 @@ std::optional<PlaceIndex> readPreparedPlaceIndex(const geo::PreparedFile& file) 
     if (w > 0 && !(index.word(w - 1) < index.word(w)))
       throw geo::PreparedFormatError("place index words out of order");
     const std::u32string_view previous = w > 0 ? index.word(w - 1) : std::u32string_view();
-    const auto shared =
-        std::mismatch(previous.begin(), previous.end(), index.word(w).begin(), index.word(w).end());
-    const auto length = std::min<std::size_t>(static_cast<std::size_t>(shared.first - previous.begin()), 255);
-    if (index.sharedPrefix_[w] != length) throw geo::PreparedFormatError("place index prefixes wrong");
+    if (index.sharedPrefix_[w] != PlaceIndex::sharedPrefixLength(previous, index.word(w)))
+      throw geo::PreparedFormatError("place index prefixes wrong");
   }
   for (EntryId id : index.postings_)
     if (id >= index.entries_.size()) throw geo::PreparedFormatError("place index posting out of range");

@@ -3,24 +3,9 @@
 #include <algorithm>
 
 #include "kits/geo/mercator.h"
+#include "platform/location/geodesy.h"
 
 namespace search {
-namespace {
-
-geo::WorldPoint closestOnSegment(geo::WorldPoint p, geo::WorldPoint a, geo::WorldPoint b) {
-  const double dx = b.x - a.x, dy = b.y - a.y;
-  const double lengthSquared = dx * dx + dy * dy;
-  const double t =
-      lengthSquared > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / lengthSquared, 0.0, 1.0) : 0;
-  return {a.x + t * dx, a.y + t * dy};
-}
-
-double squaredDistance(geo::WorldPoint a, geo::WorldPoint b) {
-  return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
-}
-
-}  // namespace
-
 std::optional<location::Coordinate> nearestCarRoadPoint(const geo::Region& region, location::Coordinate place,
                                                         double maxDistanceMeters) {
   const geo::WorldPoint p = geo::toWorld(place);
@@ -35,11 +20,14 @@ std::optional<location::Coordinate> nearestCarRoadPoint(const geo::Region& regio
       const geo::Road& road = region.roads()[id];
       if (!road.drivable()) return;
       for (std::size_t i = 0; i + 1 < road.nodes.size(); ++i) {
-        const geo::WorldPoint q =
-            closestOnSegment(p, region.nodes()[road.nodes[i]].world, region.nodes()[road.nodes[i + 1]].world);
-        if (const double d = squaredDistance(p, q); d <= bestSquared) {
+        const geo::WorldPoint a = region.nodes()[road.nodes[i]].world,
+                              b = region.nodes()[road.nodes[i + 1]].world;
+        const auto projection = location::projectOntoSegment(
+            location::PlanePoint{p.x, p.y}, location::PlanePoint{a.x, a.y}, location::PlanePoint{b.x, b.y});
+        if (const double d = projection.distance * projection.distance; d <= bestSquared) {
           bestSquared = d;
-          best = q;
+          best = geo::WorldPoint{a.x + projection.fraction * (b.x - a.x),
+                                 a.y + projection.fraction * (b.y - a.y)};
         }
       }
     });
