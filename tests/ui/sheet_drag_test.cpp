@@ -170,4 +170,23 @@ TEST_F(SheetDragTest, ASheetWithOneDetentStaysThereOrCloses) {
   EXPECT_EQ(root->presentedViewController(), nullptr);
 }
 
+// A popover shown as a sheet on the phone keeps to its adaptive sheet's detents while dragged.
+TEST_F(SheetDragTest, APopoverShownAsASheetKeepsToItsOwnDetents) {
+  auto sheet = std::make_shared<ListSheet>();
+  sheet->setModalPresentationStyle(ModalPresentationStyle::popover);
+  sheet->popoverPresentationController()->adaptiveSheet.detents = {SheetDetent::medium};
+  root->present(sheet, true);
+  advance(ViewController::kTransitionDuration);
+  ASSERT_DOUBLE_EQ(sheet->view()->frame().minY(), kMediumTop);
+  touches.down({195, kMediumTop + 5});
+  for (double y = kMediumTop; y >= 100; y -= 20) {
+    touches.move({195, y});
+    advance(1.0 / 60);
+  }
+  EXPECT_DOUBLE_EQ(sheet->view()->frame().minY(), kMediumTop) << "never above its only detent";
+  touches.up({195, 100});
+  advance(ViewController::kTransitionDuration + 0.05);
+  EXPECT_DOUBLE_EQ(sheet->view()->frame().minY(), kMediumTop);
+}
+
 }  // namespace

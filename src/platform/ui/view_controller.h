@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/view.h"
@@ -103,6 +104,9 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
   void finishDismissal(bool animated, const std::function<void()>& completion);
   // The sheet settings this controller is shown with in `environment` (null: not a sheet).
   const SheetPresentationController* shownSheet(const DisplayEnvironment& environment) const;
+  SheetPresentationController* shownSheet(const DisplayEnvironment& environment) {
+    return const_cast<SheetPresentationController*>(std::as_const(*this).shownSheet(environment));
+  }
   bool showsAsPopover() const;
   Rect presentedFrame(const Window& window) const;
   void buildContainer(Window& window);

@@ -100,7 +100,8 @@ void ViewController::placeSheet(double top) {
   const Rect bounds = w->bounds();
   // Never above the highest detent.
   top = std::max(top, detentTop(SheetDetent::large, w->displayEnvironment(), bounds));
-  if (sheet_.detents.size() == 1 && sheet_.detents.front() == SheetDetent::medium)
+  if (const SheetPresentationController* sheet = shownSheet(w->displayEnvironment());
+      sheet && sheet->detents.size() == 1 && sheet->detents.front() == SheetDetent::medium)
     top = std::max(top, detentTop(SheetDetent::medium, w->displayEnvironment(), bounds));
   view_->setFrame(Rect::make(view_->frame().minX(), top, view_->frame().width(), bounds.height() - top));
   if (grabber_)
@@ -114,7 +115,7 @@ void ViewController::settleSheet(double top, double velocity) {
   if (!w || !presenter) return;
   const Rect bounds = w->bounds();
   const double projected = top + velocity * kProjectionSeconds;
-  const SheetPresentationController* sheet = shownSheet(w->displayEnvironment());
+  SheetPresentationController* sheet = shownSheet(w->displayEnvironment());
   if (!sheet) return;
   // The closed position competes with the detents: a sheet heading off the bottom goes away.
   std::optional<SheetDetent> nearest;
@@ -130,8 +131,7 @@ void ViewController::settleSheet(double top, double velocity) {
     presenter->dismissPresented(true, {});
     return;
   }
-  if (auto* own = sheetPresentationController()) own->selectedDetent = *nearest;
-  if (style_ == ModalPresentationStyle::popover) popover_.adaptiveSheet.selectedDetent = *nearest;
+  sheet->selectedDetent = *nearest;
   const double target = detentTop(*nearest, w->displayEnvironment(), bounds);
   animate(kTransitionDuration, [&] { placeSheet(target); });
 }
