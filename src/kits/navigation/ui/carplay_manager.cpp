@@ -219,7 +219,6 @@ void CarPlayManager::presentNavigationScreen() {
 void CarPlayManager::endNavigation(bool byCanceling) {
   observers_.notify([byCanceling](Observer& observer) { observer.exitNavigationRequested(byCanceling); });
   auto screen = std::move(navigationScreen_);
-  navigationScreen_.reset();
   activity_ = CarPlayActivity::browsing;
   previewed_.reset();
   choices_.reset();
