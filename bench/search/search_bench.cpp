@@ -81,7 +81,7 @@ void BM_Reference_CopyMonacoPlaceNames(benchmark::State& state) {
   if (!monaco()) return state.SkipWithError("the Monaco extract did not load");
   for (auto _ : state) {
     std::vector<std::string> names;
-    for (const geo::Place& place : monaco()->places()) names.push_back(place.name);
+    for (const geo::Place& place : monaco()->places()) names.emplace_back(place.name);
     benchmark::DoNotOptimize(names);
   }
 }

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -70,12 +71,17 @@ void expectSameRegion(const geo::Region& a, const geo::Region& b) {
     ASSERT_EQ(x.osmId, y.osmId);
     EXPECT_EQ(x.name, y.name);
     EXPECT_EQ(x.ref, y.ref);
-    EXPECT_EQ(x.nodes, y.nodes);
+    EXPECT_TRUE(std::ranges::equal(x.nodes, y.nodes));
     EXPECT_EQ(x.maxSpeedKmh, y.maxSpeedKmh);
-    EXPECT_EQ(x.turnLanesForward, y.turnLanesForward);
-    EXPECT_EQ(x.turnLanesBackward, y.turnLanesBackward);
+    EXPECT_EQ(geo::toTurnLanes(x.turnLanesForward), geo::toTurnLanes(y.turnLanesForward));
+    EXPECT_EQ(geo::toTurnLanes(x.turnLanesBackward), geo::toTurnLanes(y.turnLanesBackward));
     EXPECT_EQ(x.oneWay, y.oneWay);
     EXPECT_EQ(x.carAccess, y.carAccess);
+    EXPECT_EQ(x.roadClass, y.roadClass);
+    EXPECT_EQ(x.isLink, y.isLink);
+    EXPECT_EQ(x.roundabout, y.roundabout);
+    EXPECT_EQ(x.bounds.minX, y.bounds.minX);
+    EXPECT_EQ(x.bounds.maxY, y.bounds.maxY);
   }
   ASSERT_EQ(a.areas().size(), b.areas().size());
   for (std::size_t i = 0; i < a.areas().size(); ++i) {
@@ -83,24 +89,49 @@ void expectSameRegion(const geo::Region& a, const geo::Region& b) {
     ASSERT_EQ(x.osmId, y.osmId);
     EXPECT_EQ(x.areaClass, y.areaClass);
     EXPECT_EQ(x.effectiveHeightMetres(), y.effectiveHeightMetres());
+    EXPECT_EQ(x.name, y.name);
+    EXPECT_EQ(x.levels, y.levels);
     ASSERT_EQ(x.polygons.size(), y.polygons.size());
     for (std::size_t p = 0; p < x.polygons.size(); ++p) {
-      ASSERT_EQ(x.polygons[p].outer.size(), y.polygons[p].outer.size());
-      EXPECT_EQ(x.polygons[p].outer.back().x, y.polygons[p].outer.back().x);
-      EXPECT_EQ(x.polygons[p].inners.size(), y.polygons[p].inners.size());
+      EXPECT_TRUE(std::ranges::equal(x.polygons[p].outer, y.polygons[p].outer));
+      ASSERT_EQ(x.polygons[p].inners.size(), y.polygons[p].inners.size());
+      for (std::size_t r = 0; r < x.polygons[p].inners.size(); ++r)
+        EXPECT_TRUE(std::ranges::equal(x.polygons[p].inners[r], y.polygons[p].inners[r]));
     }
   }
   ASSERT_EQ(a.places().size(), b.places().size());
   for (std::size_t i = 0; i < a.places().size(); ++i) {
-    EXPECT_EQ(a.places()[i].name, b.places()[i].name);
-    EXPECT_EQ(a.places()[i].tags, b.places()[i].tags);
-    EXPECT_EQ(a.places()[i].address.street, b.places()[i].address.street);
+    const geo::Place x = a.places()[i], y = b.places()[i];
+    EXPECT_EQ(x.osmId, y.osmId);
+    EXPECT_EQ(x.kind, y.kind);
+    EXPECT_EQ(x.name, y.name);
+    EXPECT_EQ(x.categoryKey, y.categoryKey);
+    EXPECT_EQ(x.categoryValue, y.categoryValue);
+    EXPECT_EQ(x.coordinate, y.coordinate);
+    EXPECT_EQ(x.world, y.world);
+    EXPECT_TRUE(std::ranges::equal(x.tags, y.tags));
+    EXPECT_EQ(x.address.houseNumber, y.address.houseNumber);
+    EXPECT_EQ(x.address.street, y.address.street);
+    EXPECT_EQ(x.address.postcode, y.address.postcode);
+    EXPECT_EQ(x.address.city, y.address.city);
   }
-  EXPECT_EQ(a.ferries().size(), b.ferries().size());
+  ASSERT_EQ(a.ferries().size(), b.ferries().size());
+  for (std::size_t i = 0; i < a.ferries().size(); ++i) {
+    const geo::Ferry x = a.ferries()[i], y = b.ferries()[i];
+    EXPECT_EQ(x.osmId, y.osmId);
+    EXPECT_EQ(x.name, y.name);
+    EXPECT_EQ(x.durationSeconds, y.durationSeconds);
+    EXPECT_TRUE(std::ranges::equal(x.nodes, y.nodes));
+  }
   ASSERT_EQ(a.turnRestrictions().size(), b.turnRestrictions().size());
   for (std::size_t i = 0; i < a.turnRestrictions().size(); ++i) {
-    EXPECT_EQ(a.turnRestrictions()[i].viaNode, b.turnRestrictions()[i].viaNode);
-    EXPECT_EQ(a.turnRestrictions()[i].viaRoads, b.turnRestrictions()[i].viaRoads);
+    const geo::TurnRestriction x = a.turnRestrictions()[i], y = b.turnRestrictions()[i];
+    EXPECT_EQ(x.osmId, y.osmId);
+    EXPECT_EQ(x.kind, y.kind);
+    EXPECT_EQ(x.from, y.from);
+    EXPECT_EQ(x.to, y.to);
+    EXPECT_EQ(x.viaNode, y.viaNode);
+    EXPECT_TRUE(std::ranges::equal(x.viaRoads, y.viaRoads));
   }
   EXPECT_EQ(a.bounds().minX, b.bounds().minX);
   EXPECT_EQ(a.bounds().maxY, b.bounds().maxY);
@@ -346,9 +377,9 @@ TEST_F(PreparedRegionTest, TemporariesOfWritersGoneAreRemovedOnTheNextOpen) {
   preparedFile();
 }
 
-// Checksums catch damage, not a crafted file. Found by fuzzing: a region whose values do not match
-// its spatial grids was emptied, but its grids still named roads that were gone.
-TEST(CraftedPreparedRegionTest, ARegionWhoseGridsNameMissingRoadsIsEmptyAndFindsNothing) {
+// Checksums catch damage, not a crafted file. Found by fuzzing: a region whose grids name roads
+// it does not have. Items' bounds are their grids' boxes, so such a file is refused when opened.
+TEST(CraftedPreparedRegionTest, ARegionWhoseGridsNameMissingRoadsIsRefusedWhenOpened) {
   const fs::path path = fs::temp_directory_path() / ("crafted-" + std::to_string(::getpid()) + ".vregion");
   const geo::SourceIdentity source{1, 2, 3};
   const geo::WorldBox box{0.5, 0.5, 0.6, 0.6};
@@ -361,19 +392,14 @@ TEST(CraftedPreparedRegionTest, ARegionWhoseGridsNameMissingRoadsIsEmptyAndFinds
     geo::SpatialGrid(box, 0.01, roadBoxes).write(out);  // one road...
     geo::SpatialGrid().write(out);
     geo::SpatialGrid().write(out);
-    for (int list = 0; list < 5; ++list) out.value(std::uint64_t{0});  // ...and no roads at all
+    for (int table = 0; table < 14; ++table) out.value(std::uint64_t{0});  // ...and no roads at all
     geo::PreparedFileWriter file(path, source);
     file.add(geo::sectionTag("REGN"), out);
     ASSERT_EQ(file.commit(), "");
   }
   const auto opened = geo::PreparedFile::open(path, source);
-  ASSERT_TRUE(opened.file) << opened.problem;
-  testing::internal::CaptureStderr();
-  const auto region = geo::Region::readPrepared(opened.file, "crafted.osm.pbf");
-  EXPECT_TRUE(region->roadsIn(box).empty());
-  EXPECT_TRUE(region->roads().empty());
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("does not hold together"), std::string::npos);
-  EXPECT_FALSE(fs::exists(path)) << "removed, so that the next start prepares the region again";
+  EXPECT_FALSE(opened.file);
+  EXPECT_EQ(opened.problem, "damaged: spatial grids do not match the region");
   fs::remove(path);
 }
 

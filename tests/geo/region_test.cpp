@@ -21,14 +21,15 @@ const geo::Region& monaco() {
   return *result.region;
 }
 
-const geo::Place* findPlace(const std::string& name) {
-  const auto& places = monaco().places();
+std::optional<geo::Place> findPlace(const std::string& name) {
+  const auto places = monaco().places();
   auto it = std::find_if(places.begin(), places.end(), [&](const geo::Place& p) { return p.name == name; });
-  return it == places.end() ? nullptr : &*it;
+  if (it == places.end()) return std::nullopt;
+  return *it;
 }
 
-bool polygonContains(const geo::Polygon& polygon, geo::WorldPoint p) {
-  auto inRing = [&](const geo::Ring& ring) {
+bool polygonContains(const geo::AreaPolygon& polygon, geo::WorldPoint p) {
+  auto inRing = [&](std::span<const geo::WorldPoint> ring) {
     bool inside = false;
     for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++)
       if ((ring[i].y > p.y) != (ring[j].y > p.y) &&
@@ -126,7 +127,7 @@ TEST(RegionTest, MonacoAreasCoverLandUseBuildingsAndTheSea) {
   ASSERT_EQ(sea.name, "sea");
   auto inSea = [&](location::Coordinate c) {
     return std::any_of(sea.polygons.begin(), sea.polygons.end(),
-                       [&](const geo::Polygon& p) { return polygonContains(p, geo::toWorld(c)); });
+                       [&](const geo::AreaPolygon& p) { return polygonContains(p, geo::toWorld(c)); });
   };
   EXPECT_TRUE(inSea({43.7330, 7.4300}));
   EXPECT_FALSE(inSea({43.7313, 7.4197}));
@@ -134,23 +135,23 @@ TEST(RegionTest, MonacoAreasCoverLandUseBuildingsAndTheSea) {
 }
 
 TEST(RegionTest, PlacesCarryCategoryAndAddress) {
-  const geo::Place* casino = findPlace("Casino de Monte Carlo");
-  ASSERT_NE(casino, nullptr);
+  const auto casino = findPlace("Casino de Monte Carlo");
+  ASSERT_TRUE(casino);
   EXPECT_EQ(casino->kind, geo::PlaceKind::poi);
   EXPECT_EQ(casino->categoryKey, "amenity");
   EXPECT_EQ(casino->categoryValue, "casino");
   EXPECT_NEAR(casino->coordinate.latitude, 43.7392, 0.001);
   EXPECT_NEAR(casino->coordinate.longitude, 7.4287, 0.001);
 
-  const geo::Place* bar = findPlace("Stars n Bars");
-  ASSERT_NE(bar, nullptr);
+  const auto bar = findPlace("Stars n Bars");
+  ASSERT_TRUE(bar);
   EXPECT_EQ(bar->address.street, "Quai Antoine 1er");
   EXPECT_EQ(bar->address.houseNumber, "6");
   EXPECT_EQ(bar->address.postcode, "98000");
   EXPECT_EQ(bar->address.city, "Monaco");
 
-  const geo::Place* monteCarlo = findPlace("Monte-Carlo");
-  ASSERT_NE(monteCarlo, nullptr);
+  const auto monteCarlo = findPlace("Monte-Carlo");
+  ASSERT_TRUE(monteCarlo);
   EXPECT_EQ(monteCarlo->kind, geo::PlaceKind::settlement);
   EXPECT_TRUE(std::any_of(monaco().places().begin(), monaco().places().end(), [](const geo::Place& p) {
     return p.kind == geo::PlaceKind::address && p.name.empty();

@@ -25,9 +25,15 @@ std::vector<std::uint32_t> found(const geo::SpatialGrid& grid, const geo::WorldB
   return ids;
 }
 
+// Reads a stored grid and makes the checks of its items at once, as opening its file would.
 geo::SpatialGrid readBack(const geo::SectionWriter& out) {
   geo::SectionReader in(out.bytes(), nullptr);
-  return geo::SpatialGrid::read(in);
+  std::vector<geo::ItemCheck> checks;
+  auto grid = geo::SpatialGrid::read(in, checks);
+  for (const geo::ItemCheck& check : checks)
+    if (!check.run({check.first, check.count * check.itemSize}))
+      throw geo::PreparedFormatError("spatial grid does not hold together");
+  return grid;
 }
 
 TEST(SpatialGridTest, AStoredGridReadBackFindsTheSame) {

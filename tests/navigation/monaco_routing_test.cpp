@@ -208,7 +208,7 @@ TEST_F(MonacoRouting, RoutesMakeNoForbiddenTurnAndPassThroughNoDestinationOnlyRo
     const auto& from = region_->roads()[r.from].nodes;
     const auto& to = region_->roads()[r.to].nodes;
     const Coordinate via = region_->nodes()[*r.viaNode].coordinate;
-    const auto near = [&](const std::vector<geo::NodeIndex>& nodes) {
+    const auto near = [&](std::span<const geo::NodeIndex> nodes) {
       const auto at = std::find(nodes.begin(), nodes.end(), *r.viaNode);
       const auto other = at == nodes.begin() ? at + 1 : at - 1;
       return location::interpolate(via, region_->nodes()[*other].coordinate, 0.5);
@@ -248,7 +248,7 @@ TEST_F(MonacoRouting, NoLeftTurnAtRelation4799601) {
   // From the node before the junction on the from road to the one after it on the to road.
   const auto& from = region_->roads()[relation->from].nodes;
   const auto& to = region_->roads()[relation->to].nodes;
-  const auto beside = [&](const std::vector<geo::NodeIndex>& nodes) {
+  const auto beside = [&](std::span<const geo::NodeIndex> nodes) {
     const auto at = std::find(nodes.begin(), nodes.end(), *relation->viaNode);
     return region_->nodes()[at == nodes.begin() ? at[1] : at[-1]].coordinate;
   };

@@ -242,14 +242,6 @@ ItemCheck offsetsCheck(const Array<std::uint32_t>& offsets, std::size_t count, s
   return ItemCheck::inOrder(offsets, [](std::uint32_t) { return true; });
 }
 
-void releaseCheckedPages(std::span<const std::byte> bytes) {
-  // Only whole pages inside the range: a neighbour's pages stay as they are.
-  static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-  const auto begin = (reinterpret_cast<std::uintptr_t>(bytes.data()) + page - 1) / page * page;
-  const auto end = (reinterpret_cast<std::uintptr_t>(bytes.data()) + bytes.size()) / page * page;
-  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
-}
-
 void SectionWriter::string(std::string_view text) {
   value(std::uint32_t(text.size()));
   append(text.data(), text.size());

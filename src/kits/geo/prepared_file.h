@@ -146,45 +146,11 @@ class SectionReader {
   std::shared_ptr<const void> keepAlive_;
 };
 
-// Lets the pages of a checked part of a mapping go: read again, they come back from the page
-// cache. Checking a large file in place so keeps only a window of it resident.
-void releaseCheckedPages(std::span<const std::byte> bytes);
-
 // Whether `offsets` can start `count` lists inside one list of `end` items: `count` + 1 of them,
 // from 0 up to `end`, never falling (every lookup through them relies on it).
 inline bool areOffsets(const Array<std::uint32_t>& offsets, std::size_t count, std::size_t end) {
   return offsets.size() == count + 1 && offsets.front() == 0 && offsets.back() == end &&
          std::is_sorted(offsets.begin(), offsets.end());
-}
-
-// Whether `ok(item)` holds for every item; of a mapped array, a window at a time, each let go
-// once checked, and a large one shared out over a few threads (so `ok` sees the items in no
-// particular order, several at once).
-template <typename T, typename Ok>
-bool allInPlace(const Array<T>& items, Ok ok) {
-  constexpr std::size_t kWindow = std::max<std::size_t>(1, (std::size_t{2} << 20) / sizeof(T));
-  const auto check = [&](std::span<const T> part) {
-    for (std::size_t start = 0; start < part.size(); start += kWindow) {
-      const auto window = part.subspan(start, std::min(kWindow, part.size() - start));
-      for (const T& item : window)
-        if (!ok(item)) return false;
-      if (items.isMapped()) releaseCheckedPages(std::as_bytes(window));
-    }
-    return true;
-  };
-  const std::size_t threads = std::clamp<std::size_t>(items.size() / (4 * kWindow), 1,
-                                                      std::max(1u, std::thread::hardware_concurrency()));
-  if (threads == 1) return check(items.span());
-  std::atomic<bool> allOk = true;
-  {
-    std::vector<std::jthread> workers;
-    const std::size_t share = (items.size() + threads - 1) / threads;
-    for (std::size_t start = 0; start < items.size(); start += share)
-      workers.emplace_back([&, start] {
-        if (!check(items.span().subspan(start, std::min(share, items.size() - start)))) allOk = false;
-      });
-  }
-  return allOk;
 }
 
 // A check of every item of an array lying in a prepared file, made on the bytes as they are read
@@ -199,7 +165,7 @@ struct ItemCheck {
   std::function<bool(std::span<const std::byte>)> run;
 
   // Items up to this size and alignment can be checked so (the runs lie aligned for them).
-  static constexpr std::size_t kMaxItemSize = 64;
+  static constexpr std::size_t kMaxItemSize = 128;
   static constexpr std::size_t kMaxItemAlignment = 8;
 
   template <typename T, typename Ok>
@@ -279,7 +245,7 @@ void removeAbandonedTemporaries(const std::filesystem::path& path);
 class PreparedFile : public std::enable_shared_from_this<PreparedFile> {
  public:
   // Bumped whenever any section's layout changes: older files are rebuilt, never misread.
-  static constexpr std::uint32_t kVersion = 3;
+  static constexpr std::uint32_t kVersion = 4;
 
   struct OpenResult {
     std::shared_ptr<const PreparedFile> file;  // null when unusable

@@ -5,12 +5,14 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "kits/geo/array.h"
+#include "kits/geo/indexed_range.h"
 #include "kits/geo/mercator.h"
 #include "kits/geo/spatial_grid.h"
 #include "platform/location/coordinate.h"
@@ -74,6 +76,29 @@ using TurnLanes = std::vector<std::vector<LaneTurn>>;
 // private, delivery, ...: never as a way through), or freely.
 enum class CarAccess : std::uint8_t { no, destination, yes };
 
+// A run of items in one of a region's tables (or of bytes of its text): where it starts and how
+// many. Items refer to their strings and lists so, never by pointer, so that a prepared file's
+// tables are used where they lie.
+struct Slice {
+  std::uint32_t first = 0;
+  std::uint32_t count = 0;
+};
+
+class Region;
+struct RegionTables;
+
+// The lane markings of one direction of a road, as they lie in the region's tables: the lanes
+// left to right, each the ways it is marked for.
+struct ReadLane {
+  const RegionTables* tables = nullptr;
+  std::uint32_t first = 0;
+  std::span<const LaneTurn> operator()(std::size_t i) const;
+};
+using LaneMarkings = IndexedRange<ReadLane>;
+TurnLanes toTurnLanes(const LaneMarkings& lanes);
+
+// A road as it lies in the region: a small value made on access, whose strings and lists look
+// into the region's tables (valid while the region lives).
 struct Road {
   std::int64_t osmId = 0;
   RoadClass roadClass = RoadClass::unclassified;
@@ -86,11 +111,11 @@ struct Road {
   std::optional<double> maxSpeedKmh;  // only when tagged (mph converted)
   // Lane markings in and against the node order, only when tagged: `turn:lanes` on one-way
   // roads, `turn:lanes:forward` and `turn:lanes:backward` on either.
-  TurnLanes turnLanesForward;
-  TurnLanes turnLanesBackward;
-  std::string name;
-  std::string ref;
-  std::vector<NodeIndex> nodes;  // at least two
+  LaneMarkings turnLanesForward;
+  LaneMarkings turnLanesBackward;
+  std::string_view name;
+  std::string_view ref;
+  std::span<const NodeIndex> nodes;  // at least two
   WorldBox bounds;
 
   bool drivable() const { return carAccess != CarAccess::no; }
@@ -100,9 +125,9 @@ struct Road {
 // road nodes where it meets the road network.
 struct Ferry {
   std::int64_t osmId = 0;
-  std::string name;
+  std::string_view name;
   std::optional<double> durationSeconds;  // `duration`, when tagged
-  std::vector<NodeIndex> nodes;           // at least two
+  std::span<const NodeIndex> nodes;       // at least two
 };
 
 // A turn restriction for cars (type=restriction relation) from one road to another, through a
@@ -115,8 +140,8 @@ struct TurnRestriction {
   std::int64_t osmId = 0;
   Kind kind = Kind::no;
   RoadIndex from = 0;
-  std::optional<NodeIndex> viaNode;  // or else
-  std::vector<RoadIndex> viaRoads;   // in order from `from` to `to`
+  std::optional<NodeIndex> viaNode;     // or else
+  std::span<const RoadIndex> viaRoads;  // in order from `from` to `to`
   RoadIndex to = 0;
 };
 
@@ -137,6 +162,7 @@ enum class AreaClass : std::uint8_t {
 std::string_view toString(AreaClass areaClass);
 std::optional<AreaClass> areaClassFromString(std::string_view name);
 
+// Rings and polygons as geometry is worked out (the coastline, an area being read).
 using Ring = std::vector<WorldPoint>;  // closed: the last point repeats the first
 
 struct Polygon {
@@ -144,13 +170,33 @@ struct Polygon {
   std::vector<Ring> inners;
 };
 
+// The same as they lie in the region.
+struct ReadRing {
+  const RegionTables* tables = nullptr;
+  std::uint32_t first = 0;
+  std::span<const WorldPoint> operator()(std::size_t i) const;
+};
+using Rings = IndexedRange<ReadRing>;
+
+struct AreaPolygon {
+  std::span<const WorldPoint> outer;
+  Rings inners;
+};
+
+struct ReadPolygon {
+  const RegionTables* tables = nullptr;
+  std::uint32_t first = 0;
+  AreaPolygon operator()(std::size_t i) const;
+};
+using AreaPolygons = IndexedRange<ReadPolygon>;
+
 struct Area {
   std::int64_t osmId = 0;  // way id, or relation id for multipolygons (0 for the sea)
   AreaClass areaClass = AreaClass::building;
-  std::string name;
+  std::string_view name;
   std::optional<double> heightMetres;  // buildings: `height`
   std::optional<int> levels;           // buildings: `building:levels`
-  std::vector<Polygon> polygons;
+  AreaPolygons polygons;
   WorldBox bounds;
 
   // Height for extruded drawing: tagged height, else levels at 3 m, else one ordinary storey block.
@@ -166,24 +212,70 @@ struct Address {
   bool isEmpty() const { return street.empty() && houseNumber.empty() && postcode.empty() && city.empty(); }
 };
 
+// The same as it lies in the region.
+struct PlaceAddress {
+  std::string_view street;
+  std::string_view houseNumber;
+  std::string_view postcode;
+  std::string_view city;
+  bool isEmpty() const { return street.empty() && houseNumber.empty() && postcode.empty() && city.empty(); }
+  Address toAddress() const {
+    return {std::string(street), std::string(houseNumber), std::string(postcode), std::string(city)};
+  }
+};
+
 enum class PlaceKind : std::uint8_t {
   settlement,  // place=city/town/suburb/quarter/neighbourhood/...
   poi,         // named amenity, shop, tourism, leisure, historic, ...
   address,     // unnamed object carrying a street and house number
 };
 
+struct ReadTag {
+  const RegionTables* tables = nullptr;
+  std::uint32_t first = 0;
+  std::pair<std::string_view, std::string_view> operator()(std::size_t i) const;
+};
+using PlaceTags = IndexedRange<ReadTag>;
+
 struct Place {
   std::int64_t osmId = 0;
   PlaceKind kind = PlaceKind::poi;
-  std::string name;
+  std::string_view name;
   // The tag that classifies it, e.g. {"amenity", "restaurant"} or {"place", "suburb"}.
-  std::string categoryKey;
-  std::string categoryValue;
+  std::string_view categoryKey;
+  std::string_view categoryValue;
   location::Coordinate coordinate;  // node position, or the centre of a way or area
   WorldPoint world;
-  Address address;
-  std::vector<std::pair<std::string, std::string>> tags;  // every tag, for search
+  PlaceAddress address;
+  PlaceTags tags;  // every tag, for search
 };
+
+// The region's lists of items, read in place (see IndexedRange).
+struct ReadRoad {
+  const Region* region = nullptr;
+  Road operator()(std::size_t i) const;
+};
+struct ReadArea {
+  const Region* region = nullptr;
+  Area operator()(std::size_t i) const;
+};
+struct ReadPlace {
+  const Region* region = nullptr;
+  Place operator()(std::size_t i) const;
+};
+struct ReadFerry {
+  const Region* region = nullptr;
+  Ferry operator()(std::size_t i) const;
+};
+struct ReadTurnRestriction {
+  const Region* region = nullptr;
+  TurnRestriction operator()(std::size_t i) const;
+};
+using Roads = IndexedRange<ReadRoad>;
+using Areas = IndexedRange<ReadArea>;
+using Places = IndexedRange<ReadPlace>;
+using Ferries = IndexedRange<ReadFerry>;
+using TurnRestrictions = IndexedRange<ReadTurnRestriction>;
 
 // The result of loading a region: the region, or an error message that names the file.
 struct RegionLoadResult;
@@ -244,31 +336,27 @@ class Region {
 
   const std::string& path() const { return path_; }
   const Array<Node>& nodes() const { return nodes_; }
-  const std::vector<Road>& roads() const { return awaitDecoding(), roads_; }
-  const std::vector<Area>& areas() const { return awaitDecoding(), areas_; }
-  const std::vector<Place>& places() const { return awaitDecoding(), places_; }
-  const std::vector<Ferry>& ferries() const { return awaitDecoding(), ferries_; }
-  const std::vector<TurnRestriction>& turnRestrictions() const { return awaitDecoding(), turnRestrictions_; }
+  Roads roads() const;
+  Areas areas() const;
+  Places places() const;
+  Ferries ferries() const;
+  TurnRestrictions turnRestrictions() const;
   // Extent of everything loaded, in world space.
   const WorldBox& bounds() const { return bounds_; }
   // ISO 3166-1 alpha-2 code of the country the extract covers ("MC"); "" when it names none.
   const std::string& countryCode() const { return countryCode_; }
 
   // Every road, area or place whose bounding box meets `box` (each once, in no particular order).
-  // Of a prepared region, only once its values are read back: the grids must match them.
   template <typename Visit>
   void forEachRoad(const WorldBox& box, Visit&& visit) const {
-    awaitDecoding();
     roadGrid_.query(box, visit);
   }
   template <typename Visit>
   void forEachArea(const WorldBox& box, Visit&& visit) const {
-    awaitDecoding();
     areaGrid_.query(box, visit);
   }
   template <typename Visit>
   void forEachPlace(const WorldBox& box, Visit&& visit) const {
-    awaitDecoding();
     placeGrid_.query(box, visit);
   }
 
@@ -277,30 +365,29 @@ class Region {
   std::vector<AreaIndex> areasIn(const WorldBox& box) const;
   std::vector<PlaceIndex> placesIn(const WorldBox& box) const;
 
-  Region() = default;
+  Region();
   ~Region();
   Region(const Region&) = delete;
   Region& operator=(const Region&) = delete;
 
  private:
   friend class RegionBuilder;
-  // Of a prepared file, the nodes and spatial grids are used where they lie at once; the roads,
-  // areas, places, ferries and restrictions (strings and nested lists) are read back into values
-  // on a thread of their own while the app starts, and their accessors wait for that.
-  struct Decoding;
-  void awaitDecoding() const;
-  std::shared_ptr<Decoding> decoding_;
+  friend struct ReadRoad;
+  friend struct ReadArea;
+  friend struct ReadPlace;
+  friend struct ReadFerry;
+  friend struct ReadTurnRestriction;
 
-  WorldBox dataBounds() const;
-  void buildIndex();
+  // Covers the items with the spatial grids, which keep their boxes: the items' bounds (of a
+  // place, the box of its one point).
+  void buildIndex(std::span<const WorldBox> roadBounds, std::span<const WorldBox> areaBounds,
+                  std::span<const WorldPoint> placePoints);
 
   std::string path_;
   Array<Node> nodes_;
-  std::vector<Road> roads_;
-  std::vector<Area> areas_;
-  std::vector<Place> places_;
-  std::vector<Ferry> ferries_;
-  std::vector<TurnRestriction> turnRestrictions_;
+  // Roads, areas, places, ferries and restrictions: records in flat tables, built here or lying
+  // in a prepared file.
+  std::unique_ptr<RegionTables> tables_;
   WorldBox bounds_;
   std::string countryCode_;
   SpatialGrid roadGrid_;

@@ -16,14 +16,16 @@
 
 #include "kits/geo/coastline.h"
 #include "kits/geo/region.h"
+#include "kits/geo/region_tables.h"
 #include "kits/geo/tag_values.h"
 
 namespace geo {
 namespace {
 
-std::string tagOrEmpty(const osmium::TagList& tags, const char* key) {
+// Valid while the object being read is.
+std::string_view tagOrEmpty(const osmium::TagList& tags, const char* key) {
   const char* v = tags.get_value_by_key(key);
-  return v ? std::string(v) : std::string();
+  return v ? std::string_view(v) : std::string_view();
 }
 
 bool isOneOf(std::string_view value, std::initializer_list<std::string_view> options) {
@@ -163,11 +165,11 @@ TurnLanes turnLanesOf(const osmium::TagList& tags, const char* directionKey, boo
 }
 
 std::optional<AreaClass> areaClassOf(const osmium::TagList& tags) {
-  const std::string building = tagOrEmpty(tags, "building");
+  const std::string_view building = tagOrEmpty(tags, "building");
   if (!building.empty() && building != "no") return AreaClass::building;
-  const std::string natural = tagOrEmpty(tags, "natural");
-  const std::string landuse = tagOrEmpty(tags, "landuse");
-  const std::string leisure = tagOrEmpty(tags, "leisure");
+  const std::string_view natural = tagOrEmpty(tags, "natural");
+  const std::string_view landuse = tagOrEmpty(tags, "landuse");
+  const std::string_view leisure = tagOrEmpty(tags, "leisure");
   if (natural == "water" || isOneOf(landuse, {"reservoir", "basin"}) ||
       tagOrEmpty(tags, "waterway") == "riverbank" || leisure == "swimming_pool")
     return AreaClass::water;
@@ -193,12 +195,25 @@ constexpr const char* kPoiKeys[] = {"amenity", "shop",     "tourism",    "leisur
                                     "office",  "craft",    "healthcare", "railway", "public_transport",
                                     "aeroway", "man_made", "natural",    "sport",   "building"};
 
+// A place as read from an object's tags, before it is added to the region (its texts lie in the
+// object being read).
+struct PlaceDraft {
+  PlaceKind kind = PlaceKind::poi;
+  std::string_view name, categoryKey, categoryValue;
+  std::string_view street, houseNumber, postcode, city;
+  std::vector<std::pair<std::string_view, std::string_view>> tags;
+};
+
 // Fills the category, name, address and tags of a place from an object's tags; false when the
 // object is neither a settlement, a point of interest nor an address.
-bool describePlace(const osmium::TagList& tags, Place& place, bool allowBuildingOnly) {
+bool describePlace(const osmium::TagList& tags, PlaceDraft& place, bool allowBuildingOnly) {
   const char* name = tags.get_value_by_key("name");
-  place.address = {tagOrEmpty(tags, "addr:street"), tagOrEmpty(tags, "addr:housenumber"),
-                   tagOrEmpty(tags, "addr:postcode"), tagOrEmpty(tags, "addr:city")};
+  place.kind = PlaceKind::poi;
+  place.name = place.categoryKey = place.categoryValue = {};
+  place.street = tagOrEmpty(tags, "addr:street");
+  place.houseNumber = tagOrEmpty(tags, "addr:housenumber");
+  place.postcode = tagOrEmpty(tags, "addr:postcode");
+  place.city = tagOrEmpty(tags, "addr:city");
   bool found = false;
   if (name && *name) {
     if (const char* p = tags.get_value_by_key("place")) {
@@ -220,11 +235,12 @@ bool describePlace(const osmium::TagList& tags, Place& place, bool allowBuilding
     }
     if (found) place.name = name;
   }
-  if (!found && !place.address.street.empty() && !place.address.houseNumber.empty()) {
+  if (!found && !place.street.empty() && !place.houseNumber.empty()) {
     place.kind = PlaceKind::address;
     found = true;
   }
   if (!found) return false;
+  place.tags.clear();
   for (const auto& tag : tags) place.tags.emplace_back(tag.key(), tag.value());
   return true;
 }
@@ -269,16 +285,13 @@ class RegionBuilder : public osmium::handler::Handler {
   // Fills `region` from the extract at `path`; throws what libosmium throws.
   static void read(Region& region, const std::string& path, const RegionProgress& progress);
 
-  explicit RegionBuilder(Region& region) : region_(region) {}
+  explicit RegionBuilder(Region& region) : region_(region), tables_(*region.tables_) {}
 
   void node(const osmium::Node& node) {
     if (node.tags().empty() || !node.location().valid()) return;
-    Place place;
-    if (!describePlace(node.tags(), place, false)) return;
-    place.osmId = node.id();
-    place.coordinate = {node.location().lat(), node.location().lon()};
-    place.world = toWorld(place.coordinate);
-    region_.places_.push_back(std::move(place));
+    if (!describePlace(node.tags(), place_, false)) return;
+    const location::Coordinate coordinate{node.location().lat(), node.location().lon()};
+    addPlace(node.id(), coordinate, toWorld(coordinate));
   }
 
   void way(const osmium::Way& way) {
@@ -289,29 +302,39 @@ class RegionBuilder : public osmium::handler::Handler {
     if (!highway || tags.has_tag("area", "yes")) return;
     auto roadClass = roadClassOf(highway);
     if (!roadClass) return;
-    Road road;
+    WorldBox bounds;
+    nodes_.clear();
+    for (const auto& ref : way.nodes()) {
+      if (!ref.location().valid()) continue;
+      nodes_.push_back(nodeFor(ref));
+      bounds.add(region_.nodes_[nodes_.back()].world);
+    }
+    if (nodes_.size() < 2) return;
+    RoadRecord road{};
     road.osmId = way.id();
     road.roadClass = roadClass->first;
     road.isLink = roadClass->second;
     road.carAccess = carAccessOf(tags, road.roadClass);
-    const std::string junction = tagOrEmpty(tags, "junction");
+    const std::string_view junction = tagOrEmpty(tags, "junction");
     road.roundabout = junction == "roundabout" || junction == "circular";
     road.oneWay = oneWayOf(tags, road.roadClass,
                            road.roundabout || (road.isLink && road.roadClass == RoadClass::motorway));
-    if (const char* speed = tags.get_value_by_key("maxspeed")) road.maxSpeedKmh = parseMaxSpeedKmh(speed);
-    road.turnLanesForward = turnLanesOf(tags, "turn:lanes:forward", road.oneWay == OneWay::forward);
-    road.turnLanesBackward = turnLanesOf(tags, "turn:lanes:backward", road.oneWay == OneWay::backward);
-    road.name = tagOrEmpty(tags, "name");
-    road.ref = tagOrEmpty(tags, "ref");
-    road.nodes.reserve(way.nodes().size());
-    for (const auto& ref : way.nodes()) {
-      if (!ref.location().valid()) continue;
-      road.nodes.push_back(nodeFor(ref));
-      road.bounds.add(region_.nodes_[road.nodes.back()].world);
+    if (const char* speed = tags.get_value_by_key("maxspeed")) {
+      if (const auto kmh = parseMaxSpeedKmh(speed)) {
+        road.maxSpeedKmh = *kmh;
+        road.hasMaxSpeed = true;
+      }
     }
-    if (road.nodes.size() < 2) return;
-    roadOfWay_.emplace(way.id(), static_cast<RoadIndex>(region_.roads_.size()));
-    region_.roads_.push_back(std::move(road));
+    road.lanesForward =
+        tables_.addLanes(turnLanesOf(tags, "turn:lanes:forward", road.oneWay == OneWay::forward));
+    road.lanesBackward =
+        tables_.addLanes(turnLanesOf(tags, "turn:lanes:backward", road.oneWay == OneWay::backward));
+    road.name = tables_.addText(tagOrEmpty(tags, "name"));
+    road.ref = tables_.addText(tagOrEmpty(tags, "ref"));
+    road.nodes = tables_.addNodes(nodes_);
+    roadOfWay_.emplace(way.id(), static_cast<RoadIndex>(tables_.roads.size()));
+    tables_.roads.push_back(road);
+    roadBounds_.push_back(bounds);
   }
 
   void area(const osmium::Area& area) {
@@ -326,60 +349,86 @@ class RegionBuilder : public osmium::handler::Handler {
     }
     if (polygons.empty()) return;
 
-    Place place;
-    if (describePlace(tags, place, true)) {
-      place.osmId = area.orig_id();
-      place.world = centroid(polygons.front().outer);
-      place.coordinate = toCoordinate(place.world);
-      region_.places_.push_back(std::move(place));
+    if (describePlace(tags, place_, true)) {
+      const WorldPoint world = centroid(polygons.front().outer);
+      addPlace(area.orig_id(), toCoordinate(world), world);
     }
     auto areaClass = areaClassOf(tags);
     if (!areaClass) return;
-    Area result;
-    result.osmId = area.orig_id();
-    result.areaClass = *areaClass;
-    result.name = tagOrEmpty(tags, "name");
-    if (const char* h = tags.get_value_by_key("height")) result.heightMetres = parseLengthMetres(h);
-    if (const char* l = tags.get_value_by_key("building:levels")) result.levels = parseCount(l);
-    result.polygons = std::move(polygons);
-    result.bounds = bounds;
-    region_.areas_.push_back(std::move(result));
+    AreaRecord record{};
+    record.osmId = area.orig_id();
+    record.areaClass = *areaClass;
+    record.name = tables_.addText(tagOrEmpty(tags, "name"));
+    if (const char* h = tags.get_value_by_key("height")) {
+      if (const auto metres = parseLengthMetres(h)) {
+        record.heightMetres = *metres;
+        record.hasHeight = true;
+      }
+    }
+    if (const char* l = tags.get_value_by_key("building:levels")) {
+      if (const auto levels = parseCount(l)) {
+        record.levels = *levels;
+        record.hasLevels = true;
+      }
+    }
+    record.polygons = tables_.addPolygons(polygons);
+    tables_.areas.push_back(record);
+    areaBounds_.push_back(bounds);
   }
 
   // Matches restrictions to the roads and node they name; those naming anything not loaded (a
   // footway, a way cut off by the extract's edge) are dropped.
   void addTurnRestrictions(const std::vector<RestrictionRelation>& relations) {
+    std::vector<RoadIndex> viaRoads;
     for (const RestrictionRelation& r : relations) {
       const auto from = roadOfWay_.find(r.fromWay), to = roadOfWay_.find(r.toWay);
       if (from == roadOfWay_.end() || to == roadOfWay_.end()) continue;
-      TurnRestriction restriction{r.id, r.kind, from->second, std::nullopt, {}, to->second};
+      RestrictionRecord restriction{};
+      restriction.osmId = r.id;
+      restriction.kind = r.kind;
+      restriction.from = from->second;
+      restriction.to = to->second;
+      restriction.viaNode = RestrictionRecord::kNoViaNode;
       if (r.viaNode) {
         const auto via = nodeIndex_.find(*r.viaNode);
         if (via == nodeIndex_.end()) continue;
         restriction.viaNode = via->second;
       }
+      viaRoads.clear();
       for (const auto way : r.viaWays) {
         const auto via = roadOfWay_.find(way);
         if (via == roadOfWay_.end()) break;
-        restriction.viaRoads.push_back(via->second);
+        viaRoads.push_back(via->second);
       }
-      if (restriction.viaRoads.size() != r.viaWays.size()) continue;
-      region_.turnRestrictions_.push_back(std::move(restriction));
+      if (viaRoads.size() != r.viaWays.size()) continue;
+      restriction.viaRoads = tables_.addViaRoads(viaRoads);
+      tables_.restrictions.push_back(restriction);
     }
   }
 
-  // Closes the sea against the extract's edges once every way has been read.
-  void finish(const WorldBox& extent) {
+  // Closes the sea against `extent`, or without one the data's own extent, once every way has
+  // been read; then files everything in the spatial grids.
+  void finish(WorldBox extent) {
+    if (extent.isEmpty()) {
+      for (const auto* boxes : {&roadBounds_, &areaBounds_})
+        for (const WorldBox& box : *boxes) extent.add(box);
+      for (const WorldPoint& point : placePoints_) extent.add(point);
+    }
     auto sea = seaPolygons(joinCoastlines(std::move(coastlineWays_)), extent);
-    if (sea.empty()) return;
-    Area area;
-    area.areaClass = AreaClass::water;
-    area.name = "sea";
-    for (const auto& polygon : sea)
-      for (const auto& p : polygon.outer) area.bounds.add(p);
-    area.polygons = std::move(sea);
-    // The sea goes first so that harbours, islands and everything else draw above it.
-    region_.areas_.insert(region_.areas_.begin(), std::move(area));
+    if (!sea.empty()) {
+      AreaRecord record{};
+      record.areaClass = AreaClass::water;
+      record.name = tables_.addText("sea");
+      record.polygons = tables_.addPolygons(sea);
+      WorldBox bounds;
+      for (const auto& polygon : sea)
+        for (const auto& p : polygon.outer) bounds.add(p);
+      // The sea goes first so that harbours, islands and everything else draw above it.
+      auto& areas = tables_.areas.owned();
+      areas.insert(areas.begin(), record);
+      areaBounds_.insert(areaBounds_.begin(), bounds);
+    }
+    region_.buildIndex(roadBounds_, areaBounds_, placePoints_);
   }
 
  private:
@@ -395,18 +444,44 @@ class RegionBuilder : public osmium::handler::Handler {
     return it->second;
   }
 
+  // Adds the place described in place_.
+  void addPlace(std::int64_t osmId, location::Coordinate coordinate, WorldPoint world) {
+    PlaceRecord record{};
+    record.osmId = osmId;
+    record.kind = place_.kind;
+    record.coordinate = coordinate;
+    record.name = tables_.addText(place_.name);
+    record.categoryKey = tables_.addText(place_.categoryKey);
+    record.categoryValue = tables_.addText(place_.categoryValue);
+    record.street = tables_.addText(place_.street);
+    record.houseNumber = tables_.addText(place_.houseNumber);
+    record.postcode = tables_.addText(place_.postcode);
+    record.city = tables_.addText(place_.city);
+    record.tags = tables_.addTags(place_.tags);
+    tables_.places.push_back(record);
+    placePoints_.push_back(world);
+    place_ = {};
+  }
+
   void addFerry(const osmium::Way& way) {
     // Ferries carry no cars unless tagged to.
     if (carAccessOf(way.tags(), CarAccess::no) != CarAccess::yes) return;
-    Ferry ferry;
-    ferry.osmId = way.id();
-    ferry.name = tagOrEmpty(way.tags(), "name");
-    if (const char* duration = way.tags().get_value_by_key("duration"))
-      ferry.durationSeconds = parseDurationSeconds(duration);
+    nodes_.clear();
     for (const auto& ref : way.nodes()) {
-      if (ref.location().valid()) ferry.nodes.push_back(nodeFor(ref));
+      if (ref.location().valid()) nodes_.push_back(nodeFor(ref));
     }
-    if (ferry.nodes.size() >= 2) region_.ferries_.push_back(std::move(ferry));
+    if (nodes_.size() < 2) return;
+    FerryRecord ferry{};
+    ferry.osmId = way.id();
+    ferry.name = tables_.addText(tagOrEmpty(way.tags(), "name"));
+    if (const char* duration = way.tags().get_value_by_key("duration")) {
+      if (const auto seconds = parseDurationSeconds(duration)) {
+        ferry.durationSeconds = *seconds;
+        ferry.hasDuration = true;
+      }
+    }
+    ferry.nodes = tables_.addNodes(nodes_);
+    tables_.ferries.push_back(ferry);
   }
 
   void addCoastline(const osmium::Way& way) {
@@ -420,6 +495,13 @@ class RegionBuilder : public osmium::handler::Handler {
   }
 
   Region& region_;
+  RegionTables& tables_;
+  // The items' bounds, for the spatial grids.
+  std::vector<WorldBox> roadBounds_, areaBounds_;
+  std::vector<WorldPoint> placePoints_;
+  // Reused for every object read.
+  PlaceDraft place_;
+  std::vector<NodeIndex> nodes_;
   std::unordered_map<osmium::object_id_type, NodeIndex> nodeIndex_;
   std::unordered_map<osmium::object_id_type, RoadIndex> roadOfWay_;
   std::vector<CoastlineWay> coastlineWays_;
@@ -515,9 +597,7 @@ void RegionBuilder::read(Region& region, const std::string& path, const RegionPr
   reader.close();
   builder.addTurnRestrictions(restrictions.relations());
   region.countryCode_ = countries.countryCode();
-  // Without a header box the data's own extent closes the sea.
-  builder.finish(extent.isEmpty() ? region.dataBounds() : extent);
-  region.buildIndex();
+  builder.finish(extent);
 }
 
 RegionLoadResult Region::load(const std::string& path, const RegionProgress& progress) {
@@ -534,7 +614,7 @@ RegionLoadResult Region::load(const std::string& path, const RegionProgress& pro
   } catch (...) {
     return {nullptr, path + ": could not be read"};
   }
-  if (region->roads_.empty() && region->areas_.empty() && region->places_.empty())
+  if (region->roads().empty() && region->areas().empty() && region->places().empty())
     return {nullptr, path + ": contains no map data"};
   return {std::move(region), {}};
 }

@@ -63,7 +63,7 @@ void SpatialGrid::write(SectionWriter& out) const {
   out.array(boxes_);
 }
 
-SpatialGrid SpatialGrid::read(SectionReader& in, std::vector<ItemCheck>* itemChecks) {
+SpatialGrid SpatialGrid::read(SectionReader& in, std::vector<ItemCheck>& itemChecks) {
   SpatialGrid grid;
   grid.extent_ = in.value<WorldBox>();
   grid.cellWidth_ = in.value<double>();
@@ -81,13 +81,8 @@ SpatialGrid SpatialGrid::read(SectionReader& in, std::vector<ItemCheck>* itemChe
   if (!sized) throw PreparedFormatError("spatial grid does not hold together");
   const std::size_t cells = empty ? 0 : static_cast<std::size_t>(grid.columns_) * grid.rows_;
   const auto isItem = [items = grid.boxes_.size()](std::uint32_t id) { return id < items; };
-  if (itemChecks) {
-    if (!empty) itemChecks->push_back(offsetsCheck(grid.cellStarts_, cells, grid.cellItems_.size()));
-    itemChecks->push_back(ItemCheck::of(grid.cellItems_, isItem));
-  } else if (!(empty || areOffsets(grid.cellStarts_, cells, grid.cellItems_.size())) ||
-             !allInPlace(grid.cellItems_, isItem)) {
-    throw PreparedFormatError("spatial grid does not hold together");
-  }
+  if (!empty) itemChecks.push_back(offsetsCheck(grid.cellStarts_, cells, grid.cellItems_.size()));
+  itemChecks.push_back(ItemCheck::of(grid.cellItems_, isItem));
   return grid;
 }
 

@@ -30,11 +30,13 @@ class SpatialGrid {
   void query(const WorldBox& query, Visit&& visit) const;
 
   std::size_t size() const { return boxes_.size(); }
+  // The box item `id` was filed under.
+  const WorldBox& box(std::uint32_t id) const { return boxes_[id]; }
 
   void write(SectionWriter& out) const;
-  // Throws PreparedFormatError when the stored grid does not hold together. The checks of its
-  // items are added to `itemChecks` when given (to be made as the file is opened), else made now.
-  static SpatialGrid read(SectionReader& in, std::vector<ItemCheck>* itemChecks = nullptr);
+  // Throws PreparedFormatError when the stored grid's sizes do not hold together; the checks of
+  // its items are added to `itemChecks` (made as the file is opened).
+  static SpatialGrid read(SectionReader& in, std::vector<ItemCheck>& itemChecks);
 
  private:
   struct CellRange {

@@ -227,7 +227,7 @@ class BasePainter {
     }
   }
 
-  void addRing(ui::Path& path, const geo::Ring& ring, double dy) const {
+  void addRing(ui::Path& path, std::span<const geo::WorldPoint> ring, double dy) const {
     ui::Point last{1e300, 1e300};
     bool first = true;
     for (const auto& w : ring) {

@@ -556,7 +556,7 @@ std::shared_ptr<const RoadGraph> RoadGraph::fromRegion(const geo::Region& region
 std::shared_ptr<const RoadGraph> RoadGraph::buildFromRegion(const geo::Region& region) {
   RoadGraphBuilder builder;
   std::vector<std::uint32_t> builderNode(region.nodes().size(), kNoId);
-  const auto nodesOf = [&](const std::vector<geo::NodeIndex>& indices) {
+  const auto nodesOf = [&](std::span<const geo::NodeIndex> indices) {
     std::vector<std::uint32_t> nodes;
     nodes.reserve(indices.size());
     for (geo::NodeIndex index : indices) {
@@ -569,15 +569,15 @@ std::shared_ptr<const RoadGraph> RoadGraph::buildFromRegion(const geo::Region& r
   for (geo::RoadIndex i = 0; i < region.roads().size(); ++i) {
     const geo::Road& road = region.roads()[i];
     if (!road.drivable()) continue;
-    RoadAttributes attributes{road.roadClass, road.name.empty() ? road.ref : road.name, road.oneWay,
-                              road.maxSpeedKmh, road.isLink};
+    RoadAttributes attributes{road.roadClass, std::string(road.name.empty() ? road.ref : road.name),
+                              road.oneWay, road.maxSpeedKmh, road.isLink};
     attributes.destinationOnly = road.carAccess == geo::CarAccess::destination;
-    attributes.lanesForward = road.turnLanesForward;
-    attributes.lanesBackward = road.turnLanesBackward;
+    attributes.lanesForward = geo::toTurnLanes(road.turnLanesForward);
+    attributes.lanesBackward = geo::toTurnLanes(road.turnLanesBackward);
     builderRoad[i] = builder.addRoad(nodesOf(road.nodes), std::move(attributes));
   }
   for (const geo::Ferry& ferry : region.ferries()) {
-    RoadAttributes attributes{geo::RoadClass::unclassified, ferry.name};
+    RoadAttributes attributes{geo::RoadClass::unclassified, std::string(ferry.name)};
     attributes.ferry = true;
     attributes.crossingSeconds = ferry.durationSeconds;
     builder.addRoad(nodesOf(ferry.nodes), std::move(attributes));

@@ -121,7 +121,7 @@ std::shared_ptr<RoadGraph> RoadGraph::readSection(geo::SectionReader& in,
   graph->forbiddenTurns_ = in.array<ArcPair>();
   graph->viaCopyEntries_ = in.array<ArcPair>();
   graph->pieces_ = in.array<Piece>();
-  graph->pieceGrid_ = geo::SpatialGrid::read(in, &itemChecks);
+  graph->pieceGrid_ = geo::SpatialGrid::read(in, itemChecks);
   if (!in.atEnd()) throw geo::PreparedFormatError("road graph section too long");
   listChecks(*graph, itemChecks);
   return graph;

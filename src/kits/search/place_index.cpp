@@ -12,8 +12,8 @@ namespace search {
 namespace {
 
 // "place_of_worship" -> "Place of worship".
-std::string describedCategory(const std::string& value) {
-  std::string text = value;
+std::string describedCategory(std::string_view value) {
+  std::string text(value);
   for (char& c : text)
     if (c == '_') c = ' ';
   return foundation::withFirstCharacterUppercased(text);
@@ -21,7 +21,7 @@ std::string describedCategory(const std::string& value) {
 
 IndexEntry entryForPlace(const geo::Place& place) {
   IndexEntry entry;
-  entry.address = place.address;
+  entry.address = place.address.toAddress();
   entry.coordinate = place.coordinate;
   switch (place.kind) {
     case geo::PlaceKind::settlement:
@@ -38,10 +38,10 @@ IndexEntry entryForPlace(const geo::Place& place) {
       break;
   }
   if (entry.kind == EntryKind::address) {
-    entry.name = place.address.houseNumber + " " + place.address.street;
+    entry.name = entry.address.houseNumber + " " + entry.address.street;
     entry.description = "Address";
   } else {
-    entry.name = place.name;
+    entry.name = std::string(place.name);
     entry.description = describedCategory(place.categoryValue);
   }
   return entry;
@@ -57,8 +57,10 @@ std::size_t root(std::vector<std::size_t>& parent, std::size_t i) {
 // first road so that the point lies on the street.
 void addStreets(const geo::Region& region, std::vector<IndexEntry>& entries) {
   std::map<std::string, std::vector<geo::RoadIndex>> roadsByName;
-  for (geo::RoadIndex r = 0; r < region.roads().size(); ++r) {
-    if (!region.roads()[r].name.empty()) roadsByName[region.roads()[r].name].push_back(r);
+  const geo::Roads allRoads = region.roads();
+  for (geo::RoadIndex r = 0; r < allRoads.size(); ++r) {
+    if (const std::string_view name = allRoads[r].name; !name.empty())
+      roadsByName[std::string(name)].push_back(r);
   }
   for (const auto& [name, roads] : roadsByName) {
     std::vector<std::size_t> parent(roads.size());
