@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -48,16 +49,51 @@ void writeSealed(const std::uint8_t* data, std::size_t size) {
   file.commit();
 }
 
+// Reads every string and list of every item, as the map, router and search do: a slice that
+// reached outside its table would be caught here by the sanitizers.
 void use(const geo::Region& region) {
   const auto nodes = region.nodes().size();
-  for (const auto& road : region.roads())
+  std::size_t seen = 0;
+  const auto text = [&](std::string_view value) {
+    for (char c : value) seen += static_cast<unsigned char>(c);
+  };
+  for (const auto& road : region.roads()) {
     for (geo::NodeIndex n : road.nodes)
       if (n >= nodes) std::abort();
-  std::size_t seen = 0;
+    text(road.name);
+    text(road.ref);
+    for (const auto* lanes : {&road.turnLanesForward, &road.turnLanesBackward}) {
+      for (const auto lane : *lanes) seen += lane.size();
+      seen += geo::toTurnLanes(*lanes).size();
+    }
+  }
+  for (const auto& area : region.areas()) {
+    text(area.name);
+    for (const auto& polygon : area.polygons) {
+      for (const auto& point : polygon.outer) seen += point.x > 0;
+      for (const auto ring : polygon.inners) seen += ring.size();
+    }
+  }
+  for (const auto& place : region.places()) {
+    for (auto value : {place.name, place.categoryKey, place.categoryValue, place.address.street,
+                       place.address.houseNumber, place.address.postcode, place.address.city})
+      text(value);
+    for (const auto& [key, value] : place.tags) text(std::string(key) + std::string(value));
+  }
+  for (const auto& ferry : region.ferries()) {
+    text(ferry.name);
+    for (geo::NodeIndex n : ferry.nodes)
+      if (n >= nodes) std::abort();
+  }
+  for (const auto& restriction : region.turnRestrictions()) {
+    if (restriction.from >= region.roads().size() || restriction.to >= region.roads().size()) std::abort();
+    for (geo::RoadIndex r : restriction.viaRoads) seen += region.roads().at(r).nodes.size();
+  }
   region.forEachRoad(region.bounds(), [&](geo::RoadIndex r) { seen += region.roads().at(r).nodes.size(); });
   region.forEachArea(region.bounds(),
                      [&](geo::AreaIndex a) { seen += region.areas().at(a).polygons.size(); });
   region.forEachPlace(region.bounds(), [&](geo::PlaceIndex p) { seen += region.places().at(p).name.size(); });
+  if (seen == 1) std::fputc(' ', stderr);  // keeps the reads
 }
 
 void use(const std::shared_ptr<const nav::RoadGraph>& graph) {
