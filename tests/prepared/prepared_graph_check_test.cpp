@@ -23,7 +23,8 @@ constexpr std::uint32_t kGraphSection = geo::sectionTag("ROAD");
 // The checksums are taken in blocks of this size.
 constexpr std::size_t kBlock = std::size_t{1} << 20;
 
-// A grid of 120 × 120 junctions: its arcs take more than one block.
+// A grid of 120 × 120 junctions: its arcs take more than one block. Rows are named, and every
+// tenth is marked with lanes.
 std::shared_ptr<const nav::RoadGraph> gridGraph() {
   constexpr int kSide = 120;
   nav::RoadGraphBuilder builder;
@@ -36,7 +37,11 @@ std::shared_ptr<const nav::RoadGraph> gridGraph() {
       row.push_back(nodes[line * kSide + k]);
       column.push_back(nodes[k * kSide + line]);
     }
-    builder.addRoad(row, {});
+    nav::RoadAttributes named;
+    named.name = "Row " + std::to_string(line);
+    if (line % 10 == 0)
+      named.lanesForward = {{geo::LaneTurn::left}, {geo::LaneTurn::through, geo::LaneTurn::right}};
+    builder.addRoad(row, named);
     builder.addRoad(column, {});
   }
   return builder.build();
@@ -81,7 +86,17 @@ class PreparedGraphCheckTest : public testing::Test {
     const auto afterOut = arrayAfter(afterArcs, 4).second;
     std::tie(inOffsets, std::ignore) = arrayAfter(afterOut, 4);
     const auto afterIn = arrayAfter(afterOut, 4).second;
-    std::tie(outList, std::ignore) = arrayAfter(afterIn, 4);
+    std::size_t afterOutList = 0;
+    std::tie(outList, afterOutList) = arrayAfter(afterIn, 4);
+    // Then the in list, the shape points, the names' text and their offsets, four tables by
+    // junction or arc, the arcs' lane sets, the sets' and lanes' offsets and the turns.
+    std::size_t next = arrayAfter(afterOutList, 4).second;
+    next = arrayAfter(next, sizeof(location::Coordinate)).second;
+    next = arrayAfter(next, 1).second;
+    std::tie(nameStarts, next) = arrayAfter(next, 4);
+    for (std::size_t itemSize : {1, 1, 4, 4, 4, 4, 4}) next = arrayAfter(next, itemSize).second;
+    std::tie(laneStarts, next) = arrayAfter(next, 4);
+    std::tie(laneTurns, std::ignore) = arrayAfter(next, 1);
     ASSERT_GT(graph->arcCount() * sizeof(nav::Arc), kBlock) << "the arcs cross a block's edge";
   }
   void TearDown() override { fs::remove(path); }
@@ -101,7 +116,8 @@ class PreparedGraphCheckTest : public testing::Test {
   fs::path path;
   std::shared_ptr<const nav::RoadGraph> graph;
   std::string section;
-  std::size_t arcs = 0, inOffsets = 0, outList = 0;  // where their items start in the section
+  // Where their items start in the section.
+  std::size_t arcs = 0, inOffsets = 0, outList = 0, nameStarts = 0, laneStarts = 0, laneTurns = 0;
 };
 
 TEST_F(PreparedGraphCheckTest, AWholeGraphIsCheckedWhenOpenedAndReadInPlace) {
@@ -112,6 +128,13 @@ TEST_F(PreparedGraphCheckTest, AWholeGraphIsCheckedWhenOpenedAndReadInPlace) {
   ASSERT_TRUE(read);
   EXPECT_EQ(read->arcCount(), graph->arcCount());
   EXPECT_EQ(read->arc(graph->arcCount() - 1).to, graph->arc(graph->arcCount() - 1).to);
+  std::size_t marked = 0;
+  for (nav::ArcId arc = 0; arc < graph->arcCount(); ++arc) {
+    ASSERT_EQ(read->roadName(arc), graph->roadName(arc));
+    ASSERT_EQ(read->turnLanes(arc), graph->turnLanes(arc));
+    marked += !graph->turnLanes(arc).empty();
+  }
+  EXPECT_GT(marked, 0u);
 }
 
 TEST_F(PreparedGraphCheckTest, ABadItemAnywhereRefusesTheFile) {
@@ -138,6 +161,9 @@ TEST_F(PreparedGraphCheckTest, ABadItemAnywhereRefusesTheFile) {
       {"last arc's shape past the points", arcField(arcCount - 1, offsetof(nav::Arc, shapeCount)), 5},
       {"out list naming no arc", outList + 4 * (arcCount / 2), arcCount},
       {"in offsets falling", inOffsets + 4 * (nodeCount / 2), arcCount},
+      {"a name's offsets past the next name's", nameStarts + 4 * 60, 100000},
+      {"a lane's offsets past the next lane's", laneStarts + 4 * 3, 1000},
+      {"a lane turn of no kind", laneTurns + 4, 0x63636363},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -227,6 +227,14 @@ std::optional<double> RoadGraph::speedLimitKmh(ArcId id) const {
   return speedLimits_[id];
 }
 
+geo::TurnLanes RoadGraph::turnLanes(ArcId id) const {
+  geo::TurnLanes lanes;
+  const std::uint32_t set = arcLanes_[id];
+  for (std::uint32_t lane = laneSetStarts_[set]; lane < laneSetStarts_[set + 1]; ++lane)
+    lanes.emplace_back(laneTurns_.begin() + laneStarts_[lane], laneTurns_.begin() + laneStarts_[lane + 1]);
+  return lanes;
+}
+
 std::optional<ArcPosition> RoadGraph::reversed(const ArcPosition& position) const {
   const ArcId twin = arcs_[position.arc].twin;
   if (twin == kNoId) return std::nullopt;
@@ -426,18 +434,29 @@ std::shared_ptr<const RoadGraph> RoadGraphBuilder::build() const {
   }
 
   std::unordered_map<std::string, std::uint32_t> nameIds;
+  graph->nameStarts_.push_back(0);
   const auto nameId = [&](const std::string& name) {
-    auto [it, added] = nameIds.emplace(name, static_cast<std::uint32_t>(graph->names_.size()));
-    if (added) graph->names_.push_back(name);
+    auto [it, added] = nameIds.emplace(name, static_cast<std::uint32_t>(graph->nameStarts_.size() - 1));
+    if (added) {
+      auto& text = graph->nameText_.owned();
+      text.insert(text.end(), name.begin(), name.end());
+      graph->nameStarts_.push_back(static_cast<std::uint32_t>(text.size()));
+    }
     return it->second;
   };
   nameId("");
   // Lane markings are kept once per road direction that has them; arcs point at them.
-  graph->laneSets_.emplace_back();
+  graph->laneStarts_.push_back(0);
+  graph->laneSetStarts_.assign(2, 0);
   const auto laneSet = [&](const geo::TurnLanes& lanes) {
     if (lanes.empty()) return std::uint32_t{0};
-    graph->laneSets_.push_back(lanes);
-    return static_cast<std::uint32_t>(graph->laneSets_.size() - 1);
+    auto& turns = graph->laneTurns_.owned();
+    for (const auto& lane : lanes) {
+      turns.insert(turns.end(), lane.begin(), lane.end());
+      graph->laneStarts_.push_back(static_cast<std::uint32_t>(turns.size()));
+    }
+    graph->laneSetStarts_.push_back(static_cast<std::uint32_t>(graph->laneStarts_.size() - 1));
+    return static_cast<std::uint32_t>(graph->laneSetStarts_.size() - 2);
   };
 
   std::vector<std::uint32_t> arcRoads;

@@ -114,8 +114,10 @@ class RoadGraph {
   const Arc& arc(ArcId id) const { return arcs_[id]; }
   std::span<const ArcId> outArcs(NodeId node) const;
   std::span<const ArcId> inArcs(NodeId node) const;
-  const std::string& name(std::uint32_t id) const { return names_[id]; }
-  const std::string& roadName(ArcId id) const { return names_[arcs_[id].name]; }
+  std::string_view name(std::uint32_t id) const {
+    return {nameText_.data() + nameStarts_[id], nameStarts_[id + 1] - nameStarts_[id]};
+  }
+  std::string_view roadName(ArcId id) const { return name(arcs_[id].name); }
 
   // The arc's polyline from `from` to `to`, both junctions included.
   std::vector<location::Coordinate> geometry(ArcId id) const;
@@ -152,8 +154,9 @@ class RoadGraph {
 
   // The road's tagged speed limit.
   std::optional<double> speedLimitKmh(ArcId id) const;
-  // The road's lane markings in the arc's direction, left to right; empty when untagged.
-  const geo::TurnLanes& turnLanes(ArcId id) const { return laneSets_[arcLanes_[id]]; }
+  // The road's lane markings in the arc's direction, left to right; empty when untagged. A copy:
+  // a few lanes, read as a route's steps are made.
+  geo::TurnLanes turnLanes(ArcId id) const;
 
  private:
   friend class RoadGraphBuilder;
@@ -176,15 +179,20 @@ class RoadGraph {
   geo::Array<std::uint32_t> outOffsets_, inOffsets_;
   geo::Array<ArcId> outList_, inList_;
   geo::Array<location::Coordinate> shapePoints_;
-  std::vector<std::string> names_;
+  geo::Array<char> nameText_;
+  geo::Array<std::uint32_t> nameStarts_;  // offsets into nameText_, one more than names; name 0 is ""
   geo::Array<std::uint8_t> reachesMain_, reachedFromMain_;  // per junction
   geo::Array<std::uint32_t> zones_;                         // per arc
   geo::Array<std::uint32_t> nodeZones_;                     // per junction
   geo::Array<float> speedLimits_;                           // per arc, km/h, 0 when untagged
-  geo::Array<std::uint32_t> arcLanes_;                      // per arc, index into laneSets_
-  std::vector<geo::TurnLanes> laneSets_;                    // the first one empty, for untagged arcs
-  geo::Array<ArcPair> forbiddenTurns_;                      // sorted
-  geo::Array<ArcPair> viaCopyEntries_;                      // sorted
+  // Lane markings: per arc a lane set, each set a run of lanes (the first set empty, for untagged
+  // arcs), each lane a run of turns.
+  geo::Array<std::uint32_t> arcLanes_;       // per arc, index of its set
+  geo::Array<std::uint32_t> laneSetStarts_;  // offsets into the lanes, one more than sets
+  geo::Array<std::uint32_t> laneStarts_;     // offsets into laneTurns_, one more than lanes
+  geo::Array<geo::LaneTurn> laneTurns_;
+  geo::Array<ArcPair> forbiddenTurns_;  // sorted
+  geo::Array<ArcPair> viaCopyEntries_;  // sorted
   // One entry per straight piece of a road (its first drivable arc and the piece's index).
   struct Piece {
     ArcId arc;

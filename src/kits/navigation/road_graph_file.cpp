@@ -1,5 +1,4 @@
-// The road graph's section of a prepared file: every array is used where it lies; only the road
-// names and lane markings (a few short lists) are read back into values.
+// The road graph's section of a prepared file: every array is used where it lies.
 
 #include <algorithm>
 #include <bit>
@@ -30,16 +29,21 @@ bool areFiniteCosts(float a, float b) {
 // in `itemChecks`, to be checked on the bytes read for the file's checksums when it is opened.
 void RoadGraph::listChecks(const RoadGraph& g, std::vector<geo::ItemCheck>& itemChecks) {
   const std::size_t nodes = g.coordinates_.size(), arcs = g.arcs_.size();
-  const bool sized = g.outList_.size() == arcs && g.inList_.size() == arcs &&
-                     g.reachesMain_.size() == nodes && g.reachedFromMain_.size() == nodes &&
-                     g.zones_.size() == arcs && g.nodeZones_.size() == nodes &&
-                     g.speedLimits_.size() == arcs && g.arcLanes_.size() == arcs && !g.names_.empty() &&
-                     !g.laneSets_.empty() && g.pieceGrid_.size() == g.pieces_.size();
+  const bool sized =
+      g.outList_.size() == arcs && g.inList_.size() == arcs && g.reachesMain_.size() == nodes &&
+      g.reachedFromMain_.size() == nodes && g.zones_.size() == arcs && g.nodeZones_.size() == nodes &&
+      g.speedLimits_.size() == arcs && g.arcLanes_.size() == arcs && g.nameStarts_.size() >= 2 &&
+      g.laneSetStarts_.size() >= 2 && !g.laneStarts_.empty() && g.pieceGrid_.size() == g.pieces_.size();
   if (!sized) throw geo::PreparedFormatError("road graph does not hold together");
   const auto isArc = [arcs](ArcId id) { return id < arcs; };
   const auto isArcPair = [isArc](const ArcPair& p) { return isArc(p.in) & isArc(p.out); };
-  const std::size_t names = g.names_.size(), shapePoints = g.shapePoints_.size(),
-                    laneSets = g.laneSets_.size();
+  const std::size_t names = g.nameStarts_.size() - 1, shapePoints = g.shapePoints_.size(),
+                    laneSets = g.laneSetStarts_.size() - 1, lanes = g.laneStarts_.size() - 1;
+  itemChecks.push_back(geo::offsetsCheck(g.nameStarts_, names, g.nameText_.size()));
+  itemChecks.push_back(geo::offsetsCheck(g.laneSetStarts_, laneSets, lanes));
+  itemChecks.push_back(geo::offsetsCheck(g.laneStarts_, lanes, g.laneTurns_.size()));
+  itemChecks.push_back(geo::ItemCheck::of(
+      g.laneTurns_, [](geo::LaneTurn turn) { return turn <= geo::LaneTurn::mergeToRight; }));
   itemChecks.push_back(geo::offsetsCheck(g.outOffsets_, nodes, arcs));
   itemChecks.push_back(geo::offsetsCheck(g.inOffsets_, nodes, arcs));
   itemChecks.push_back(geo::ItemCheck::of(g.arcs_, [=](const Arc& a) {
@@ -66,19 +70,17 @@ void RoadGraph::writePrepared(geo::PreparedFileWriter& file, const Landmarks* la
   out.array(outList_);
   out.array(inList_);
   out.array(shapePoints_);
-  out.value(std::uint64_t{names_.size()});
-  for (const auto& name : names_) out.string(name);
+  out.array(nameText_);
+  out.array(nameStarts_);
   out.array(reachesMain_);
   out.array(reachedFromMain_);
   out.array(zones_);
   out.array(nodeZones_);
   out.array(speedLimits_);
   out.array(arcLanes_);
-  out.value(std::uint64_t{laneSets_.size()});
-  for (const auto& lanes : laneSets_) {
-    out.value(std::uint64_t{lanes.size()});
-    for (const auto& lane : lanes) out.array(lane);
-  }
+  out.array(laneSetStarts_);
+  out.array(laneStarts_);
+  out.array(laneTurns_);
   out.array(forbiddenTurns_);
   out.array(viaCopyEntries_);
   out.array(pieces_);
@@ -102,22 +104,17 @@ std::shared_ptr<RoadGraph> RoadGraph::readSection(geo::SectionReader& in,
   graph->outList_ = in.array<ArcId>();
   graph->inList_ = in.array<ArcId>();
   graph->shapePoints_ = in.array<location::Coordinate>();
-  graph->names_.resize(in.count(4));
-  for (auto& name : graph->names_) name = in.string();
+  graph->nameText_ = in.array<char>();
+  graph->nameStarts_ = in.array<std::uint32_t>();
   graph->reachesMain_ = in.array<std::uint8_t>();
   graph->reachedFromMain_ = in.array<std::uint8_t>();
   graph->zones_ = in.array<std::uint32_t>();
   graph->nodeZones_ = in.array<std::uint32_t>();
   graph->speedLimits_ = in.array<float>();
   graph->arcLanes_ = in.array<std::uint32_t>();
-  graph->laneSets_.resize(in.count(8));
-  for (auto& lanes : graph->laneSets_) {
-    lanes.resize(in.count(8));
-    for (auto& lane : lanes) {
-      const auto turns = in.array<geo::LaneTurn>();
-      lane.assign(turns.begin(), turns.end());
-    }
-  }
+  graph->laneSetStarts_ = in.array<std::uint32_t>();
+  graph->laneStarts_ = in.array<std::uint32_t>();
+  graph->laneTurns_ = in.array<geo::LaneTurn>();
   graph->forbiddenTurns_ = in.array<ArcPair>();
   graph->viaCopyEntries_ = in.array<ArcPair>();
   graph->pieces_ = in.array<Piece>();
