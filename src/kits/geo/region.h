@@ -77,8 +77,8 @@ using TurnLanes = std::vector<std::vector<LaneTurn>>;
 enum class CarAccess : std::uint8_t { no, destination, yes };
 
 // A run of items in one of a region's tables (or of bytes of its text): where it starts and how
-// many. Items refer to their strings and lists so, never by pointer, so that a prepared file's
-// tables are used where they lie.
+// many. Items refer to their strings and lists by slices, never by pointers, so that a prepared
+// file's tables are used where they lie.
 struct Slice {
   std::uint32_t first = 0;
   std::uint32_t count = 0;
@@ -218,7 +218,6 @@ struct PlaceAddress {
   std::string_view houseNumber;
   std::string_view postcode;
   std::string_view city;
-  bool isEmpty() const { return street.empty() && houseNumber.empty() && postcode.empty() && city.empty(); }
   Address toAddress() const {
     return {std::string(street), std::string(houseNumber), std::string(postcode), std::string(city)};
   }
