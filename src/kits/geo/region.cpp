@@ -87,7 +87,8 @@ std::span<const WorldPoint> ReadRing::operator()(std::size_t i) const {
 
 AreaPolygon ReadPolygon::operator()(std::size_t i) const {
   const Slice rings = tables->polygons[first + i];
-  return {ReadRing{tables, rings.first}(0), Rings(ReadRing{tables, rings.first + 1}, rings.count - 1)};
+  return {RegionTables::of(tables->points, tables->rings[rings.first]),
+          Rings(ReadRing{tables, rings.first + 1}, rings.count - 1)};
 }
 
 std::pair<std::string_view, std::string_view> ReadTag::operator()(std::size_t i) const {

@@ -13,8 +13,6 @@ namespace {
 
 constexpr std::uint32_t kRegionSection = sectionTag("REGN");
 
-}  // namespace
-
 struct PreparedRegionParts {
   Array<Node> nodes;
   WorldBox bounds;
@@ -44,8 +42,6 @@ struct PreparedRegionParts {
     return itemChecks;
   }
 };
-
-namespace {
 
 // Every prepared file is opened with its region's tables checked.
 [[maybe_unused]] const bool kRegionCheckedWhenOpened =

@@ -444,7 +444,7 @@ class RegionBuilder : public osmium::handler::Handler {
     return it->second;
   }
 
-  // Adds the place described in place_.
+  // Adds the place describePlace last filled in place_ (it sets every field each time).
   void addPlace(std::int64_t osmId, location::Coordinate coordinate, WorldPoint world) {
     PlaceRecord record{};
     record.osmId = osmId;
@@ -460,7 +460,6 @@ class RegionBuilder : public osmium::handler::Handler {
     record.tags = tables_.addTags(place_.tags);
     tables_.places.push_back(record);
     placePoints_.push_back(world);
-    place_ = {};
   }
 
   void addFerry(const osmium::Way& way) {
