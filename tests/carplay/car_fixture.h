@@ -5,7 +5,9 @@
 #include "app/CarPlay/carplay_scene_delegate.h"
 #include "app/Styles/style_catalogue.h"
 #include "main_road/main_road_fixture.h"
+#include "platform/ui/event_dispatch.h"
 #include "platform/ui/renderer.h"
+#include "platform/ui/view_lookup.h"
 #include "render/pixel_probe.h"
 
 namespace vendrosk::testing {
@@ -16,6 +18,16 @@ class CarTest : public MainRoadTest {
   void connectCar() { sceneDelegate.didConnect(scene, interfaceController, window); }
   void disconnectCar() { sceneDelegate.didDisconnect(scene, interfaceController, window); }
   nav::CarPlayManager& manager() { return *app->delegate()->carPlayManager(); }
+  // Taps Go on the car's trip preview and lets guidance start.
+  void tapGoOnCar() {
+    window->layoutNow();
+    auto go = ui::findVisibleView(*window, "goButton");
+    ASSERT_NE(go, nullptr);
+    ui::TouchInjector(*window).tap(ui::tapPoint(*go));
+    queue().runUntilIdle();
+    advance(1.2);
+    queue().runUntilIdle();
+  }
   // Pixels of the car screen in the route colour of a style's theme.
   int routeColouredPixels(const MapStyle& style) {
     window->layoutNow();

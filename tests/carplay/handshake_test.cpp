@@ -65,13 +65,7 @@ TEST_F(CarTest, APhonePreviewShowsOnTheCarAndGoInTheCarStartsThePhone) {
   const auto& carMap = manager().carPlayMapViewController()->navigationMapView();
   ASSERT_TRUE(carMap->routes());
   EXPECT_EQ(*carMap->routes(), *screen().navigationRoutes());
-  window->layoutNow();
-  auto go = ui::findVisibleView(*window, "goButton");
-  ASSERT_NE(go, nullptr);
-  ui::TouchInjector(*window).tap(ui::tapPoint(*go));
-  queue().runUntilIdle();
-  advance(1.2);
-  queue().runUntilIdle();
+  ASSERT_NO_FATAL_FAILURE(tapGoOnCar());
   EXPECT_EQ(manager().currentActivity(), nav::CarPlayActivity::navigating);
   ASSERT_NE(manager().carPlayNavigationViewController(), nullptr);
   EXPECT_NE(screen().activeNavigationViewController(), nullptr);

@@ -65,13 +65,7 @@ TEST_F(CarRestyleTest, ChoosingAStyleWhileTheCarGuidesRedrawsItsNavigationScreen
   // A place searched in the car: the phone has no routes and stays on its map.
   manager().previewRoutes(nav::Waypoint(kPlaces.at("casino")), [] {});
   queue().runUntilIdle();
-  window->layoutNow();
-  auto go = ui::findVisibleView(*window, "goButton");
-  ASSERT_NE(go, nullptr);
-  ui::TouchInjector(*window).tap(ui::tapPoint(*go));
-  queue().runUntilIdle();
-  advance(1.2);
-  queue().runUntilIdle();
+  ASSERT_NO_FATAL_FAILURE(tapGoOnCar());
   auto navigation = manager().carPlayNavigationViewController();
   ASSERT_NE(navigation, nullptr);
   ASSERT_EQ(screen().activeNavigationViewController(), nullptr);
