@@ -20,6 +20,11 @@ TEST(NavigationFormatting, DistancesDurationsAndDifferences) {
   const std::pair<double, std::string> deltas[] = {
       {20, "same time"}, {-25, "same time"}, {185, "+3 min"}, {-130, "-2 min"}};
   for (const auto& [seconds, text] : deltas) EXPECT_EQ(nav::formatDurationDelta(seconds), text) << seconds;
+  // A route as fast as the fastest is not called slower.
+  const std::pair<double, std::string> captions[] = {{0, ""},        {20, ""},        {-25, ""},
+                                                     {31, "slower"}, {185, "slower"}, {-130, "faster"}};
+  for (const auto& [seconds, text] : captions)
+    EXPECT_EQ(nav::formatDurationDeltaCaption(seconds), text) << seconds;
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ TEST_F(KitLocalization, TheWordsUnderAlternativeRoutesComeFromTheTableToo) {
   EXPECT_EQ(nav::formatDurationDelta(10), "same time");
   nav::setLocalizationBundle(&foundation::Bundle::main());
   EXPECT_EQ(nav::formatDurationDelta(10), "même durée");
-  EXPECT_EQ(nav::formatDurationDeltaCaption(0), "plus lent");
+  EXPECT_EQ(nav::formatDurationDeltaCaption(60), "plus lent");
   EXPECT_EQ(nav::formatDurationDeltaCaption(-60), "faster");
 }
 

@@ -28,9 +28,10 @@ carplay::Trip makeTrip(const RouteSet& routes) {
   };
   if (main) trip.routeChoices.push_back({localizedText("car_route_fastest", "Fastest"), describe(*main)});
   for (const auto& alternative : routes.alternatives()) {
-    trip.routeChoices.push_back({formatDurationDelta(alternative.expectedTravelTimeDelta) + " " +
-                                     formatDurationDeltaCaption(alternative.expectedTravelTimeDelta),
-                                 describe(*alternative.route)});
+    const std::string caption = formatDurationDeltaCaption(alternative.expectedTravelTimeDelta);
+    trip.routeChoices.push_back(
+        {formatDurationDelta(alternative.expectedTravelTimeDelta) + (caption.empty() ? "" : " " + caption),
+         describe(*alternative.route)});
   }
   return trip;
 }
@@ -62,6 +63,7 @@ void CarPlayManager::connect(carplay::TemplateApplicationScene& /*scene*/,
   interfaceController->setRootTemplate(mapTemplate_, false);
   if (auto answering = delegate(); answering && mapScreen_->navigationMapView())
     answering->didSetUpMapView(*this, *mapScreen_->navigationMapView());
+  // What the car showed before it left, or what the phone asked for while it was away.
   if (activity_ == CarPlayActivity::previewing && previewed_) showPreviewOnCar();
   if (navigationScreen_) presentNavigationScreen();
 }
@@ -74,11 +76,9 @@ void CarPlayManager::disconnect(carplay::TemplateApplicationScene& /*scene*/,
   window_.reset();
   mapScreen_.reset();
   mapTemplate_.reset();
-  navigationScreen_.reset();
-  previewed_.reset();
-  choices_.reset();
-  fetch_.reset();
-  activity_.reset();
+  // The navigation screen leaves with the car's window; guidance goes on, and a screen of the
+  // same trip waits for the next car.
+  if (navigationScreen_) navigationScreen_ = makeNavigationScreen(navigationScreen_->routes());
 }
 
 void CarPlayManager::setStyles(Styles styles) {
@@ -92,11 +92,15 @@ void CarPlayManager::setStyles(Styles styles) {
 
 void CarPlayManager::previewRoutes(const RouteSet& routes, std::function<void()> completion) {
   observers_.notify([&routes](Observer& observer) { observer.previewRoutesRequested(routes); });
+  // Guidance that was ended elsewhere (the trip session left it) leaves nothing to show on the
+  // navigation screen.
+  if (activity_ == CarPlayActivity::navigating && provider_ && !guidanceRuns()) closeNavigationScreen();
   // A preview never interrupts guidance on the car screen.
   if (activity_ != CarPlayActivity::navigating) {
     activity_ = CarPlayActivity::previewing;
     previewed_ = routes;
     choices_ = routes;
+    chosen_ = 0;
     showPreviewOnCar();
   }
   completeLater(std::move(completion));
@@ -107,6 +111,8 @@ void CarPlayManager::showPreviewOnCar() {
   if (interfaceController_) interfaceController_->popToRootTemplate(false);
   if (mapScreen_) mapScreen_->showPreview(*previewed_);
   mapTemplate_->showTripPreviews({makeTrip(*choices_)});
+  // The row the driver chose before the car left stays chosen.
+  if (chosen_ != 0) mapTemplate_->selectRouteChoice(chosen_);
   updateButtons();
 }
 
@@ -118,6 +124,7 @@ void CarPlayManager::cancelRoutesPreview(std::function<void()> completion) {
     activity_ = CarPlayActivity::browsing;
     previewed_.reset();
     choices_.reset();
+    chosen_ = 0;
     if (mapTemplate_) mapTemplate_->hideTripPreviews();
     if (mapScreen_) mapScreen_->removePreview();
     updateButtons();
@@ -170,6 +177,7 @@ void CarPlayManager::selectedPreview(carplay::MapTemplate& /*map*/, const carpla
   auto routes = routesForChoice(routeChoice);
   if (!routes) return;
   previewed_ = routes;
+  chosen_ = routeChoice;
   if (mapScreen_ && mapScreen_->navigationMapView()) mapScreen_->navigationMapView()->show(*routes);
   if (auto answering = delegate()) answering->selectedTripPreview(*this, *routes);
 }
@@ -193,12 +201,21 @@ void CarPlayManager::beginNavigationWithCarPlay(location::Coordinate coordinate)
 void CarPlayManager::startNavigation(const RouteSet& routes) {
   activity_ = CarPlayActivity::navigating;
   auto answering = delegate();
-  navigationScreen_ = std::make_shared<CarPlayNavigationViewController>(
-      weak_from_this(), provider_, routes, styles_,
-      answering ? answering->guidanceBackgroundColor(*this) : std::nullopt);
+  guidanceBackground_ = answering ? answering->guidanceBackgroundColor(*this) : std::nullopt;
+  navigationScreen_ = makeNavigationScreen(routes);
+  navigationAnnounced_ = false;
   if (mapTemplate_) mapTemplate_->hideTripPreviews();
   updateButtons();
   presentNavigationScreen();
+}
+
+std::shared_ptr<CarPlayNavigationViewController> CarPlayManager::makeNavigationScreen(RouteSet routes) {
+  return std::make_shared<CarPlayNavigationViewController>(weak_from_this(), provider_, std::move(routes),
+                                                           styles_, guidanceBackground_);
+}
+
+bool CarPlayManager::guidanceRuns() const {
+  return provider_ && provider_->tripSession().state() == SessionState::activeGuidance;
 }
 
 void CarPlayManager::presentNavigationScreen() {
@@ -212,24 +229,36 @@ void CarPlayManager::presentNavigationScreen() {
     if (!self || !screen || screen != self->navigationScreen_) return;
     // Covered by the navigation screen: the map below is not drawn in vain.
     if (self->mapScreen_) self->mapScreen_->view()->setHidden(true);
-    if (auto answering = self->delegate()) answering->didPresentNavigation(*self, *screen);
+    auto answering = self->delegate();
+    if (!answering) return;
+    // Guidance is announced once; a screen shown again on a new car only has a new map to dress.
+    if (std::exchange(self->navigationAnnounced_, true)) {
+      if (const auto& mapView = screen->navigationMapView()) answering->didSetUpMapView(*self, *mapView);
+    } else {
+      answering->didPresentNavigation(*self, *screen);
+    }
   });
 }
 
-void CarPlayManager::endNavigation(bool byCanceling) {
-  observers_.notify([byCanceling](Observer& observer) { observer.exitNavigationRequested(byCanceling); });
+void CarPlayManager::closeNavigationScreen() {
   auto screen = std::move(navigationScreen_);
   activity_ = CarPlayActivity::browsing;
   previewed_.reset();
   choices_.reset();
+  chosen_ = 0;
   if (screen && screen->presentingViewController()) screen->dismiss(false);
   if (mapScreen_ && mapScreen_->isViewLoaded()) mapScreen_->view()->setHidden(false);
-  if (provider_ && screen && provider_->tripSession().state() == SessionState::activeGuidance)
-    provider_->tripSession().startFreeDrive();
   if (mapTemplate_) mapTemplate_->hideTripPreviews();
   if (mapScreen_) mapScreen_->removePreview();
   updateButtons();
-  if (auto answering = delegate(); answering && screen) answering->didEndNavigation(*this, byCanceling);
+}
+
+void CarPlayManager::endNavigation(bool byCanceling) {
+  observers_.notify([byCanceling](Observer& observer) { observer.exitNavigationRequested(byCanceling); });
+  const bool wasShown = navigationScreen_ != nullptr;
+  closeNavigationScreen();
+  if (wasShown && guidanceRuns()) provider_->tripSession().startFreeDrive();
+  if (auto answering = delegate(); answering && wasShown) answering->didEndNavigation(*this, byCanceling);
 }
 
 // --- buttons ---

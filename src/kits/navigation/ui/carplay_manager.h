@@ -50,7 +50,8 @@ class CarPlayManager : public std::enable_shared_from_this<CarPlayManager>,
   void connect(carplay::TemplateApplicationScene& scene,
                const std::shared_ptr<carplay::InterfaceController>& interfaceController,
                const std::shared_ptr<carplay::CarWindow>& window);
-  // The car left: its screens are taken down; previews and guidance state are forgotten.
+  // The car left: its screens are taken down. The trip they showed (the preview and the route
+  // chosen in it, guidance) is kept and shown again on the next connection.
   void disconnect(carplay::TemplateApplicationScene& scene,
                   const std::shared_ptr<carplay::InterfaceController>& interfaceController,
                   const std::shared_ptr<carplay::CarWindow>& window);
@@ -66,7 +67,9 @@ class CarPlayManager : public std::enable_shared_from_this<CarPlayManager>,
   void setStyles(Styles styles);
 
   // --- previews ---
-  // Shows the routes as a trip preview. `completion` runs on a later main-queue turn.
+  // Shows the routes as a trip preview. `completion` runs on a later main-queue turn. A preview
+  // never interrupts guidance that runs; once the trip session has left guidance (ended on the
+  // phone) the car's navigation screen closes and the preview takes its place.
   void previewRoutes(const RouteSet& routes, std::function<void()> completion = {});
   // Ends a trip preview. `completion` runs on a later main-queue turn.
   void cancelRoutesPreview(std::function<void()> completion = {});
@@ -101,6 +104,11 @@ class CarPlayManager : public std::enable_shared_from_this<CarPlayManager>,
  private:
   friend class CarPlayNavigationViewController;
   void endNavigation(bool byCanceling);
+  // The navigation screen goes and the car is back on its map, without a report: whoever ended
+  // guidance knows.
+  void closeNavigationScreen();
+  std::shared_ptr<CarPlayNavigationViewController> makeNavigationScreen(RouteSet routes);
+  bool guidanceRuns() const;
   void startNavigation(const RouteSet& routes);
   void presentNavigationScreen();
   void showPreviewOnCar();
@@ -120,7 +128,10 @@ class CarPlayManager : public std::enable_shared_from_this<CarPlayManager>,
   std::optional<CarPlayActivity> activity_;
   std::optional<RouteSet> previewed_;
   std::optional<RouteSet> choices_;  // the preview as offered, its rows in this order
+  std::size_t chosen_ = 0;           // the row of `choices_` the driver chose
   std::shared_ptr<CarPlayNavigationViewController> navigationScreen_;
+  bool navigationAnnounced_ = false;  // the delegate heard that this trip's screen is up
+  std::optional<ui::Color> guidanceBackground_;
   std::shared_ptr<RouteFetchTask> fetch_;
   foundation::WeakObservers<Observer> observers_;
 };

@@ -39,7 +39,8 @@ class CarPlayManagerDelegate {
  public:
   virtual ~CarPlayManagerDelegate() = default;
 
-  // The car's map screen has made its navigation map view.
+  // A car screen has a new navigation map view: the map screen's on every connection, and the
+  // navigation screen's when guidance under way is shown again on a new connection.
   virtual void didSetUpMapView(CarPlayManager& /*manager*/, NavigationMapView& /*mapView*/) {}
   // The car's turn-by-turn screen is up.
   virtual void didPresentNavigation(CarPlayManager& /*manager*/,

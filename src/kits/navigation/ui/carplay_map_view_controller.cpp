@@ -83,9 +83,8 @@ void CarPlayMapViewController::showPreview(const RouteSet& routes) {
 void CarPlayMapViewController::removePreview() {
   if (!mapView_) return;
   mapView_->removeRoutes();
-  if (mapView_->mapView()->map().targetCameraState().zoom < kFollowZoom - 2) {
-    mapView_->mapView()->map().setCamera(mapkit::CameraOptions{.zoom = kFollowZoom});
-  }
+  // The preview's zoom was for the trip: following the driver has its own.
+  mapView_->mapView()->map().setCamera(mapkit::CameraOptions{.zoom = kFollowZoom});
   followDriver();
 }
 

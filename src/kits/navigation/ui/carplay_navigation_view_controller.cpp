@@ -35,13 +35,27 @@ CarPlayNavigationViewController::CarPlayNavigationViewController(
       provider_(std::move(provider)),
       routes_(std::move(routes)),
       styles_(std::move(styles)),
+      guidanceBackground_(guidanceBackground),
       mapView_(makeCarMapView(provider_)) {
   // The app restyles this map too; its routes must survive every new design.
   if (mapView_) mapView_->keepRoutesAcrossStyleLoads();
   applyStyle();
+  buildPanels();
+  if (const auto& main = routes_.mainRoute()) {
+    estimates_->setText(formatDuration(main->expectedTravelTime) + "  ·  " + formatDistance(main->distance));
+    if (!main->legs.empty() && !main->legs.front().steps.empty()) {
+      const RouteStep& first = main->legs.front().steps.front();
+      instruction_->setText(first.instruction);
+      arrow_->setManeuver(first.maneuverType, first.maneuverDirection);
+      showDistance(first.distance);
+    }
+  }
+}
+
+void CarPlayNavigationViewController::buildPanels() {
   maneuverPanel_ = std::make_shared<KitPanel>(KitAppearance(role::kTopInstructionBanner, kCar));
   maneuverPanel_->setDebugName("maneuverPanel");
-  if (guidanceBackground) maneuverPanel_->setBackgroundColor(*guidanceBackground);
+  if (guidanceBackground_) maneuverPanel_->setBackgroundColor(*guidanceBackground_);
   maneuverPanel_->layer().setCornerRadius(14);
   arrow_ = std::make_shared<ManeuverView>(maneuverPanel_->kitAppearance().child(role::kManeuverArrow));
   instruction_ =
@@ -61,15 +75,30 @@ CarPlayNavigationViewController::CarPlayNavigationViewController(
   estimates_->setFont(ui::Font::system(20, ui::FontWeight::bold));
   estimatesPanel_->addSubview(estimates_);
   compass_ = std::make_shared<CarPlayCompassView>(kCar);
-  if (const auto& main = routes_.mainRoute()) {
-    estimates_->setText(formatDuration(main->expectedTravelTime) + "  ·  " + formatDistance(main->distance));
-    if (!main->legs.empty() && !main->legs.front().steps.empty()) {
-      const RouteStep& first = main->legs.front().steps.front();
-      instruction_->setText(first.instruction);
-      arrow_->setManeuver(first.maneuverType, first.maneuverDirection);
-      distance_->setDistance(first.distance);
-    }
-  }
+}
+
+// The panels are dressed when they are made: a new style makes them again, showing what the old
+// ones showed.
+void CarPlayNavigationViewController::rebuildPanels() {
+  const auto oldManeuver = maneuverPanel_, oldEstimates = estimatesPanel_;
+  const auto oldArrow = arrow_;
+  const auto oldCompass = compass_;
+  const std::string instruction = instruction_->text(), estimates = estimates_->text();
+  buildPanels();
+  instruction_->setText(instruction);
+  arrow_->setManeuver(oldArrow->maneuverType(), oldArrow->maneuverDirection());
+  distance_->setDistance(shownDistance_);
+  estimates_->setText(estimates);
+  if (bearing_) compass_->setBearing(*bearing_);
+  if (!isViewLoaded()) return;
+  const auto replace = [this](const std::shared_ptr<ui::View>& old, const std::shared_ptr<ui::View>& fresh) {
+    view()->addSubview(fresh);
+    old->removeFromSuperview();
+  };
+  replace(oldManeuver, maneuverPanel_);
+  replace(oldEstimates, estimatesPanel_);
+  replace(oldCompass, compass_);
+  view()->setNeedsLayout();
 }
 
 void CarPlayNavigationViewController::loadView() {
@@ -103,6 +132,7 @@ void CarPlayNavigationViewController::layout() {
 void CarPlayNavigationViewController::setStyles(std::vector<std::shared_ptr<NavigationStyle>> styles) {
   styles_ = std::move(styles);
   applyStyle();
+  rebuildPanels();
 }
 
 void CarPlayNavigationViewController::applyStyle() {
@@ -126,6 +156,13 @@ void CarPlayNavigationViewController::viewDidAppear(bool /*animated*/) {
   subscriptions_.insert(core.navigation().locationMatching().sink([weak](const MapMatchingState& state) {
     if (auto self = weak.lock()) self->handleLocation(state.location);
   }));
+  // The trip is shared: a re-route, or a trip started on the phone, is drawn here too.
+  subscriptions_.insert(core.tripSession().routesChanged().sink([weak](const RouteSet& routes) {
+    auto self = weak.lock();
+    if (!self) return;
+    self->routes_ = routes;
+    if (self->mapView_) self->mapView_->show(routes);
+  }));
   // The phone may already guide along these routes: the trip is shared, not restarted.
   auto& session = core.tripSession();
   if (session.state() != SessionState::activeGuidance || !session.routes() || !(*session.routes() == routes_))
@@ -140,7 +177,7 @@ void CarPlayNavigationViewController::handleProgress(const RouteProgress& progre
   const RouteStep& shown = next ? *next : step;
   instruction_->setText(shown.instruction);
   arrow_->setManeuver(shown.maneuverType, shown.maneuverDirection);
-  distance_->setDistance(progress.distanceToNextManeuver);
+  showDistance(progress.distanceToNextManeuver);
   estimates_->setText(formatDuration(progress.durationRemaining) + "  ·  " +
                       formatDistance(progress.distanceRemaining));
   const bool finalArrival = progress.arrived && progress.legIndex + 1 >= progress.route->legs.size();
@@ -151,9 +188,14 @@ void CarPlayNavigationViewController::handleProgress(const RouteProgress& progre
       arrived_ = true;
       instruction_->setText(localizedText("nav_end_of_route_title", "You have arrived"));
       arrow_->setManeuver(ManeuverType::arrive, ManeuverDirection::straight);
-      distance_->setDistance(0);
+      showDistance(0);
     }
   }
+}
+
+void CarPlayNavigationViewController::showDistance(double metres) {
+  shownDistance_ = metres;
+  distance_->setDistance(metres);
 }
 
 void CarPlayNavigationViewController::handleLocation(const location::Location& fix) {
@@ -162,6 +204,7 @@ void CarPlayNavigationViewController::handleLocation(const location::Location& f
   camera.center = fix.coordinate;
   if (fix.hasCourse()) {
     camera.bearing = fix.course;
+    bearing_ = fix.course;
     compass_->setBearing(fix.course);
   }
   mapView_->mapView()->map().easeCamera(camera, kFollowEase, ui::AnimationCurve::linear);

@@ -34,7 +34,7 @@ class CarPlayNavigationViewController : public ui::ViewController {
   // Ends guidance on the car screen and closes it.
   void exitNavigation(bool byCanceling);
 
-  // A new list of styles is applied at once.
+  // A new list of styles is applied at once, to the map and the panels.
   void setStyles(std::vector<std::shared_ptr<NavigationStyle>> styles);
 
   // --- what the driver sees ---
@@ -51,14 +51,18 @@ class CarPlayNavigationViewController : public ui::ViewController {
 
  private:
   void applyStyle();
+  void buildPanels();
+  void rebuildPanels();
   void handleProgress(const RouteProgress& progress);
   void handleLocation(const location::Location& fix);
+  void showDistance(double metres);
   void layout();
 
   std::weak_ptr<CarPlayManager> manager_;
   std::shared_ptr<NavigationProvider> provider_;
   RouteSet routes_;
   std::vector<std::shared_ptr<NavigationStyle>> styles_;
+  std::optional<ui::Color> guidanceBackground_;
   std::shared_ptr<NavigationMapView> mapView_;
   std::shared_ptr<KitPanel> maneuverPanel_;
   std::shared_ptr<ManeuverView> arrow_;
@@ -67,6 +71,8 @@ class CarPlayNavigationViewController : public ui::ViewController {
   std::shared_ptr<KitPanel> estimatesPanel_;
   std::shared_ptr<KitLabel> estimates_;
   std::shared_ptr<CarPlayCompassView> compass_;
+  double shownDistance_ = 0;
+  std::optional<double> bearing_;
   bool started_ = false;
   bool arrived_ = false;
   CancellableSet subscriptions_;

@@ -24,8 +24,10 @@ std::string formatDurationDelta(double seconds) {
 }
 
 std::string formatDurationDeltaCaption(double seconds) {
-  return seconds >= 0 ? localizedText("nav_delta_slower", "slower")
-                      : localizedText("nav_delta_faster", "faster");
+  // "same time" needs no caption: it is neither slower nor faster.
+  if (std::lround(seconds / 60) == 0) return {};
+  return seconds > 0 ? localizedText("nav_delta_slower", "slower")
+                     : localizedText("nav_delta_faster", "faster");
 }
 
 std::pair<std::string, std::string> formatDistanceParts(double metres) {

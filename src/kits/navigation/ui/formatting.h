@@ -9,7 +9,7 @@ namespace nav {
 std::string formatDuration(double seconds);
 // A travel-time difference: "+3 min", "-2 min"; under half a minute "same time".
 std::string formatDurationDelta(double seconds);
-// The word under such a difference: "slower" for a positive or no difference, else "faster".
+// The word under such a difference: "slower" or "faster"; nothing for "same time".
 std::string formatDurationDeltaCaption(double seconds);
 // The value and unit of a distance, apart: ("80", "m"), ("850", "m"), ("4.2", "km"), ("12", "km").
 std::pair<std::string, std::string> formatDistanceParts(double metres);

@@ -33,6 +33,7 @@ const ui::Font kCalloutTextFont = ui::Font::system(15, ui::FontWeight::semibold)
 const ui::Font kCalloutCaptionFont = ui::Font::system(11, ui::FontWeight::regular);
 constexpr double kCalloutPadding = 6;
 constexpr double kCalloutTail = 8;
+constexpr double kCalloutGap = 4;  // between bubbles lifted apart
 
 // Not completed: the filter every kit waypoint layer uses.
 mapkit::Json pendingWaypointsFilter() {
@@ -96,9 +97,11 @@ class NavigationMapView::CalloutOverlay : public ui::View {
   void drawContent(ui::GraphicsContext& context, const ui::Rect& /*bounds*/) const override {
     const auto& look = owner_.appearance();
     const auto& map = owner_.mapView()->map();
-    for (const auto& annotation : owner_.routeAnnotations()) {
+    const std::vector<ui::Rect> bubbles = owner_.calloutFrames();
+    for (std::size_t i = 0; i < bubbles.size(); ++i) {
+      const RouteAnnotation& annotation = owner_.routeAnnotations()[i];
       const ui::Point at = map.point(annotation.coordinate);
-      const ui::Rect bubble = bubbleRect(annotation, at);
+      const ui::Rect& bubble = bubbles[i];
       const ui::Color fill =
           annotation.selected ? look.selectedRouteAnnotationColor : look.routeAnnotationColor;
       const ui::Color text =
@@ -262,7 +265,31 @@ ui::Rect NavigationMapView::showcaseArea() const {
 }
 
 ui::Rect NavigationMapView::calloutFrame(const RouteAnnotation& annotation) const {
+  const std::vector<ui::Rect> frames = calloutFrames();
+  for (std::size_t i = 0; i < annotations_.size(); ++i)
+    if (&annotations_[i] == &annotation) return frames[i];
   return CalloutOverlay::bubbleRect(annotation, mapView_->map().point(annotation.coordinate));
+}
+
+std::vector<ui::Rect> NavigationMapView::calloutFrames() const {
+  // Each bubble stands above its point; one that would cover a bubble placed before it is lifted
+  // above that one, its tail reaching down to its point. Lifting only moves up, so it ends.
+  std::vector<ui::Rect> placed;
+  const auto& map = mapView_->map();
+  for (const auto& annotation : annotations_) {
+    ui::Rect bubble = CalloutOverlay::bubbleRect(annotation, map.point(annotation.coordinate));
+    for (bool lifted = true; lifted;) {
+      lifted = false;
+      for (const auto& other : placed) {
+        if (!bubble.intersects(other.inset({-kCalloutGap, -kCalloutGap, -kCalloutGap, -kCalloutGap})))
+          continue;
+        bubble.origin.y = other.minY() - kCalloutGap - bubble.height();
+        lifted = true;
+      }
+    }
+    placed.push_back(bubble);
+  }
+  return placed;
 }
 
 ui::EdgeInsets NavigationMapView::showcaseFitInsets() const {
@@ -492,11 +519,10 @@ void NavigationMapView::updateManeuverArrow() {
 std::optional<std::size_t> NavigationMapView::alternativeAt(ui::Point point) const {
   if (!routes_ || drawnRoutes_ != RoutesPresentationStyle::Routes::all) return std::nullopt;
   const auto& map = mapView_->map();
-  for (const auto& annotation : annotations_) {
-    if (annotation.alternativeIndex &&
-        CalloutOverlay::bubbleRect(annotation, map.point(annotation.coordinate)).contains(point)) {
-      return annotation.alternativeIndex;
-    }
+  const std::vector<ui::Rect> bubbles = calloutFrames();
+  for (std::size_t i = 0; i < annotations_.size(); ++i) {
+    if (annotations_[i].alternativeIndex && bubbles[i].contains(point))
+      return annotations_[i].alternativeIndex;
   }
   std::optional<std::size_t> nearest;
   double best = kRouteTapTolerance;

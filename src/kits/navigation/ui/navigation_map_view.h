@@ -171,6 +171,8 @@ class NavigationMapView : public ui::View {
   void handleTap(location::Coordinate coordinate, ui::Point point);
   void handleLongPress(location::Coordinate coordinate);
   void handleProgress(const RouteProgress& progress);
+  // The bubbles of routeAnnotations(), in order: none covers another.
+  std::vector<ui::Rect> calloutFrames() const;
   // The alternative whose callout or line lies under a point of this view.
   std::optional<std::size_t> alternativeAt(ui::Point point) const;
   // The showcase area as insets of the bounds, grown by what is drawn beyond a route's points.
