@@ -89,7 +89,16 @@ TEST_P(RouteLayerCasesTest, LinesCasingsAndWaypointsFollowTheStyle) {
   EXPECT_EQ(symbol.iconAnchor, mapkit::IconAnchor::bottom);
   EXPECT_EQ(symbol.iconAllowOverlap, true);
   EXPECT_EQ(symbol.iconIgnorePlacement, true);
-  EXPECT_FALSE(themedWaypointCircleLayer().has_value());
+  // The delegates of the phone's and the car's maps answer with these, and with no circle.
+  struct Answers : ThemedRouteLayers {
+    std::string url;
+    std::string routeLayerStyleURL() const override { return url; }
+  } answers;
+  answers.url = c.url;
+  const auto line = answers.routeLineLayer(*mapView, "route.main", "route.main.source");
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->lineColor, themedRouteLineLayer(c.url, "route.main", "route.main.source").lineColor);
+  EXPECT_FALSE(answers.waypointCircleLayer(*mapView, "circles", "waypoint.source").has_value());
 }
 
 const std::string kBase = "mapbox://styles/morvena/";

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/MapScreen/route_layer_styling.h"
 #include "kits/navigation/navigation_provider.h"
 #include "kits/navigation/ui/carplay_manager.h"
 #include "kits/navigation/ui/carplay_search_controller.h"
@@ -22,7 +23,7 @@ class AdvancedViewController;
 // the car screen's manager, the car maps' layer questions and the car search.
 class AppDelegate : public std::enable_shared_from_this<AppDelegate>,
                     public nav::CarPlayManagerDelegate,
-                    public nav::NavigationMapViewDelegate,
+                    public ThemedRouteLayers,
                     public nav::CarPlaySearchControllerDelegate {
  public:
   static inline constexpr const char* kDefaultConfiguration = "DefaultConfiguration";
@@ -100,19 +101,8 @@ class AppDelegate : public std::enable_shared_from_this<AppDelegate>,
   void handleCarPlayNavigationStarted(nav::CarPlayNavigationViewController& screen);
   void handleCarPlayNavigationEnded();
 
-  // --- the car maps' layers ---
-  std::optional<mapkit::LineLayer> routeLineLayer(nav::NavigationMapView& mapView,
-                                                  const std::string& identifier,
-                                                  const std::string& sourceIdentifier) override;
-  std::optional<mapkit::LineLayer> routeCasingLineLayer(nav::NavigationMapView& mapView,
-                                                        const std::string& identifier,
-                                                        const std::string& sourceIdentifier) override;
-  std::optional<mapkit::SymbolLayer> waypointSymbolLayer(nav::NavigationMapView& mapView,
-                                                         const std::string& identifier,
-                                                         const std::string& sourceIdentifier) override;
-  std::optional<mapkit::CircleLayer> waypointCircleLayer(nav::NavigationMapView& mapView,
-                                                         const std::string& identifier,
-                                                         const std::string& sourceIdentifier) override;
+  // --- the car maps' layers: themed by the stored selection, read afresh at every question ---
+  std::string routeLayerStyleURL() const override;
 
   // --- the car search (CarPlay/app_delegate_carplay_search.cpp) ---
   void updatedSearchText(carplay::SearchTemplate& search, const std::string& text,

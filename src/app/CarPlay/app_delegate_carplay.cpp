@@ -2,20 +2,12 @@
 // answers to the car screen's manager and the hand-shake with the phone's map screen.
 #include "app/App/app_delegate.h"
 #include "app/MapScreen/advanced_view_controller.h"
-#include "app/MapScreen/route_layer_styling.h"
 #include "app/Styles/style_catalogue.h"
 #include "app/Styles/themed_puck.h"
 #include "kits/map/style_url.h"
 #include "platform/render/image.h"
 
 namespace vendrosk {
-
-namespace {
-
-constexpr const char* kDefaultPuckImage = "puck";
-constexpr double kDefaultPuckScale = 3.0;
-
-}  // namespace
 
 const std::shared_ptr<nav::CarPlaySearchController>& AppDelegate::carPlaySearchController() {
   if (!carPlaySearchController_) carPlaySearchController_ = std::make_shared<nav::CarPlaySearchController>();
@@ -28,14 +20,10 @@ void AppDelegate::configureCarPlayMapView(nav::NavigationMapView& mapView) {
   auto& map = mapView.mapView()->map();
   if (mapkit::isValidStyleURI(url) && map.requestedStyleURI() != url) map.loadStyle(url);
 
-  std::string puckName = kDefaultPuckImage;
-  double puckScale = kDefaultPuckScale;
-  if (const MapStyle* style = styleWithURL(url)) {
-    puckName = style->theme.puckImageName;
-    puckScale = style->theme.puckScale;
-  }
-  if (auto image = ui::Image::named(puckName)) {
-    mapView.setPuckType(themedPuckConfiguration(std::move(image), puckScale));
+  // A missing image falls back quietly here; the phone's map logs it.
+  const ThemedPuckLook look = themedPuckLook(url);
+  if (auto image = ui::Image::named(look.imageName)) {
+    mapView.setPuckType(themedPuckConfiguration(std::move(image), look.scale));
   } else {
     mapView.setPuckType(mapkit::Puck2DConfiguration::makeDefault());
   }
@@ -112,7 +100,7 @@ void AppDelegate::handleCarPlayNavigationStarted(nav::CarPlayNavigationViewContr
   auto phone = currentRootVC();
   if (!phone || !phone->navigationRoutes()) return;
   if (phone->presentedViewController() || phone->activeNavigationViewController()) return;
-  phone->startNavigationFromCar();
+  phone->startNavigationFromCar(screen.routes());
 }
 
 void AppDelegate::handleCarPlayNavigationEnded() {
@@ -134,27 +122,8 @@ void AppDelegate::handleCarPlayNavigationEnded() {
 
 // --- the car maps' layers: the phone's answers, themed by the stored selection ---
 
-std::optional<mapkit::LineLayer> AppDelegate::routeLineLayer(nav::NavigationMapView&,
-                                                             const std::string& identifier,
-                                                             const std::string& sourceIdentifier) {
-  return themedRouteLineLayer(selectedStyleURL(), identifier, sourceIdentifier);
-}
-
-std::optional<mapkit::LineLayer> AppDelegate::routeCasingLineLayer(nav::NavigationMapView&,
-                                                                   const std::string& identifier,
-                                                                   const std::string& sourceIdentifier) {
-  return themedRouteCasingLineLayer(selectedStyleURL(), identifier, sourceIdentifier);
-}
-
-std::optional<mapkit::SymbolLayer> AppDelegate::waypointSymbolLayer(nav::NavigationMapView& mapView,
-                                                                    const std::string& identifier,
-                                                                    const std::string& sourceIdentifier) {
-  return themedWaypointSymbolLayer(selectedStyleURL(), mapView, identifier, sourceIdentifier);
-}
-
-std::optional<mapkit::CircleLayer> AppDelegate::waypointCircleLayer(nav::NavigationMapView&,
-                                                                    const std::string&, const std::string&) {
-  return themedWaypointCircleLayer();
+std::string AppDelegate::routeLayerStyleURL() const {
+  return selectedStyleURL();
 }
 
 }  // namespace vendrosk

@@ -32,7 +32,10 @@ void CarPlaySceneDelegate::didConnect(
     foundation::systemLog("[CarPlay] Root template is nil");
   }
 
-  AppDelegate::navigationProvider()->tripSession().startFreeDrive();
+  // A car joining a trip under way (the phone guiding, or a car come back) must not end it.
+  if (auto& session = AppDelegate::navigationProvider()->tripSession();
+      session.state() != nav::SessionState::activeGuidance)
+    session.startFreeDrive();
 
   if (!manager->interfaceController() || !manager->interfaceController()->rootTemplate()) {
     auto fallback = std::make_shared<carplay::MapTemplate>();

@@ -97,6 +97,7 @@ void AdvancedViewController::viewDidLoad() {
   setupHUD();
   installCarPlayIndicator();
   applyTheme();
+  acknowledgeConnectedCar();
 
   view()->setNeedsLayout();
   provider->tripSession().startFreeDrive();

@@ -9,6 +9,7 @@
 #include "app/MapScreen/carplay_indicator_view.h"
 #include "app/MapScreen/game_hud_view.h"
 #include "app/MapScreen/quest_marker.h"
+#include "app/MapScreen/route_layer_styling.h"
 #include "app/MapScreen/simple_search_results_view_controller.h"
 #include "app/MapScreen/style_preview_pill_view.h"
 #include "app/Styles/map_style.h"
@@ -35,7 +36,7 @@ namespace vendrosk {
 // through AdvancedViewControllerTestApi.
 class AdvancedViewController : public ui::ViewController,
                                public ui::SearchBarDelegate,
-                               public nav::NavigationMapViewDelegate,
+                               public ThemedRouteLayers,
                                public nav::NavigationViewControllerDelegate,
                                public mapkit::GestureManagerDelegate,
                                public SimpleSearchResultsDelegate {
@@ -55,8 +56,9 @@ class AdvancedViewController : public ui::ViewController,
   void setNavigationRoutes(std::optional<nav::RouteSet> routes);
   // The car screen ended guidance and dismissed the phone's navigation view.
   void restoreMapAfterNavigation(const std::shared_ptr<nav::NavigationMapView>& mapView);
-  // The car screen started guidance: Start runs as if its button was tapped.
-  void startNavigationFromCar();
+  // The car screen started guidance along `routes`: they become the phone's routes, then Start
+  // runs as if its button was tapped.
+  void startNavigationFromCar(const nav::RouteSet& routes);
 
   // --- lifecycle ---
   void viewDidLoad() override;
@@ -108,6 +110,8 @@ class AdvancedViewController : public ui::ViewController,
   void setupHUD();
   void installCarPlayIndicator();
   void carPlayConnectionDidChange(const foundation::Notification& notification);
+  // A car connected before this screen loaded is greeted as if it connected now.
+  void acknowledgeConnectedCar();
 
   // --- actions of the controls; what they open lives with the screens they open ---
   void tappedStartButton(ui::Control& sender);
@@ -175,18 +179,7 @@ class AdvancedViewController : public ui::ViewController,
   void didReceiveLongPress(nav::NavigationMapView& mapView, location::Coordinate coordinate) override;
   void didSelectAlternativeRoute(nav::NavigationMapView& mapView,
                                  const nav::AlternativeRoute& alternative) override;
-  std::optional<mapkit::LineLayer> routeLineLayer(nav::NavigationMapView& mapView,
-                                                  const std::string& identifier,
-                                                  const std::string& sourceIdentifier) override;
-  std::optional<mapkit::LineLayer> routeCasingLineLayer(nav::NavigationMapView& mapView,
-                                                        const std::string& identifier,
-                                                        const std::string& sourceIdentifier) override;
-  std::optional<mapkit::SymbolLayer> waypointSymbolLayer(nav::NavigationMapView& mapView,
-                                                         const std::string& identifier,
-                                                         const std::string& sourceIdentifier) override;
-  std::optional<mapkit::CircleLayer> waypointCircleLayer(nav::NavigationMapView& mapView,
-                                                         const std::string& identifier,
-                                                         const std::string& sourceIdentifier) override;
+  std::string routeLayerStyleURL() const override { return currentStyleURL_; }
   void navigationViewControllerDidDismiss(nav::NavigationViewController& controller,
                                           bool byCanceling) override;
 

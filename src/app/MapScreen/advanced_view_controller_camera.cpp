@@ -3,7 +3,6 @@
 #include "app/App/app_delegate.h"
 #include "app/MapScreen/advanced_view_controller.h"
 #include "app/MapScreen/press_feedback.h"
-#include "app/Styles/style_catalogue.h"
 #include "app/Styles/themed_puck.h"
 #include "kits/analytics/analytics.h"
 #include "platform/foundation/log.h"
@@ -30,19 +29,14 @@ void AdvancedViewController::applyInitialCamera() {
 }
 
 void AdvancedViewController::configurePuck(nav::NavigationMapView& mapView) {
-  std::string name = "puck";
-  double scale = 3.0;
-  if (const MapStyle* style = styleWithURL(currentStyleURL_)) {
-    name = style->theme.puckImageName;
-    scale = style->theme.puckScale;
-  }
-  auto image = ui::Image::named(name);
+  const ThemedPuckLook look = themedPuckLook(currentStyleURL_);
+  auto image = ui::Image::named(look.imageName);
   if (!image) {
-    foundation::log("Puck image not found: " + name);
+    foundation::log("Puck image not found: " + look.imageName);
     mapView.setPuckType(mapkit::Puck2DConfiguration::makeDefault());
     return;
   }
-  mapView.setPuckType(themedPuckConfiguration(std::move(image), scale));
+  mapView.setPuckType(themedPuckConfiguration(std::move(image), look.scale));
 }
 
 void AdvancedViewController::startLocationListener() {

@@ -121,7 +121,8 @@ void AdvancedViewController::reclaimMapViewAfterNavigation(
   if (!self) return;
   self->buttonStackView->setHidden(false);
   self->takeBackMapView(navigation->navigationMapView());
-  self->updateRoutePreview();
+  // The preview is back, and the car, whose guidance ended with this one, shows it too.
+  self->routesDidChange();
 }
 
 void AdvancedViewController::restoreMapAfterNavigation(

@@ -5,7 +5,6 @@
 #include "app/App/app_delegate.h"
 #include "app/MapScreen/advanced_view_controller.h"
 #include "app/MapScreen/press_feedback.h"
-#include "app/MapScreen/route_layer_styling.h"
 #include "kits/analytics/analytics.h"
 #include "platform/foundation/localized_string.h"
 #include "platform/foundation/log.h"
@@ -184,28 +183,6 @@ void AdvancedViewController::selectAlternativeRoute(const nav::AlternativeRoute&
 void AdvancedViewController::redrawRoutes(const nav::RouteSet& routes) {
   if (!navigationRoutes_) return;
   navigationMapView_->show(routes, kRouteAnnotations);
-}
-
-std::optional<mapkit::LineLayer> AdvancedViewController::routeLineLayer(nav::NavigationMapView&,
-                                                                        const std::string& identifier,
-                                                                        const std::string& sourceIdentifier) {
-  return themedRouteLineLayer(currentStyleURL_, identifier, sourceIdentifier);
-}
-
-std::optional<mapkit::LineLayer> AdvancedViewController::routeCasingLineLayer(
-    nav::NavigationMapView&, const std::string& identifier, const std::string& sourceIdentifier) {
-  return themedRouteCasingLineLayer(currentStyleURL_, identifier, sourceIdentifier);
-}
-
-std::optional<mapkit::SymbolLayer> AdvancedViewController::waypointSymbolLayer(
-    nav::NavigationMapView& mapView, const std::string& identifier, const std::string& sourceIdentifier) {
-  return themedWaypointSymbolLayer(currentStyleURL_, mapView, identifier, sourceIdentifier);
-}
-
-std::optional<mapkit::CircleLayer> AdvancedViewController::waypointCircleLayer(nav::NavigationMapView&,
-                                                                               const std::string&,
-                                                                               const std::string&) {
-  return themedWaypointCircleLayer();
 }
 
 }  // namespace vendrosk

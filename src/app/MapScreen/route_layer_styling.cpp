@@ -85,4 +85,26 @@ mapkit::SymbolLayer themedWaypointSymbolLayer(std::string_view styleURL,
   return layer;
 }
 
+std::optional<mapkit::LineLayer> ThemedRouteLayers::routeLineLayer(nav::NavigationMapView&,
+                                                                   const std::string& identifier,
+                                                                   const std::string& sourceIdentifier) {
+  return themedRouteLineLayer(routeLayerStyleURL(), identifier, sourceIdentifier);
+}
+
+std::optional<mapkit::LineLayer> ThemedRouteLayers::routeCasingLineLayer(
+    nav::NavigationMapView&, const std::string& identifier, const std::string& sourceIdentifier) {
+  return themedRouteCasingLineLayer(routeLayerStyleURL(), identifier, sourceIdentifier);
+}
+
+std::optional<mapkit::SymbolLayer> ThemedRouteLayers::waypointSymbolLayer(
+    nav::NavigationMapView& mapView, const std::string& identifier, const std::string& sourceIdentifier) {
+  return themedWaypointSymbolLayer(routeLayerStyleURL(), mapView, identifier, sourceIdentifier);
+}
+
+std::optional<mapkit::CircleLayer> ThemedRouteLayers::waypointCircleLayer(nav::NavigationMapView&,
+                                                                          const std::string&,
+                                                                          const std::string&) {
+  return std::nullopt;
+}
+
 }  // namespace vendrosk

@@ -5,10 +5,7 @@
 #include <string_view>
 
 #include "kits/map/layers.h"
-
-namespace nav {
-class NavigationMapView;
-}
+#include "kits/navigation/ui/navigation_map_view.h"
 
 namespace vendrosk {
 
@@ -32,9 +29,27 @@ mapkit::SymbolLayer themedWaypointSymbolLayer(std::string_view styleURL,
                                               const std::string& identifier,
                                               const std::string& sourceIdentifier);
 
-// No disc is drawn under waypoints.
-inline std::optional<mapkit::CircleLayer> themedWaypointCircleLayer() {
-  return std::nullopt;
-}
+// The four layer answers, given alike by every themed map's delegate (the phone screen for its
+// map, the app delegate for the car's maps): route line, casing and waypoint icons in the theme of
+// the style `routeLayerStyleURL` names, and no disc under waypoints.
+class ThemedRouteLayers : public nav::NavigationMapViewDelegate {
+ public:
+  std::optional<mapkit::LineLayer> routeLineLayer(nav::NavigationMapView& mapView,
+                                                  const std::string& identifier,
+                                                  const std::string& sourceIdentifier) override;
+  std::optional<mapkit::LineLayer> routeCasingLineLayer(nav::NavigationMapView& mapView,
+                                                        const std::string& identifier,
+                                                        const std::string& sourceIdentifier) override;
+  std::optional<mapkit::SymbolLayer> waypointSymbolLayer(nav::NavigationMapView& mapView,
+                                                         const std::string& identifier,
+                                                         const std::string& sourceIdentifier) override;
+  std::optional<mapkit::CircleLayer> waypointCircleLayer(nav::NavigationMapView& mapView,
+                                                         const std::string& identifier,
+                                                         const std::string& sourceIdentifier) override;
+
+ protected:
+  // The style whose theme dresses the layers, read at every question.
+  virtual std::string routeLayerStyleURL() const = 0;
+};
 
 }  // namespace vendrosk
