@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "app/CarPlay/carplay_scene_delegate.h"
 #include "app/Styles/style_catalogue.h"
@@ -18,16 +19,18 @@ class CarTest : public MainRoadTest {
   void connectCar() { sceneDelegate.didConnect(scene, interfaceController, window); }
   void disconnectCar() { sceneDelegate.didDisconnect(scene, interfaceController, window); }
   nav::CarPlayManager& manager() { return *app->delegate()->carPlayManager(); }
-  // Taps Go on the car's trip preview and lets guidance start.
-  void tapGoOnCar() {
+  // Taps a visible view of the car screen by name and lets what it starts settle.
+  void tapOnCar(const std::string& name) {
     window->layoutNow();
-    auto go = ui::findVisibleView(*window, "goButton");
-    ASSERT_NE(go, nullptr);
-    ui::TouchInjector(*window).tap(ui::tapPoint(*go));
+    auto view = ui::findVisibleView(*window, name);
+    ASSERT_NE(view, nullptr) << name;
+    ui::TouchInjector(*window).tap(ui::tapPoint(*view));
     queue().runUntilIdle();
     advance(1.2);
     queue().runUntilIdle();
   }
+  // Taps Go on the car's trip preview and lets guidance start.
+  void tapGoOnCar() { tapOnCar("goButton"); }
   // Pixels of the car screen in the route colour of a style's theme.
   int routeColouredPixels(const MapStyle& style) {
     window->layoutNow();

@@ -79,13 +79,7 @@ TEST_F(CarTest, APhonePreviewShowsOnTheCarAndGoInTheCarStartsThePhone) {
   EXPECT_NE(manager().carPlayNavigationViewController()->compassView()->headingLabel()->text(), "N");
 
   // Ending in the car ends both.
-  window->layoutNow();
-  auto end = ui::findVisibleView(*window, "endButton");
-  ASSERT_NE(end, nullptr);
-  ui::TouchInjector(*window).tap(ui::tapPoint(*end));
-  queue().runUntilIdle();
-  advance(1.2);
-  queue().runUntilIdle();
+  ASSERT_NO_FATAL_FAILURE(tapOnCar("endButton"));
   EXPECT_EQ(manager().carPlayNavigationViewController(), nullptr);
   EXPECT_FALSE(screen().navigationRoutes());
   EXPECT_EQ(screen().activeNavigationViewController(), nullptr);

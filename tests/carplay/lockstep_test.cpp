@@ -99,10 +99,7 @@ class LockstepTest : public CarTest, public ::testing::WithParamInterface<Lockst
     settleAll();
   }
   void carTaps(const std::string& name) {
-    window->layoutNow();
-    auto view = ui::findVisibleView(*window, name);
-    ASSERT_NE(view, nullptr) << name;
-    ui::TouchInjector(*window).tap(ui::tapPoint(*view));
+    tapOnCar(name);
     settleAll();
   }
   void carGo() { tapGoOnCar(); }
@@ -349,13 +346,8 @@ TEST_F(CarTest, AfterATripTheCarMapFollowsTheDriverAgain) {
   const auto& route = *manager().carPlayNavigationViewController()->routes().mainRoute();
   const location::Coordinate there = route.pointAt(route.distance * 0.7);
   deliver(fixAt(there, 8));
-  window->layoutNow();
-  auto end = ui::findVisibleView(*window, "endButton");
-  ASSERT_NE(end, nullptr);
-  ui::TouchInjector(*window).tap(ui::tapPoint(*end));
-  queue().runUntilIdle();
-  advance(2);
-  queue().runUntilIdle();
+  ASSERT_NO_FATAL_FAILURE(tapOnCar("endButton"));
+  advance(1);
   EXPECT_DOUBLE_EQ(carMap.targetCameraState().zoom, nav::CarPlayMapViewController::kFollowZoom);
   const auto& driver = manager().carPlayMapViewController()->navigationMapView()->latestLocation();
   ASSERT_TRUE(driver);
