@@ -356,7 +356,7 @@ TEST_F(CarTest, AfterATripTheCarMapFollowsTheDriverAgain) {
 }
 
 // Two alternatives whose callouts would stand on each other are lifted apart, on the car's
-// smaller screen too, and the trip preview calls no route "slower" that is not.
+// smaller screen too, and the trip preview calls no route "slower" or "fastest" that is not.
 TEST_F(CarTest, TheCarsPreviewCalloutsNeverOverlap) {
   for (const auto& [from, to] : {std::pair{"port", "palace"}, {"stadium", "larvotto"}}) {
     SCOPED_TRACE(std::string(from) + " to " + to);
@@ -382,6 +382,15 @@ TEST_F(CarTest, TheCarsPreviewCalloutsNeverOverlap) {
                 routes.alternatives()[i].expectedTravelTimeDelta > 30)
           << trip->routeChoices[i + 1].summary;
       if (asFast) EXPECT_EQ(trip->routeChoices[i + 1].summary, "same time");
+    }
+    EXPECT_EQ(trip->routeChoices[0].summary, "Fastest");
+    // An alternative chosen on the phone leads the car's rows, and is not called the fastest there.
+    const auto chosen = routes.selectingAlternativeRoute(routes.alternatives()[0]);
+    ASSERT_TRUE(chosen);
+    if (chosen->alternatives()[0].expectedTravelTimeDelta < -30) {
+      screen().setNavigationRoutes(*chosen);
+      queue().runUntilIdle();
+      EXPECT_EQ(manager().mapTemplate()->previewedTrip()->routeChoices[0].summary, "Chosen route");
     }
     disconnectCar();
     app.reset();

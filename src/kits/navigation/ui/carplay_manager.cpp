@@ -1,5 +1,7 @@
 #include "kits/navigation/ui/carplay_manager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "kits/navigation/localization.h"
@@ -26,7 +28,17 @@ carplay::Trip makeTrip(const RouteSet& routes) {
   const auto describe = [](const Route& route) {
     return formatDuration(route.expectedTravelTime) + "  ·  " + formatDistance(route.distance);
   };
-  if (main) trip.routeChoices.push_back({localizedText("car_route_fastest", "Fastest"), describe(*main)});
+  // The main route is the one chosen, which need not be the fastest: it is not called so when an
+  // alternative reads "faster".
+  const bool fasterAlternative = std::any_of(
+      routes.alternatives().begin(), routes.alternatives().end(), [](const AlternativeRoute& alternative) {
+        return std::lround(alternative.expectedTravelTimeDelta / 60) < 0;
+      });
+  if (main) {
+    trip.routeChoices.push_back({fasterAlternative ? localizedText("car_route_chosen", "Chosen route")
+                                                   : localizedText("car_route_fastest", "Fastest"),
+                                 describe(*main)});
+  }
   for (const auto& alternative : routes.alternatives()) {
     const std::string caption = formatDurationDeltaCaption(alternative.expectedTravelTimeDelta);
     trip.routeChoices.push_back(
