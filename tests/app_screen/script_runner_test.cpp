@@ -341,12 +341,13 @@ TEST_F(AppScreenTest, TheShareScriptKeepsEveryPictureInsideItsHomeAndNamesThemRe
     return found;
   };
   const std::string shared = "Vendrosk-Western-20260304-050618-000000";
-  EXPECT_EQ(names(*options.home / "tmp"), std::vector<std::string>{shared + ".png"});
+  EXPECT_TRUE(names(*options.home / "tmp").empty()) << "the closed sheet took its file with it";
   EXPECT_EQ(names(*options.home / "Pictures"),
             (std::vector<std::string>{shared + " (2).png", shared + ".png"}));
   EXPECT_TRUE(names(env.root / "pictures").empty());
   EXPECT_TRUE(names(env.root / "tmp").empty());
-  const auto picture = ui::PixelBuffer::fromPngFile((*options.home / "tmp" / (shared + ".png")).string());
+  const auto picture =
+      ui::PixelBuffer::fromPngFile((*options.home / "Pictures" / (shared + ".png")).string());
   EXPECT_EQ(picture.width(), 780);
   EXPECT_EQ(picture.height(), 1688);
 }
