@@ -258,14 +258,15 @@ TEST_F(PreparedRegionTest, AChangedSourceMakesThePreparedFileStale) {
   }
 }
 
-// libosmium reads past a decoded block on this file and crashes; only the child goes down.
+// The preparer refuses this damaged extract (its tag strings are split) with its own line.
 TEST_F(PreparedRegionTest, ASourceThatCrashesTheReaderIsReportedNotFatal) {
   fs::copy_file(fs::path(VENDROSK_SOURCE_DIR) / "tests/geo/fixtures/region-tag-overflow-9k.osm.pbf",
                 root / "crasher.osm.pbf");
   const auto result = geo::Region::open((root / "crasher.osm.pbf").string(), {root / "cache", {}});
   EXPECT_FALSE(result);
   EXPECT_EQ(
-      result.error.rfind("Region file " + (root / "crasher.osm.pbf").string() + " could not be read", 0), 0u)
+      result.error.rfind((root / "crasher.osm.pbf").string() + ": could not be read: damaged tags in ", 0),
+      0u)
       << result.error;
   EXPECT_TRUE(fs::is_empty(root / "cache")) << "no prepared file, no temporary left behind";
 }
