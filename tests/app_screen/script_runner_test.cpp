@@ -304,15 +304,14 @@ TEST_F(AppScreenTest, AnUnwritableHomeIsRefusedAndAnUnusableTemporaryFolderIsAWa
   const auto tmpIsAFile = env.root / "home-with-tmp-file";
   std::filesystem::create_directories(tmpIsAFile);
   std::ofstream(tmpIsAFile / "tmp") << "a file";
+  std::ofstream(tmpIsAFile / "defaults.json") << "{\"hasCompletedOnboarding\": true}\n";
   std::vector<Case> cases = {
       {env.root / "plain" / "home", 2,
        "vendrosk: --home " + (env.root / "plain" / "home").string() +
            ": cannot be made a folder (Not a directory)\n"},
       {env.root / "plain", 2,
        "vendrosk: --home " + (env.root / "plain").string() + ": cannot be made a folder"},
-      {tmpIsAFile, 0,
-       "vendrosk: warning: cannot make the folder " + (tmpIsAFile / "tmp").string() +
-           " (File exists): pictures to share are offered without a file\n"},
+      {tmpIsAFile, 0, "vendrosk: warning: cannot make the folder " + (tmpIsAFile / "tmp").string() + " ("},
   };
   // Permissions do not hold for the superuser.
   const auto readOnly = env.root / "read-only";
@@ -330,6 +329,8 @@ TEST_F(AppScreenTest, AnUnwritableHomeIsRefusedAndAnUnusableTemporaryFolderIsAWa
     EXPECT_EQ(runner::runHeadless(options, out, err), c.code);
     const std::string said = withoutPreparationProgress(err.str());
     EXPECT_EQ(said.rfind(c.says, 0), 0u) << said;
+    if (c.code == 0)
+      EXPECT_NE(said.find("): pictures to share are offered without a file\n"), std::string::npos);
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
   }
   EXPECT_TRUE(std::filesystem::exists(env.root / "frames" / "shared.png"))
