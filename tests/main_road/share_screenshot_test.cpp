@@ -267,12 +267,12 @@ TEST_F(ShareScreenshotTest, SaveToPicturesTwiceKeepsTwoCopiesAndCloseDismisses) 
   EXPECT_FALSE(std::filesystem::exists(shared));
   EXPECT_EQ(filesIn(pictures).size(), 2u);
 
-  // Swiped away, a sheet takes its file with it too.
+  // Dismissed any other way (a tap beside it), a sheet takes its file with it too.
   sheet = tapShare();
   ASSERT_TRUE(sheet);
   const auto second = sharedFile(*sheet);
   EXPECT_TRUE(std::filesystem::exists(second));
-  sheet->simulateInteractiveDismiss();
+  screen().dismiss(true);
   advance(ui::ViewController::kTransitionDuration);
   EXPECT_EQ(screen().presentedViewController(), nullptr);
   EXPECT_FALSE(std::filesystem::exists(second));
