@@ -28,7 +28,10 @@ AppSession::AppSession(const Options& options, SessionInputs inputs) {
   if (options.home) {
     // Everything the app writes stays inside the given home, pictures saved from the share sheet
     // too: a scripted run never touches the user's own data.
-    std::filesystem::create_directories(*options.home / "tmp");
+    // loadSessionInputs said so when the temporary folder cannot be made; sharing goes on
+    // without files then.
+    std::error_code ignored;
+    std::filesystem::create_directories(*options.home / "tmp", ignored);
     paths_.emplace(foundation::paths::Overrides{.home = *options.home,
                                                 .applicationSupport = *options.home / "Application Support",
                                                 .temporary = *options.home / "tmp",

@@ -1,11 +1,10 @@
 #include "runner/headless.h"
 
-#include <fstream>
 #include <optional>
 #include <ostream>
-#include <sstream>
 
 #include "platform/foundation/date.h"
+#include "platform/foundation/input_file.h"
 #include "platform/foundation/main_queue.h"
 #include "platform/foundation/uuid.h"
 #include "runner/app_session.h"
@@ -20,14 +19,12 @@ constexpr double kReproducibleStart = 1772600767;
 }  // namespace
 
 int runHeadless(const Options& options, std::ostream& out, std::ostream& err) {
-  std::ifstream file(*options.script);
-  if (!file) {
-    err << "vendrosk: cannot read script " << options.script->string() << "\n";
+  const auto file = foundation::InputFile::read(*options.script, kMaxScriptBytes);
+  if (!file.problem.empty()) {
+    err << "vendrosk: cannot read script " << options.script->string() << ": it " << file.problem << "\n";
     return 2;
   }
-  std::stringstream text;
-  text << file.rdbuf();
-  auto parsed = parseScript(text.str());
+  auto parsed = parseScript(file.bytes);
   if (auto* problem = std::get_if<ScriptError>(&parsed)) {
     err << options.script->string() << ":" << problem->describe() << "\n";
     return 1;

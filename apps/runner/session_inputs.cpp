@@ -1,8 +1,13 @@
 #include "runner/session_inputs.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 
@@ -54,6 +59,30 @@ geo::RegionOpenOptions regionOpenOptions(const Options& options, std::ostream& e
   return open;
 }
 
+// A --home the program cannot write to is refused: settings, quests and the prepared region
+// would all be lost. Its temporary folder is only for pictures to share, which go without a
+// file when it cannot be made.
+bool checkHomeFolder(const std::filesystem::path& home, std::ostream& err) {
+  std::error_code ec;
+  std::filesystem::create_directories(home, ec);
+  if (ec || !std::filesystem::is_directory(home, ec)) {
+    err << "vendrosk: --home " << home.string() << ": cannot be made a folder"
+        << (ec ? " (" + ec.message() + ")" : std::string()) << "\n";
+    return false;
+  }
+  if (::access(home.c_str(), W_OK | X_OK) != 0) {
+    err << "vendrosk: --home " << home.string() << ": cannot write there (" << std::strerror(errno) << ")\n";
+    return false;
+  }
+  const auto temporary = home / "tmp";
+  std::filesystem::create_directories(temporary, ec);
+  if (ec || !std::filesystem::is_directory(temporary, ec))
+    err << "vendrosk: warning: cannot make the folder " << temporary.string()
+        << (ec ? " (" + ec.message() + ")" : std::string())
+        << ": pictures to share are offered without a file\n";
+  return true;
+}
+
 }  // namespace
 
 std::optional<SessionInputs> loadSessionInputs(const Options& options, std::ostream& err,
@@ -62,6 +91,7 @@ std::optional<SessionInputs> loadSessionInputs(const Options& options, std::ostr
     err << "vendrosk: " << problem << "\n";
     return std::nullopt;
   };
+  if (options.home && !checkHomeFolder(*options.home, err)) return std::nullopt;
   SessionInputs inputs;
   if (options.gpx) {
     try {

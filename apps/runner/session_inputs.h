@@ -15,6 +15,8 @@ struct SessionInputs {
   std::optional<location::GpxTrack> track;  // from --gpx
 };
 
+// Checks --home first: a folder that cannot be made or written to is refused the same way, and a
+// temporary folder that cannot be made inside it is a warning line.
 // Loads --gpx and the region (--region, made the shared one, or the default), through its
 // prepared file (in DIR/Caches with --home DIR). A failure is one line on `err` naming the file,
 // "vendrosk: <file>: <reason>" ("<file>:<line>: <reason>" for a damaged track), and nullopt: the

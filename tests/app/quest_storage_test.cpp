@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 
 #include "app/App/settings_keys.h"
 #include "app_environment.h"
+#include "platform/foundation/atomic_file.h"
 #include "platform/foundation/main_queue.h"
 
 namespace vendrosk {
@@ -82,52 +87,121 @@ TEST_F(QuestStorageTest, TheReaderAcceptsAnyMemberOrderExtraMembersEscapesIntege
   EXPECT_EQ(marker.themeName, "Treasure");
 }
 
-TEST_F(QuestStorageTest, AnyMalformedStoredValueGivesAnEmptyListAndIsLeftUntouched) {
-  const std::string good =
+// The copies of unreadable stored lists kept beside the defaults, by content.
+std::vector<std::string> keptAside(const foundation::UserDefaults& defaults) {
+  std::vector<std::string> copies;
+  for (const auto& entry : std::filesystem::directory_iterator(defaults.file().parent_path())) {
+    if (!entry.path().filename().string().starts_with("savedQuestMarkers.json.corrupt-")) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    copies.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::filesystem::remove(entry.path());
+  }
+  return copies;
+}
+
+TEST_F(QuestStorageTest, UnreadableEntriesAreSkippedNamedInOneLineAndTheOriginalIsKeptBeforeTheRewrite) {
+  const std::string a =
       R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","name":"A","latitude":1,"longitude":2,"createdAt":3,"themeName":"T"})";
-  const std::pair<const char*, std::string> cases[] = {
-      {"not JSON", "[{\"id\":"},
-      {"empty data", ""},
-      {"an object, not an array", good},
-      {"a string", "\"quests\""},
-      {"an element that is not an object", "[" + good + ",42]"},
+  const std::string b =
+      R"({"id":"0A4B8C3E-5F6D-4E7A-8B9C-0D1E2F3A4B5C","name":"B","latitude":4,"longitude":5,"createdAt":6,"themeName":"T"})";
+  struct Case {
+    const char* label;
+    std::string value;
+    std::vector<std::string> kept;
+    std::string note;  // what the log line says was skipped
+  };
+  const Case cases[] = {
+      {"not JSON", "not json", {}, "the value is not a JSON array"},
+      {"empty data", "", {}, "the value is not a JSON array"},
+      {"an object, not an array", a, {}, "the value is not a JSON array"},
+      {"a string", "\"quests\"", {}, "the value is not a JSON array"},
+      {"cut short", "[" + a + R"(,{"id":)", {"A"}, "entry 2: not valid JSON; the list is cut short"},
+      {"an element that is not an object", "[" + a + ",42," + b + "]", {"A", "B"}, "entry 2: not an object"},
       {"lacks themeName",
-       "[" + good +
-           R"(,{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","name":"B","latitude":1,"longitude":2,"createdAt":3}])"},
-      {"lacks id", R"([{"name":"A","latitude":1,"longitude":2,"createdAt":3,"themeName":"T"}])"},
+       R"([{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","name":"B","latitude":1,"longitude":2,"createdAt":3},)" +
+           b + "]",
+       {"B"},
+       "entry 1: no \"themeName\""},
       {"latitude as text",
-       R"([{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","name":"A","latitude":"1","longitude":2,"createdAt":3,"themeName":"T"}])"},
-      {"name as number",
-       R"([{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","name":7,"latitude":1,"longitude":2,"createdAt":3,"themeName":"T"}])"},
+       "[" + a +
+           R"(,{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","name":"C","latitude":"1","longitude":2,"createdAt":3,"themeName":"T"}])",
+       {"A"},
+       "entry 2: \"latitude\" is not a number"},
       {"null member",
-       R"([{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","name":"A","latitude":null,"longitude":2,"createdAt":3,"themeName":"T"}])"},
+       R"([{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","name":"A","latitude":null,"longitude":2,"createdAt":3,"themeName":"T"},)" +
+           b + "]",
+       {"B"},
+       "entry 1: \"latitude\" is not a number"},
       {"createdAt as a date text",
-       R"([{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","name":"A","latitude":1,"longitude":2,"createdAt":"2026-01-01","themeName":"T"}])"},
-      {"id not a UUID",
-       R"([{"id":"quest-1","name":"A","latitude":1,"longitude":2,"createdAt":3,"themeName":"T"}])"},
-      {"id as number", R"([{"id":1,"name":"A","latitude":1,"longitude":2,"createdAt":3,"themeName":"T"}])"},
+       "[" + b +
+           R"(,{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","name":"A","latitude":1,"longitude":2,"createdAt":"2026-01-01","themeName":"T"}])",
+       {"B"},
+       "entry 2: \"createdAt\" is not a number"},
+      {"id not a UUID and id as number",
+       R"([{"id":"quest-1","name":"A","latitude":1,"longitude":2,"createdAt":3,"themeName":"T"},)" + b +
+           R"(,{"id":1,"name":"C","latitude":1,"longitude":2,"createdAt":3,"themeName":"T"}])",
+       {"B"},
+       "entry 1: \"id\" is not a UUID; entry 3: \"id\" is not text"},
       {"number out of range",
-       R"([{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","name":"A","latitude":1e999,"longitude":2,"createdAt":3,"themeName":"T"}])"},
+       "[" + a + "," + b.substr(0, b.find("\"latitude\":4")) +
+           R"("latitude":1e999,"longitude":5,"createdAt":6,"themeName":"T"}])",
+       {"A"},
+       "entry 2: not valid JSON"},
       {"invalid UTF-8",
        "[{\"id\":\"E621E1F8-C36C-495A-93FC-0C247A3E6E5F\",\"name\":\"\xff\",\"latitude\":1,\"longitude\":2,"
-       "\"createdAt\":3,\"themeName\":\"T\"}]"},
-      {"trailing garbage", "[" + good + "] x"},
+       "\"createdAt\":3,\"themeName\":\"T\"}," +
+           b + "]",
+       {"B"},
+       "entry 1: not valid JSON"},
+      {"trailing garbage", "[" + a + "] x", {"A"}, "text after the list"},
+      {"brackets and commas inside names",
+       R"([{"name":"x],[\"y\",{","id":1},)" + b + "]",
+       {"B"},
+       "entry 1: \"id\" is not text"},
   };
-  for (const auto& [label, value] : cases) {
-    SCOPED_TRACE(label);
-    env.defaults().set(settings_key::kSavedQuestMarkers, bytes(value));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    env.defaults().set(settings_key::kSavedQuestMarkers, bytes(c.value));
+    env.logs.clear();
     QuestStorage storage(env.defaults());
-    EXPECT_TRUE(storage.markers().empty());
-    EXPECT_EQ(stored(), value);
+    std::vector<std::string> names;
+    for (const auto& marker : storage.markers()) names.push_back(marker.name);
+    EXPECT_EQ(names, c.kept);
+    const auto lines = env.logs.standardOutput();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("(" + c.note + ")"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("savedQuestMarkers.json.corrupt-"), std::string::npos) << lines[0];
+    EXPECT_EQ(keptAside(env.defaults()), std::vector<std::string>{c.value});
+    // What could be read is stored back, so the next launch reads it cleanly and quietly.
+    env.logs.clear();
+    EXPECT_EQ(QuestStorage(env.defaults()).markers(), storage.markers());
+    EXPECT_TRUE(env.logs.standardOutput().empty());
+    EXPECT_TRUE(keptAside(env.defaults()).empty());
   }
-  // A value of another kind under the key reads as no value.
-  env.defaults().set(settings_key::kSavedQuestMarkers, "[" + good + "]");
+  // A value of another kind under the key is kept aside too.
+  env.defaults().set(settings_key::kSavedQuestMarkers, "[" + a + "]");
   EXPECT_TRUE(QuestStorage(env.defaults()).markers().empty());
-  // The first change replaces a bad value with the list in memory.
-  env.defaults().set(settings_key::kSavedQuestMarkers, bytes("not json"));
-  QuestStorage storage(env.defaults());
-  ASSERT_TRUE(storage.add(quest("New", 1, 1)));
-  EXPECT_EQ(QuestStorage(env.defaults()).markers(), storage.markers());
+  EXPECT_EQ(keptAside(env.defaults()), std::vector<std::string>{"[" + a + "]"});
+}
+
+TEST_F(QuestStorageTest, WhenNoCopyCanBeKeptTheOriginalStaysUntilASaveThatKeepsItFirst) {
+  const std::string original =
+      R"([{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","name":"A","latitude":1,"longitude":2,"createdAt":3,"themeName":"T"},{}])";
+  env.defaults().set(settings_key::kSavedQuestMarkers, bytes(original));
+  std::optional<QuestStorage> storage;
+  {
+    foundation::ScopedWriteFailure fullDisk;
+    env.logs.clear();
+    storage.emplace(env.defaults());
+    ASSERT_EQ(env.logs.standardOutput().size(), 1u);
+    EXPECT_NE(env.logs.standardOutput()[0].find("could not keep a copy"), std::string::npos);
+  }
+  EXPECT_EQ(storage->markers().size(), 1u);
+  EXPECT_EQ(stored(), original);  // nothing written back without the copy
+  EXPECT_TRUE(keptAside(env.defaults()).empty());
+  ASSERT_TRUE(storage->add(quest("New", 9, 9)));
+  EXPECT_EQ(keptAside(env.defaults()), std::vector<std::string>{original});
+  EXPECT_EQ(QuestStorage(env.defaults()).markers().size(), 2u);
 }
 
 TEST_F(QuestStorageTest, AQuestCloserThanTheLimitInBothCoordinatesToAnyStoredOneIsRefused) {

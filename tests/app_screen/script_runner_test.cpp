@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -6,6 +8,7 @@
 
 #include "app_screen_fixture.h"
 #include "platform/foundation/paths.h"
+#include "platform/location/gpx_track.h"
 #include "platform/render/pixel_buffer.h"
 #include "runner/app_session.h"
 #include "runner/headless.h"
@@ -220,6 +223,10 @@ TEST_F(AppScreenTest, ABadTrackOrRegionFileStopsTheRunWithItsMessage) {
   const auto badPoint =
       file("bad.gpx", "<gpx>\n<trk><trkseg>\n<trkpt lat=\"x\" lon=\"7\"/>\n</trkseg></trk></gpx>\n");
   const auto empty = file("empty.osm.pbf", "");
+  const auto fifo = env.root / "fifo.gpx";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const auto huge = file("huge.gpx", "");
+  std::filesystem::resize_file(huge, location::GpxTrack::kMaxFileBytes + 1);  // sparse: no disk used
   const auto damaged = file("damaged.osm.pbf", truncated);
   const auto missing = env.root / "missing.osm.pbf";
   struct Case {
@@ -230,6 +237,10 @@ TEST_F(AppScreenTest, ABadTrackOrRegionFileStopsTheRunWithItsMessage) {
       {notGpx, std::nullopt, notGpx.string() + ":2: not a GPX document"},
       {badPoint, std::nullopt, badPoint.string() + ":3: track point without a valid lat and lon"},
       {env.root / "none.gpx", std::nullopt, (env.root / "none.gpx").string() + ": cannot be opened"},
+      {"/dev/zero", std::nullopt, "/dev/zero: is not a regular file"},
+      {fifo, std::nullopt, fifo.string() + ": is not a regular file"},
+      {env.root.path(), std::nullopt, env.root.path().string() + ": is a folder, not a file"},
+      {huge, std::nullopt, huge.string() + ": is larger than 64 MB"},
       {std::nullopt, missing, missing.string() + ": no such file"},
       {std::nullopt, empty, empty.string() + ": the file is empty"},
       {std::nullopt, damaged, damaged.string() + ": could not be read"},
@@ -245,6 +256,87 @@ TEST_F(AppScreenTest, ABadTrackOrRegionFileStopsTheRunWithItsMessage) {
     EXPECT_EQ(out.str(), "") << "nothing ran";
   }
   EXPECT_FALSE(std::filesystem::exists(base.out->string()));
+}
+
+// A script that is not a regular file of a sensible size is refused before anything runs: a
+// folder plays nothing, and /dev/zero or a FIFO would fill the memory or wait for ever.
+TEST_F(AppScreenTest, AScriptThatIsNotARegularFileOrTooLargeIsRefused) {
+  const auto fifo = env.root / "fifo.txt";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const auto huge = env.root / "huge.txt";
+  std::ofstream(huge) << "wait 1\n";
+  std::filesystem::resize_file(huge, runner::kMaxScriptBytes + 1);
+  const std::pair<std::filesystem::path, std::string> cases[] = {
+      {env.root.path(), "is a folder, not a file"},
+      {"/dev/zero", "is not a regular file"},
+      {fifo, "is not a regular file"},
+      {huge, "is larger than 8 MB"},
+      {env.root / "none.txt", "cannot be opened (No such file or directory)"},
+  };
+  for (const auto& [script, says] : cases) {
+    SCOPED_TRACE(script);
+    runner::Options options;
+    options.headless = true;
+    options.script = script;
+    options.out = env.root / "frames";
+    std::ostringstream out, err;
+    EXPECT_EQ(runner::runHeadless(options, out, err), 2);
+    EXPECT_EQ(err.str(), "vendrosk: cannot read script " + script.string() + ": it " + says + "\n");
+    EXPECT_EQ(out.str(), "");
+  }
+}
+
+// A home that cannot be written is refused in one line before anything starts; a home whose
+// temporary folder cannot be made runs on, sharing pictures without a file, and says so.
+TEST_F(AppScreenTest, AnUnwritableHomeIsRefusedAndAnUnusableTemporaryFolderIsAWarning) {
+  env.defaults().set(settings_key::kHasCompletedOnboarding, true);
+  runner::Options options;
+  options.headless = true;
+  options.script = env.root / "share.txt";
+  options.out = env.root / "frames";
+  std::ofstream(*options.script) << "wait 3\ntap-view shareButton\nwait 1\nscreenshot shared.png\n";
+  std::ofstream(env.root / "plain") << "a file";
+  struct Case {
+    std::filesystem::path home;
+    int code;
+    std::string says;
+  };
+  const auto tmpIsAFile = env.root / "home-with-tmp-file";
+  std::filesystem::create_directories(tmpIsAFile);
+  std::ofstream(tmpIsAFile / "tmp") << "a file";
+  std::ofstream(tmpIsAFile / "defaults.json") << "{\"hasCompletedOnboarding\": true}\n";
+  std::vector<Case> cases = {
+      {env.root / "plain" / "home", 2,
+       "vendrosk: --home " + (env.root / "plain" / "home").string() +
+           ": cannot be made a folder (Not a directory)\n"},
+      {env.root / "plain", 2,
+       "vendrosk: --home " + (env.root / "plain").string() + ": cannot be made a folder"},
+      {tmpIsAFile, 0, "vendrosk: warning: cannot make the folder " + (tmpIsAFile / "tmp").string() + " ("},
+  };
+  // Permissions do not hold for the superuser.
+  const auto readOnly = env.root / "read-only";
+  if (::geteuid() != 0) {
+    std::filesystem::create_directories(readOnly);
+    std::filesystem::permissions(readOnly,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    cases.push_back({readOnly, 2,
+                     "vendrosk: --home " + readOnly.string() + ": cannot write there (Permission denied)\n"});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.home);
+    options.home = c.home;
+    std::ostringstream out, err;
+    EXPECT_EQ(runner::runHeadless(options, out, err), c.code);
+    const std::string said = withoutPreparationProgress(err.str());
+    EXPECT_EQ(said.rfind(c.says, 0), 0u) << said;
+    if (c.code == 0)
+      EXPECT_NE(said.find("): pictures to share are offered without a file\n"), std::string::npos);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  }
+  EXPECT_TRUE(std::filesystem::exists(env.root / "frames" / "shared.png"))
+      << "the run with the warning went on";
+  if (std::filesystem::exists(readOnly))
+    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_all);
 }
 
 // A place outside the region still runs (the map is empty there) after one line saying where
@@ -341,12 +433,13 @@ TEST_F(AppScreenTest, TheShareScriptKeepsEveryPictureInsideItsHomeAndNamesThemRe
     return found;
   };
   const std::string shared = "Vendrosk-Western-20260304-050618-000000";
-  EXPECT_EQ(names(*options.home / "tmp"), std::vector<std::string>{shared + ".png"});
+  EXPECT_TRUE(names(*options.home / "tmp").empty()) << "the closed sheet took its file with it";
   EXPECT_EQ(names(*options.home / "Pictures"),
             (std::vector<std::string>{shared + " (2).png", shared + ".png"}));
   EXPECT_TRUE(names(env.root / "pictures").empty());
   EXPECT_TRUE(names(env.root / "tmp").empty());
-  const auto picture = ui::PixelBuffer::fromPngFile((*options.home / "tmp" / (shared + ".png")).string());
+  const auto picture =
+      ui::PixelBuffer::fromPngFile((*options.home / "Pictures" / (shared + ".png")).string());
   EXPECT_EQ(picture.width(), 780);
   EXPECT_EQ(picture.height(), 1688);
 }

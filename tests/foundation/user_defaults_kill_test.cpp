@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 #include "platform/foundation/log.h"
 #include "platform/foundation/temporary_folder.h"
 #include "platform/foundation/user_defaults.h"
+#include "support/cpu_time_kill.h"
 
 namespace foundation {
 namespace {
@@ -19,26 +18,8 @@ std::string payload(int generation) {
   return std::string(256 * 1024, static_cast<char>('a' + generation % 26));
 }
 
-// Arms a timer that sends SIGKILL once the process has used `nanoseconds` of CPU time. CPU
-// time, not wall time, so that the kill lands inside the work of a save (encoding, writing)
-// rather than mostly in the waits for the disk.
-void killAfterCpuTime(long nanoseconds) {
-  sigevent event{};
-  event.sigev_notify = SIGEV_SIGNAL;
-  event.sigev_signo = SIGKILL;
-  timer_t timer;
-  if (::timer_create(CLOCK_PROCESS_CPUTIME_ID, &event, &timer) != 0) ::_exit(2);
-  itimerspec when{};
-  when.it_value.tv_sec = nanoseconds / 1000000000;
-  when.it_value.tv_nsec = nanoseconds % 1000000000;
-  if (::timer_settime(timer, 0, &when, nullptr) != 0) ::_exit(2);
-}
-
-long cpuNanoseconds() {
-  timespec now{};
-  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return now.tv_sec * 1000000000L + now.tv_nsec;
-}
+using testsupport::cpuNanoseconds;
+using testsupport::killAfterCpuTime;
 
 // CPU time of one save of the test's values, measured here so that the kill points cover a few
 // saves whatever the build (optimised, or slowed down by sanitizers).

@@ -1,7 +1,10 @@
 // Regions opened through their prepared files: the same data as the source, damaged or stale
 // prepared files made again, a crashing source reported, and several processes at once.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -255,14 +258,15 @@ TEST_F(PreparedRegionTest, AChangedSourceMakesThePreparedFileStale) {
   }
 }
 
-// libosmium reads past a decoded block on this file and crashes; only the child goes down.
+// The preparer refuses this damaged extract (its tag strings are split) with its own line.
 TEST_F(PreparedRegionTest, ASourceThatCrashesTheReaderIsReportedNotFatal) {
   fs::copy_file(fs::path(VENDROSK_SOURCE_DIR) / "tests/geo/fixtures/region-tag-overflow-9k.osm.pbf",
                 root / "crasher.osm.pbf");
   const auto result = geo::Region::open((root / "crasher.osm.pbf").string(), {root / "cache", {}});
   EXPECT_FALSE(result);
   EXPECT_EQ(
-      result.error.rfind("Region file " + (root / "crasher.osm.pbf").string() + " could not be read", 0), 0u)
+      result.error.rfind((root / "crasher.osm.pbf").string() + ": could not be read: damaged tags in ", 0),
+      0u)
       << result.error;
   EXPECT_TRUE(fs::is_empty(root / "cache")) << "no prepared file, no temporary left behind";
 }
@@ -347,34 +351,77 @@ TEST_F(PreparedRegionTest, SeveralProcessesAtOnceAllSucceed) {
 }
 
 // A program closed while preparing leaves its writer's temporary file behind; the next open
-// removes it, but never the file of a writer still at work.
+// removes it, but never the file of a writer still at work. The writer is known by the lock it
+// holds, not by a process number that another program may have been given since.
 TEST_F(PreparedRegionTest, TemporariesOfWritersGoneAreRemovedOnTheNextOpen) {
   ASSERT_TRUE(open());
   const fs::path prepared = preparedFile();
   const pid_t gone = ::fork();
   if (gone == 0) ::_exit(0);
   ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
-  const auto temporary = [&](pid_t writer, const char* number) {
+  const auto temporary = [&](pid_t writer, const char* number, auto age) {
     fs::path path = prepared;
     path += ".tmp-" + std::to_string(writer) + "-" + number;
     std::ofstream(path) << "half a file";
+    fs::last_write_time(path, fs::file_time_type::clock::now() - age);
     return path;
   };
-  const fs::path ofGone = temporary(gone, "1"), atWork = temporary(::getpid(), "2"),
-                 forgotten = temporary(::getpid(), "3");
-  fs::last_write_time(forgotten, fs::file_time_type::clock::now() - std::chrono::hours(2));
+  using std::chrono::minutes;
+  const fs::path ofGone = temporary(gone, "1", minutes(1)), atWork = temporary(::getpid(), "2", minutes(30)),
+                 numberReused = temporary(::getpid(), "3", minutes(1)),
+                 justMade = temporary(gone, "4", std::chrono::seconds(0)),
+                 forgotten = temporary(::getpid(), "5", std::chrono::hours(2));
+  const int lock = ::open(atWork.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(lock, LOCK_EX), 0);
   std::ofstream(root / "cache" / "other.tmp-1-1") << "not one of ours";
 
   testing::internal::CaptureStderr();
   ASSERT_TRUE(open());
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_FALSE(fs::exists(ofGone)) << "its writer is gone";
+  EXPECT_FALSE(fs::exists(numberReused)) << "its writer is gone, its number taken by a live process";
   EXPECT_FALSE(fs::exists(forgotten)) << "untouched for hours";
   EXPECT_TRUE(fs::exists(atWork)) << "its writer may still finish it";
+  EXPECT_TRUE(fs::exists(justMade)) << "its writer may not have locked it yet";
   EXPECT_TRUE(fs::exists(root / "cache" / "other.tmp-1-1")) << "another file's";
-  fs::remove(atWork);
-  fs::remove(root / "cache" / "other.tmp-1-1");
+  ::close(lock);
+  for (const auto& path : {atWork, justMade, root / "cache" / "other.tmp-1-1"}) fs::remove(path);
   preparedFile();
+}
+
+// Something other than a file where the prepared file goes: a FIFO (which would block an open
+// for ever) is reported and replaced by a fresh preparation, a folder ends the open with the
+// error that stopped the preparation.
+TEST_F(PreparedRegionTest, APreparedPathThatIsNotARegularFileIsPreparedAgainOrRefusedNeverWaitedOn) {
+  ASSERT_TRUE(open());
+  const fs::path prepared = preparedFile();
+  fs::remove(prepared);
+  ASSERT_EQ(::mkfifo(prepared.c_str(), 0644), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::alarm(60);  // a hang ends the child, and the test fails
+    testing::internal::CaptureStderr();
+    const auto reopened = open();
+    const std::string said = testing::internal::GetCapturedStderr();
+    const bool reported = said == "vendrosk: prepared region " + prepared.string() +
+                                      " is not a regular file; preparing it again\n";
+    ::_exit(reopened && reported && fs::is_regular_file(prepared) ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+  fs::remove(prepared);
+  fs::create_directory(prepared);
+  testing::internal::CaptureStderr();
+  const auto refused = open();
+  testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(refused);
+  EXPECT_NE(refused.error.find("cannot rename into " + prepared.string() + ": Is a directory"),
+            std::string::npos)
+      << refused.error;
+  fs::remove(prepared);
 }
 
 // Checksums catch damage, not a crafted file. Found by fuzzing: a region whose grids name roads

@@ -222,6 +222,17 @@ TEST(RegionTest, DamagedFilesReportAnErrorNamingTheFile) {
   std::filesystem::remove_all(dir);
 }
 
+// Extracts whose tags hold a NUL byte inside a key or value, on which the decoder's tag lists
+// would be read past their end: refused in the process that reads them, with the object named.
+TEST(RegionTest, AnExtractWithSplitTagStringsIsRefusedWithoutReadingPastItsTags) {
+  const auto crasher =
+      std::filesystem::path(VENDROSK_SOURCE_DIR) / "tests/geo/fixtures/region-tag-overflow-9k.osm.pbf";
+  const auto result = geo::Region::load(crasher.string());
+  EXPECT_FALSE(result);
+  EXPECT_EQ(result.error.rfind(crasher.string() + ": could not be read: damaged tags in ", 0), 0u)
+      << result.error;
+}
+
 TEST(RegionTest, SharedRegionLoadsOnceFromTheConfiguredPath) {
   const char* env = std::getenv("VENDROSK_REGION");
   const std::string expected = env && *env ? env : monacoPath();

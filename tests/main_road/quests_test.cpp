@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "app/MapScreen/quest_list_view.h"
 #include "app/MapScreen/quest_storage.h"
@@ -50,8 +53,8 @@ class QuestsTest : public MainRoadTest {
     auto data = env.defaults().data(settings_key::kSavedQuestMarkers);
     if (!data) return {};
     auto decoded = decodeQuestMarkers(*data);
-    EXPECT_TRUE(decoded) << "the stored list does not decode";
-    return decoded.value_or(std::vector<QuestMarker>{});
+    EXPECT_TRUE(decoded.skipped.empty()) << "the stored list does not decode";
+    return decoded.markers;
   }
   std::vector<location::Coordinate> pinPlaces() {
     std::vector<location::Coordinate> places;
@@ -408,22 +411,32 @@ TEST_F(QuestsTest, AnEmptyListSaysSoAndDoneClosesIt) {
   EXPECT_EQ(eventCount("route_requested"), 0);
 }
 
-TEST_F(QuestsTest, AnUndecodableStoredListShowsNothingAndStaysUntilTheUserSaves) {
-  const foundation::Data garbage{'[', '{', '"', 'i', 'd', '"', ':', '1', '}', ']'};
-  env.defaults().set(settings_key::kSavedQuestMarkers, garbage);
+TEST_F(QuestsTest, AStoredListWithAnUnreadableEntryShowsTheRestAndKeepsTheOriginalAside) {
+  const auto palace = QuestMarker::create("Palace", 43.7312, 7.4203, "Western");
+  const std::string good = *encodeQuestMarkers({palace});
+  const std::string original = good.substr(0, good.size() - 1) + R"(,{"id":1}])";
+  env.defaults().set(settings_key::kSavedQuestMarkers, foundation::Data(original.begin(), original.end()));
   QuestStorage::shared().load();
   mapWithFixAt("stadium");
-  EXPECT_TRUE(pinPlaces().empty());
+  EXPECT_EQ(pinPlaces(), (std::vector<location::Coordinate>{{palace.latitude, palace.longitude}}));
   auto& list = openQuestList();
-  EXPECT_TRUE(list.emptyState());
+  EXPECT_EQ(rowNames(list), std::vector<std::string>{"Palace"});
   tap(*list.doneButton());
   advance(1);
-  EXPECT_EQ(env.defaults().data(settings_key::kSavedQuestMarkers), garbage);
+  EXPECT_EQ(storedQuests(), std::vector<QuestMarker>{palace});
+  std::vector<std::filesystem::path> aside;
+  for (const auto& entry : std::filesystem::directory_iterator(env.defaults().file().parent_path()))
+    if (entry.path().filename().string().starts_with("savedQuestMarkers.json.corrupt-"))
+      aside.push_back(entry);
+  ASSERT_EQ(aside.size(), 1u);
+  std::ifstream in(aside[0], std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), original);
 
   saveQuestAt(kPlaces.at("casino"));
   const auto stored = storedQuests();
-  ASSERT_EQ(stored.size(), 1u) << "the save replaces the unreadable value with the new list";
-  EXPECT_EQ(stored[0].name, coordinateName(*inside().pendingDestinationCoordinate()));
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(stored[0], palace);
+  EXPECT_EQ(stored[1].name, coordinateName(*inside().pendingDestinationCoordinate()));
 }
 
 TEST_F(QuestsTest, AQuestOutsideTheRegionStillListsAndItsRouteFailsAsUsual) {

@@ -263,7 +263,19 @@ TEST_F(ShareScreenshotTest, SaveToPicturesTwiceKeepsTwoCopiesAndCloseDismisses) 
   tapView(ui::ActivityViewController::kCloseButtonName);
   advance(ui::ViewController::kTransitionDuration);
   EXPECT_EQ(screen().presentedViewController(), nullptr);
-  EXPECT_TRUE(std::filesystem::exists(shared));  // the app never deletes what it shared
+  // The copies stay; the sheet's own file goes with the sheet.
+  EXPECT_FALSE(std::filesystem::exists(shared));
+  EXPECT_EQ(filesIn(pictures).size(), 2u);
+
+  // Dismissed any other way (a tap beside it), a sheet takes its file with it too.
+  sheet = tapShare();
+  ASSERT_TRUE(sheet);
+  const auto second = sharedFile(*sheet);
+  EXPECT_TRUE(std::filesystem::exists(second));
+  screen().dismiss(true);
+  advance(ui::ViewController::kTransitionDuration);
+  EXPECT_EQ(screen().presentedViewController(), nullptr);
+  EXPECT_FALSE(std::filesystem::exists(second));
 }
 
 TEST_F(ShareScreenshotTest, OnAPadTheSheetPointsAtTheShareButton) {

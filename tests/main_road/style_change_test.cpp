@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 
 #include "app/Styles/themed_styles.h"
 #include "main_road_fixture.h"
+#include "platform/foundation/bundle.h"
 #include "platform/render/pixel_buffer.h"
 #include "platform/ui/renderer.h"
 
@@ -195,6 +200,78 @@ TEST_F(StyleChangeTest, ADesignThatFailsToLoadKeepsTheStyleInUseAndTheMapUsable)
   settle();
   EXPECT_EQ(map().style().uri(), allStyles()[2].url);
   EXPECT_EQ(screen.currentStyleURL(), allStyles()[2].url);
+}
+
+// The bundled resources as shipped, but for the named designs, which are damaged.
+class DamagedDesigns {
+ public:
+  DamagedDesigns(const std::filesystem::path& root, const std::vector<std::string>& urls) {
+    namespace fs = std::filesystem;
+    const fs::path shipped = foundation::Bundle::main().resourceRoot();
+    fs::create_directories(root / "styles");
+    for (const auto& entry : fs::directory_iterator(shipped))
+      if (entry.path().filename() != "styles")
+        fs::create_directory_symlink(entry.path(), root / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(shipped / "styles")) {
+      const bool damaged = std::any_of(urls.begin(), urls.end(), [&](const std::string& url) {
+        return url.substr(url.rfind('/') + 1) + ".json" == entry.path().filename().string();
+      });
+      if (damaged) {
+        std::ofstream(root / "styles" / entry.path().filename()) << R"({"version": 8, "layers": [)";
+      } else {
+        fs::create_symlink(entry.path(), root / "styles" / entry.path().filename());
+      }
+    }
+    ::setenv("VENDROSK_RESOURCES", root.c_str(), 1);
+  }
+  ~DamagedDesigns() { ::unsetenv("VENDROSK_RESOURCES"); }
+  DamagedDesigns(const DamagedDesigns&) = delete;
+  DamagedDesigns& operator=(const DamagedDesigns&) = delete;
+};
+
+// A stored or default design that does not load at launch is named in one line, and the map
+// shows the first catalogue design that loads, with everything in step with it.
+TEST_F(StyleChangeTest, ADesignThatFailsToLoadAtLaunchFallsBackToOneThatLoads) {
+  struct Case {
+    const char* label;
+    std::optional<std::size_t> stored;
+    std::vector<std::size_t> damaged;
+    std::size_t shown;
+  };
+  const Case cases[] = {
+      {"the stored design", 3, {3}, 0},
+      {"the default design, nothing stored", std::nullopt, {0}, 1},
+      {"the stored and the default design", 0, {0, 1}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::vector<std::string> urls;
+    for (std::size_t index : c.damaged) urls.push_back(allStyles()[index].url);
+    DamagedDesigns designs(env.root / ("resources-" + std::to_string(&c - cases)), urls);
+    env.defaults().remove(settings_key::kSelectedMapStyle);
+    env.logs.clear();
+    auto& screen = mapWithFixAt("port", c.stored ? allStyles()[*c.stored].url : std::string());
+    settle();
+    const MapStyle& shown = allStyles()[c.shown];
+    EXPECT_EQ(map().style().uri(), shown.url);
+    EXPECT_EQ(screen.currentStyleURL(), shown.url);
+    EXPECT_EQ(env.defaults().string(settings_key::kSelectedMapStyle), shown.url);
+    EXPECT_EQ(AdvancedViewControllerTestApi(screen).stylePillView()->nameLabel->text(), shown.name);
+    std::vector<std::string> said;
+    for (const auto& line : env.logs.standardOutput())
+      if (line.find("could not be loaded") != std::string::npos) said.push_back(line);
+    ASSERT_EQ(said.size(), c.damaged.size());
+    const MapStyle& first = allStyles()[c.stored.value_or(0)];
+    EXPECT_EQ(
+        said[0].rfind(
+            "Map style " + first.name + " could not be loaded (style '" + first.url + "' is malformed: ", 0),
+        0u)
+        << said[0];
+    EXPECT_NE(said.back().find("; showing " + shown.name + " instead"), std::string::npos) << said.back();
+    EXPECT_GT(groundShare(mapPixels()), 0.05) << "the map draws its design";
+    app.reset();
+    queue().clear();
+  }
 }
 
 TEST_F(StyleChangeTest, AChangeOvertakenByALaterOneIsNotTakenBack) {

@@ -1,12 +1,21 @@
 #include "kits/navigation/history_recorder.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/foundation/temporary_folder.h"
+#include "support/cpu_time_kill.h"
 
 namespace nav {
 namespace {
@@ -89,6 +98,130 @@ TEST(HistoryRecorderTest, TheFolderKeepsWithinItsLimitsDroppingTheOldestTrips) {
       EXPECT_EQ(fs::exists(trips[i]), i + c.keptFiles >= trips.size()) << i;
     EXPECT_LE(folderBytes(folder.path()) - 10'000, c.limits.folderBytes);
   }
+}
+
+std::vector<fs::path> recordings(const fs::path& folder) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(folder)) found.push_back(entry.path());
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+// One short trip of its own: a session line and `fixes` location lines.
+void recordTrip(HistoryRecorder& recorder, int fixes) {
+  recorder.beginSession("freeDrive");
+  for (int second = 0; second < fixes; ++second) recorder.recordLocation(fix(second), fix(second));
+  recorder.endSession();
+}
+
+// Every trip keeps its own whole file, whether the trips come from one launch, from launches
+// following each other within a second (each recorder counts from one again) or from two
+// programs at once.
+TEST(HistoryRecorderTest, EveryTripGetsAFileOfItsOwnAcrossLaunchesAndProcesses) {
+  foundation::TemporaryFolder folder;
+  for (int launch = 0; launch < 10; ++launch) {
+    HistoryRecorder recorder(folder.path());
+    recordTrip(recorder, 3);
+  }
+  for (int process = 0; process < 2; ++process) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int launch = 0; launch < 3; ++launch) {
+        HistoryRecorder recorder(folder.path());
+        recordTrip(recorder, 3);
+      }
+      ::_exit(0);
+    }
+  }
+  for (int process = 0; process < 2; ++process) {
+    int status = 0;
+    ASSERT_GT(::wait(&status), 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  const auto files = recordings(folder.path());
+  ASSERT_EQ(files.size(), 16u);
+  for (const auto& file : files) EXPECT_EQ(lines(file).size(), 4u) << file;
+}
+
+// A disk that fills up mid-trip leaves whole lines, and a trip that could write nothing leaves
+// no file: the file-size limit of a child process stands in for the full disk.
+TEST(HistoryRecorderTest, AFullDiskLeavesWholeLinesAndNoEmptyFiles) {
+  for (const rlim_t room : {rlim_t{0}, rlim_t{20}, rlim_t{700}}) {
+    SCOPED_TRACE(room);
+    foundation::TemporaryFolder folder;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{room, room};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      ::close(STDERR_FILENO);  // the one line that says so is not this test's business
+      HistoryRecorder recorder(folder.path());
+      recordTrip(recorder, 20);
+      ::_exit(recorder.isRecording() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (const auto& file : recordings(folder.path())) {
+      std::ifstream in(file, std::ios::binary);
+      const std::string text(std::istreambuf_iterator<char>(in), {});
+      ASSERT_FALSE(text.empty()) << file;
+      EXPECT_EQ(text.back(), '\n') << file;
+      for (const auto& line : lines(file)) EXPECT_TRUE(nlohmann::json::accept(line)) << line;
+    }
+    if (room < 50) EXPECT_TRUE(recordings(folder.path()).empty());
+  }
+}
+
+// Short launches killed at any moment, one after another in the same folder and second: every
+// trip that was begun keeps its own file (but perhaps the one a kill cut off as it began), and no
+// file mixes two trips.
+TEST(HistoryRecorderTest, LaunchesKilledMidTripNeverCostAnotherTripItsFile) {
+  foundation::TemporaryFolder folder;
+  const auto begun = folder / "begun.log";
+  const fs::path recordings = folder / "historyRecordings";
+  constexpr int kRounds = 30;
+  for (int round = 0; round < kRounds; ++round) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      testsupport::killAfterCpuTime(300'000 + 150'000L * (round % 17));
+      ::close(STDERR_FILENO);
+      const int log = ::open(begun.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+      // Limits far away: no trip makes way for another here.
+      HistoryRecorder recorder(recordings, {.folderBytes = 1'000'000'000, .folderFiles = 1'000'000});
+      for (int trip = 0;; ++trip) {
+        const std::string mark = std::to_string(round * 1000 + trip) + "\n";
+        if (::write(log, mark.data(), mark.size()) < 0) ::_exit(2);
+        recorder.beginSession("freeDrive");
+        for (int second = 0; second < 20; ++second)
+          recorder.recordLocation(fix(round * 1000 + trip), fix(round * 1000 + trip));
+        recorder.endSession();
+      }
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "round " << round;
+  }
+  std::set<long> tripsFound;
+  for (const auto& file : fs::directory_iterator(recordings)) {
+    std::set<long> tripsInFile;
+    for (const auto& line : lines(file.path())) {
+      const auto json = nlohmann::json::parse(line, nullptr, false);
+      if (json.is_discarded()) continue;  // a line a kill cut short
+      if (json.at("type") == "location") tripsInFile.insert(json.at("timestamp").get<long>());
+    }
+    EXPECT_LE(tripsInFile.size(), 1u) << file.path();
+    tripsFound.insert(tripsInFile.begin(), tripsInFile.end());
+  }
+  std::ifstream log(begun);
+  long tripsBegun = 0;
+  for (std::string line; std::getline(log, line);) ++tripsBegun;
+  EXPECT_GT(tripsBegun, kRounds);
+  // Each kill may cut off the trip it came in before its first fix was written.
+  EXPECT_GE(static_cast<long>(tripsFound.size()), tripsBegun - kRounds);
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 #include "platform/render/image.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/foundation/bundle.h"
 #include "platform/render/graphics_context.h"
@@ -148,6 +152,33 @@ TEST_F(NamedImages, LoadsPngWithItsScaleAndSvgAsVectors) {
   std::ofstream(root / "images" / "broken_vector.svg") << "<svg";
   EXPECT_FALSE(ui::Image::named("broken_vector"));
   EXPECT_FALSE(ui::Image::named("broken"));
+  std::filesystem::remove_all(root);
+}
+
+// Assets are shared while shown and a few recent ones are kept, but a long session that shows
+// many large pictures one after another does not keep them all: the oldest unshown ones go.
+TEST_F(NamedImages, AssetsNoLongerShownAreFreedBeyondABudgetWhileShownOnesStayShared) {
+  const auto root =
+      std::filesystem::temp_directory_path() / ("render-test-budget-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(root / "images");
+  constexpr int kAssets = 12;  // 4 MB each decoded: three times any sensible budget
+  for (int i = 0; i < kAssets; ++i)
+    ASSERT_TRUE(ui::PixelBuffer(1000, 1000)
+                    .writePng((root / "images" / ("big" + std::to_string(i) + ".png")).string()));
+  setenv("VENDROSK_RESOURCES", root.c_str(), 1);
+
+  const auto shown = ui::Image::named("big0");
+  ASSERT_TRUE(shown);
+  std::vector<std::weak_ptr<const ui::Image>> loaded;
+  for (int i = 1; i < kAssets; ++i) {
+    auto image = ui::Image::named("big" + std::to_string(i));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(ui::Image::named("big" + std::to_string(i)), image) << "decoded once while in use";
+    loaded.push_back(image);
+  }
+  EXPECT_TRUE(loaded.front().expired()) << "the oldest unshown picture is freed";
+  EXPECT_FALSE(loaded.back().expired()) << "the latest is kept for a quick return";
+  EXPECT_EQ(ui::Image::named("big0"), shown) << "a picture still shown is shared, never decoded again";
   std::filesystem::remove_all(root);
 }
 

@@ -6,6 +6,7 @@
 #include "kits/analytics/analytics.h"
 #include "kits/navigation/localization.h"
 #include "platform/foundation/bundle.h"
+#include "platform/foundation/log.h"
 #include "platform/foundation/main_queue.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/storekit/review_controller.h"
@@ -78,7 +79,7 @@ void AdvancedViewController::viewDidLoad() {
   setNavigationMapView(std::make_shared<nav::NavigationMapView>(locations, progress, view()->bounds(),
                                                                 displayEnvironment().idiom));
 
-  loadStyleWithCompletion(false);
+  loadStyleWithCompletion(0);
   applyInitialCamera();
   navigationMapView_->setDelegate(weakAs<nav::NavigationMapViewDelegate>());
   navigationMapView_->setPuckType(mapkit::Puck2DConfiguration::makeDefault());
@@ -103,18 +104,41 @@ void AdvancedViewController::viewDidLoad() {
   provider->tripSession().startFreeDrive();
 }
 
-void AdvancedViewController::loadStyleWithCompletion(bool reload) {
+void AdvancedViewController::loadStyleWithCompletion(std::size_t fallbackFrom) {
   if (!navigationMapView_) return;
   auto weak = weakSelf();
-  navigationMapView_->mapView()->map().loadStyle(currentStyleURL_,
-                                                 [weak, reload](std::optional<std::string>) {
-                                                   auto self = weak.lock();
-                                                   if (!self) return;
-                                                   if (reload)
-                                                     self->handleStyleReloaded();
-                                                   else
-                                                     self->handleStyleLoaded();
-                                                 });
+  const std::string url = currentStyleURL_;
+  navigationMapView_->mapView()->map().loadStyle(
+      url, [weak, url, fallbackFrom](std::optional<std::string> error) {
+        auto self = weak.lock();
+        if (!self) return;
+        // A style chosen meanwhile has taken over; its own load answers for it.
+        if (error && self->currentStyleURL_ != url) return;
+        if (error) {
+          self->fallBackFromUnloadableStyle(url, *error, fallbackFrom);
+        } else {
+          self->handleStyleLoaded();
+        }
+      });
+}
+
+void AdvancedViewController::fallBackFromUnloadableStyle(const std::string& url, const std::string& error,
+                                                         std::size_t fallbackFrom) {
+  // A blank map is no use: the first catalogue design after those tried that is not this one.
+  const auto& styles = allStyles();
+  std::size_t next = fallbackFrom;
+  while (next < styles.size() && styles[next].url == url) ++next;
+  const MapStyle* failed = styleWithURL(url);
+  const std::string named =
+      "Map style " + (failed ? failed->name : url) + " could not be loaded (" + error + ")";
+  if (next == styles.size()) {
+    foundation::log(named + "; no other design loads either");
+    handleStyleLoaded();
+    return;
+  }
+  foundation::log(named + "; showing " + styles[next].name + " instead");
+  showStyleEverywhere(styles[next].url);
+  loadStyleWithCompletion(next + 1);
 }
 
 void AdvancedViewController::handleStyleLoaded() {

@@ -76,7 +76,11 @@ class AdvancedViewController : public ui::ViewController,
   void installNavigationMapView(const std::shared_ptr<nav::NavigationMapView>& previous);
 
   // --- load sequence ---
-  void loadStyleWithCompletion(bool reload);
+  // Loads the style in use; when its design does not load, says so and falls back to the
+  // catalogue's designs in order from `fallbackFrom`.
+  void loadStyleWithCompletion(std::size_t fallbackFrom);
+  void fallBackFromUnloadableStyle(const std::string& url, const std::string& error,
+                                   std::size_t fallbackFrom);
   void handleStyleLoaded();
   void handleStyleReloaded();
   void requestReviewIfPossible(const std::string& trigger);
@@ -122,6 +126,9 @@ class AdvancedViewController : public ui::ViewController,
   void applyStyle(const std::string& url);
   // The chosen design could not be loaded: the style in use before stays, in step everywhere.
   void keepStyleAfterFailedLoad(const std::string& previousURL, const std::string& error);
+  // The stored choice, the pill, the puck, the controls and the car screen follow the style at
+  // `url`, which the map shows or is about to.
+  void showStyleEverywhere(const std::string& url);
   // The car's maps load the style in use with its puck and themed layers, and the car screen's
   // day and night looks follow it.
   void restyleCarPlay();

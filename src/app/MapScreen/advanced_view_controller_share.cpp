@@ -67,12 +67,21 @@ void AdvancedViewController::shareScreenshot() {
   if (!captioned) return;  // a screen without size has no picture to share
 
   std::vector<ui::ActivityItem> items;
-  if (auto file = writeSharedImage(*captioned, appName, styleName)) {
+  const auto file = writeSharedImage(*captioned, appName, styleName);
+  if (file) {
     items.emplace_back(*file);
   } else {
     items.emplace_back(captioned);
   }
   auto sheet = std::make_shared<ui::ActivityViewController>(std::move(items));
+  // The file is only the sheet's to offer: once the sheet is done with it, it goes, so that the
+  // temporary folder does not fill with every picture ever shared.
+  if (file) {
+    sheet->setCompletionHandler([file = *file] {
+      std::error_code ignored;
+      std::filesystem::remove(file, ignored);
+    });
+  }
   if (auto* popover = sheet->popoverPresentationController()) {
     popover->sourceView = shareButton;
     popover->sourceRect = shareButton ? shareButton->bounds() : ui::Rect{};

@@ -75,9 +75,13 @@ void AdvancedViewController::keepStyleAfterFailedLoad(const std::string& previou
   // The map still shows the previous design; the stored choice, the pill, the controls and the
   // car screen go back to it, so that nothing claims a style the map does not show.
   foundation::log("Map style could not be loaded (" + error + "); keeping " + previousURL);
-  currentStyleURL_ = previousURL;
-  foundation::UserDefaults::standard().set(settings_key::kSelectedMapStyle, previousURL);
-  if (const MapStyle* style = styleWithURL(previousURL); style && stylePillView)
+  showStyleEverywhere(previousURL);
+}
+
+void AdvancedViewController::showStyleEverywhere(const std::string& url) {
+  currentStyleURL_ = url;
+  foundation::UserDefaults::standard().set(settings_key::kSelectedMapStyle, url);
+  if (const MapStyle* style = styleWithURL(url); style && stylePillView)
     stylePillView->updateStylePill(*style);
   if (navigationMapView_) configurePuck(*navigationMapView_);
   applyTheme();

@@ -32,8 +32,15 @@ struct QuestMarker {
 // coordinate or text that is not UTF-8.
 std::optional<std::string> encodeQuestMarkers(const std::vector<QuestMarker>& markers);
 
-// All or nothing: nullopt unless the bytes are one JSON array whose every element has all six
-// members with the right types and a valid UUID. Member order and unknown members do not matter.
-std::optional<std::vector<QuestMarker>> decodeQuestMarkers(std::span<const std::uint8_t> bytes);
+// What a stored list gives: the quests that could be read, in stored order, and one note per
+// entry that could not ("entry 3: \"latitude\" is not a number"), or for the value as a whole
+// when it is no list at all. Each element is read on its own, so one bad entry (a missing or
+// mistyped member, an id that is not a UUID, a number JSON cannot hold, text that is not UTF-8)
+// costs only itself. Member order and unknown members do not matter.
+struct DecodedQuestMarkers {
+  std::vector<QuestMarker> markers;
+  std::vector<std::string> skipped;
+};
+DecodedQuestMarkers decodeQuestMarkers(std::span<const std::uint8_t> bytes);
 
 }  // namespace vendrosk

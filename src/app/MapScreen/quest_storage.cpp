@@ -3,8 +3,12 @@
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <type_traits>
+#include <variant>
 
 #include "app/App/settings_keys.h"
+#include "platform/foundation/aside_copy.h"
+#include "platform/foundation/log.h"
 
 namespace vendrosk {
 
@@ -25,11 +29,64 @@ QuestStorage::QuestStorage(foundation::UserDefaults& defaults)
   load();
 }
 
+namespace {
+
+// The stored value's bytes, whatever kind of value it is, so that even a value of the wrong kind
+// can be kept aside.
+foundation::Data storedBytes(const foundation::DefaultsValue& value) {
+  return std::visit(
+      [](const auto& held) -> foundation::Data {
+        using T = std::decay_t<decltype(held)>;
+        if constexpr (std::is_same_v<T, foundation::Data>) {
+          return held;
+        } else if constexpr (std::is_same_v<T, std::string>) {
+          return foundation::Data(held.begin(), held.end());
+        } else {
+          const std::string text = std::to_string(held);
+          return foundation::Data(text.begin(), text.end());
+        }
+      },
+      value);
+}
+
+std::string joined(const std::vector<std::string>& notes) {
+  std::string text;
+  for (const auto& note : notes) text += (text.empty() ? "" : "; ") + note;
+  return text;
+}
+
+}  // namespace
+
 void QuestStorage::load() {
   markers_.clear();
-  auto stored = defaults_->data(settings_key::kSavedQuestMarkers);
+  unreadOriginal_.reset();
+  const auto stored = defaults_->object(settings_key::kSavedQuestMarkers);
   if (!stored) return;
-  if (auto decoded = decodeQuestMarkers(*stored)) markers_ = std::move(*decoded);
+  DecodedQuestMarkers decoded;
+  if (const auto* data = std::get_if<foundation::Data>(&*stored)) {
+    decoded = decodeQuestMarkers(*data);
+  } else {
+    decoded.skipped.push_back("the value is not data");
+  }
+  markers_ = std::move(decoded.markers);
+  if (decoded.skipped.empty()) return;
+  // Nothing the user saved is dropped unseen: the original value goes aside before the list is
+  // written back with what could be read.
+  unreadOriginal_ = storedBytes(*stored);
+  const auto kept = keepUnreadOriginalAside();
+  foundation::log("QuestStorage: kept " + std::to_string(markers_.size()) +
+                  " saved quests and skipped what could not be read (" + joined(decoded.skipped) + "); " +
+                  (kept ? "the original value is kept as " + kept->string()
+                        : "could not keep a copy of the original value (" + asideError_ + ")"));
+  if (kept) save();
+}
+
+std::optional<std::filesystem::path> QuestStorage::keepUnreadOriginalAside() {
+  const auto file =
+      defaults_->file().parent_path() / (std::string(settings_key::kSavedQuestMarkers) + ".json");
+  auto kept = foundation::keepAside(file, *unreadOriginal_, &asideError_);
+  if (kept) unreadOriginal_.reset();
+  return kept;
 }
 
 bool QuestStorage::add(const QuestMarker& marker) {
@@ -44,6 +101,11 @@ bool QuestStorage::add(const QuestMarker& marker) {
 }
 
 void QuestStorage::save() {
+  // An original that could not be kept aside at load gets another chance before it is replaced.
+  if (unreadOriginal_ && !keepUnreadOriginalAside())
+    foundation::log("QuestStorage: could not keep a copy of the unreadable saved quests (" + asideError_ +
+                    "); replacing them");
+  unreadOriginal_.reset();
   auto encoded = encodeQuestMarkers(markers_);
   if (!encoded) return;
   defaults_->set(settings_key::kSavedQuestMarkers, foundation::Data(encoded->begin(), encoded->end()));

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -25,8 +28,11 @@ class QuestStorage {
   QuestStorage(const QuestStorage&) = delete;
   QuestStorage& operator=(const QuestStorage&) = delete;
 
-  // Replaces the list with the stored one; an absent or undecodable value gives an empty list
-  // and the stored value is left as it is.
+  // Replaces the list with the stored one (empty when there is none). Entries that cannot be
+  // read are skipped and named in one log line; the original value is then kept aside as a file
+  // beside the defaults ("savedQuestMarkers.json.corrupt-<time>") and the readable list written
+  // back. When no copy can be kept, the stored value stays until the next save, which tries
+  // again first.
   void load();
   // Appends and saves, unless a stored quest is at the same place: then false, nothing changes.
   bool add(const QuestMarker& marker);
@@ -39,9 +45,15 @@ class QuestStorage {
   std::vector<QuestMarker> markers() const { return markers_; }
 
  private:
+  // Writes the unread original aside; its path, or nullopt with asideError_ filled.
+  std::optional<std::filesystem::path> keepUnreadOriginalAside();
+
   foundation::UserDefaults* defaults_;
   std::uint64_t defaultsSerial_;
   std::vector<QuestMarker> markers_;
+  std::optional<foundation::Data>
+      unreadOriginal_;  // a stored value with unreadable parts, not yet kept aside
+  std::string asideError_;
 };
 
 }  // namespace vendrosk

@@ -1,6 +1,7 @@
 #include "kits/geo/prepared_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +11,6 @@
 #include <bit>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -202,6 +202,21 @@ class FileDescriptor {
   int fd_;
 };
 
+// Opens a file for reading only when it is a regular one: a FIFO or a device in its place would
+// block the open, or the reads, for ever. Without O_NONBLOCK opening a FIFO waits for a writer;
+// on a regular file the flag changes nothing. -1 with errno set (EINVAL: not a regular file).
+int openRegularFile(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return -1;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  return fd;
+}
+
 }  // namespace
 
 std::uint64_t checksumOf(std::span<const std::byte> bytes) {
@@ -212,7 +227,7 @@ std::uint64_t checksumOf(std::span<const std::byte> bytes) {
 }
 
 std::optional<SourceIdentity> SourceIdentity::of(const std::filesystem::path& path) {
-  const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  const FileDescriptor fd(openRegularFile(path));
   struct stat info {};
   if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
   const auto size = static_cast<std::uint64_t>(info.st_size);
@@ -284,19 +299,22 @@ void SectionReader::copy(void* out, std::size_t size) {
 
 void removeAbandonedTemporaries(const std::filesystem::path& path) {
   constexpr auto kUntouchedFor = std::chrono::hours(1);
+  // A writer locks its file right after making it; one this young may not be locked yet.
+  constexpr auto kMadeMoment = std::chrono::seconds(5);
   const std::string prefix = path.filename().string() + ".tmp-";
   std::error_code ec;
   const auto now = std::filesystem::file_time_type::clock::now();
   for (const auto& entry : std::filesystem::directory_iterator(path.parent_path(), ec)) {
     const std::string name = entry.path().filename().string();
     if (!name.starts_with(prefix)) continue;
-    // Named by the writer's process number (see the constructor below).
-    const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
-    const bool writerGone = pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
     std::error_code ignored;
     const auto written = entry.last_write_time(ignored);
-    if (writerGone || (!ignored && now - written > kUntouchedFor))
-      std::filesystem::remove(entry.path(), ignored);
+    if (ignored || now - written < kMadeMoment) continue;
+    // The writer holds a lock on its file as long as it runs; the kernel drops it when the
+    // writer ends, however it ends, so a free lock is a writer gone.
+    const FileDescriptor fd(::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    const bool writerGone = fd.get() >= 0 && ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0;
+    if (writerGone || now - written > kUntouchedFor) std::filesystem::remove(entry.path(), ignored);
   }
 }
 
@@ -307,11 +325,13 @@ PreparedFileWriter::PreparedFileWriter(std::filesystem::path path, const SourceI
   temporary_ += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(random());
   std::error_code ec;
   std::filesystem::create_directories(path_.parent_path(), ec);
-  file_ = std::fopen(temporary_.c_str(), "wbe");
+  file_ = std::fopen(temporary_.c_str(), "wbxe");
   if (!file_) {
     error_ = "cannot create " + temporary_.string() + ": " + std::strerror(errno);
     return;
   }
+  // Held until the file is renamed or this process ends (see removeAbandonedTemporaries).
+  ::flock(::fileno(file_), LOCK_EX | LOCK_NB);
   const Header blank{};
   if (std::fwrite(&blank, sizeof blank, 1, file_) != 1) error_ = "cannot write " + temporary_.string();
   offset_ = sizeof blank;
@@ -367,15 +387,16 @@ std::string PreparedFileWriter::commit() {
   }
   std::filesystem::rename(temporary_, path_, ec);
   if (ec) {
-    std::filesystem::remove(temporary_, ec);
+    std::error_code ignored;  // the rename's error is the one to report
+    std::filesystem::remove(temporary_, ignored);
     return "cannot rename into " + path_.string() + ": " + ec.message();
   }
   return {};
 }
 
 PreparedFile::OpenResult PreparedFile::open(const std::filesystem::path& path, const SourceIdentity& source) {
-  const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) return {nullptr, "missing"};
+  const FileDescriptor fd(openRegularFile(path));
+  if (fd.get() < 0) return {nullptr, errno == EINVAL ? "is not a regular file" : "missing"};
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0) return {nullptr, "cannot be read"};
   const auto size = static_cast<std::uint64_t>(info.st_size);

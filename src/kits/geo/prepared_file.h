@@ -235,8 +235,8 @@ class PreparedFileWriter {
 };
 
 // Removes the temporary files a writer of `path` left behind when it was ended before it
-// finished (a program closed while preparing): those whose writer is gone, and any left
-// untouched for an hour. Those of writers still at work stay.
+// finished (a program closed while preparing): those whose writer no longer holds its lock on
+// them, and any left untouched for an hour. Those of writers still at work stay.
 void removeAbandonedTemporaries(const std::filesystem::path& path);
 
 // A prepared file mapped into memory, checked whole before it is handed out.

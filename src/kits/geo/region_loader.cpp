@@ -1,6 +1,7 @@
 // Reads an OpenStreetMap extract into a Region with libosmium: one pass collects the multipolygon
 // relations, a second pass turns roads, places and areas into the model.
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <osmium/area/assembler.hpp>
@@ -11,6 +12,8 @@
 #include <osmium/io/any_input.hpp>
 #include <osmium/relations/relations_manager.hpp>
 #include <osmium/visitor.hpp>
+#include <stdexcept>
+#include <string>
 #include <system_error>
 #include <unordered_map>
 
@@ -93,6 +96,25 @@ struct RestrictionRelation {
   osmium::object_id_type fromWay = 0, toWay = 0;
   std::optional<osmium::object_id_type> viaNode;
   std::vector<osmium::object_id_type> viaWays;
+};
+
+// A damaged extract can hold a tag whose key or value has a NUL byte inside. The decoder stores it
+// as it is, splitting the string in two, and the tag list's strings then no longer pair up: reading
+// its last tag would run past the list's end. Applied before every other handler, this refuses
+// such an object before anything reads its tags (the decoder gives every list its exact size).
+class TagListGuard : public osmium::handler::Handler {
+ public:
+  void osm_object(const osmium::OSMObject& object) {
+    const osmium::TagList& tags = object.tags();
+    const auto* item = reinterpret_cast<const char*>(&tags);
+    const bool sized = tags.byte_size() >= sizeof(osmium::TagList);
+    const char* begin = item + sizeof(osmium::TagList);
+    const char* end = sized ? item + tags.byte_size() : begin;
+    const auto strings = std::count(begin, end, '\0');
+    if (!sized || (begin != end && (end[-1] != '\0' || strings % 2 != 0)))
+      throw std::runtime_error(std::string("damaged tags in ") + osmium::item_type_to_name(object.type()) +
+                               " " + std::to_string(object.id()));
+  }
 };
 
 // Collects the turn restrictions that bind cars: `restriction:motorcar` over `restriction`, none
@@ -556,6 +578,7 @@ void RegionBuilder::read(Region& region, const std::string& path, const RegionPr
   const osmium::io::File file{path};
   osmium::area::Assembler::config_type config;
   osmium::area::MultipolygonManager<osmium::area::Assembler> multipolygons{config, areaFilter()};
+  TagListGuard tagListGuard;
   RestrictionCollector restrictions;
   CountryCollector countries;
   std::error_code ec;
@@ -569,7 +592,7 @@ void RegionBuilder::read(Region& region, const std::string& path, const RegionPr
     // Relations first, so that the second pass can hand multipolygons their member ways.
     osmium::io::Reader relations{file, osmium::osm_entity_bits::relation, osmium::io::read_meta::no};
     while (osmium::memory::Buffer buffer = relations.read()) {
-      osmium::apply(buffer, multipolygons, restrictions, countries);
+      osmium::apply(buffer, tagListGuard, multipolygons, restrictions, countries);
       report(relations, 0, 0.15, "Reading relations");
     }
     relations.close();
@@ -590,7 +613,7 @@ void RegionBuilder::read(Region& region, const std::string& path, const RegionPr
   auto areas =
       multipolygons.handler([&builder](osmium::memory::Buffer&& buffer) { osmium::apply(buffer, builder); });
   while (osmium::memory::Buffer buffer = reader.read()) {
-    osmium::apply(buffer, locations, builder, countries, areas);
+    osmium::apply(buffer, tagListGuard, locations, builder, countries, areas);
     report(reader, 0.15, 1.0, "Reading roads and places");
   }
   reader.close();

@@ -1,13 +1,16 @@
 #include "kits/navigation/history_recorder.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <ctime>
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <tuple>
 #include <vector>
 
+#include "platform/foundation/date.h"
 #include "platform/foundation/main_queue.h"
 
 namespace nav {
@@ -20,15 +23,6 @@ nlohmann::json describe(const location::Location& fix) {
           {"horizontalAccuracy", fix.horizontalAccuracy},
           {"speed", fix.speed},
           {"course", fix.course}};
-}
-
-std::string wallClockStamp() {
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
-  return text;
 }
 
 }  // namespace
@@ -71,6 +65,10 @@ void HistoryRecorder::makeRoom() {
   }
 }
 
+HistoryRecorder::~HistoryRecorder() {
+  endSession();
+}
+
 void HistoryRecorder::beginSession(const std::string& kind) {
   endSession();
   if (!directory_) return;
@@ -82,11 +80,17 @@ void HistoryRecorder::beginSession(const std::string& kind) {
     return;
   }
   makeRoom();
-  const auto path =
-      *directory_ / (wallClockStamp() + "-" + std::to_string(++sequence_) + "-" + kind + ".jsonl");
-  file_.open(path, std::ios::out | std::ios::trunc);
-  if (!file_) {
-    std::cerr << "History recording disabled: cannot write " << path.string() << "\n";
+  const std::string prefix = foundation::utcWallClockStamp() + "-" + std::to_string(::getpid()) + "-";
+  constexpr int kAttempts = 1000;
+  std::filesystem::path path;
+  for (int attempt = 0; attempt < kAttempts && file_ < 0; ++attempt) {
+    path = *directory_ / (prefix + std::to_string(++sequence_) + "-" + kind + ".jsonl");
+    file_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (file_ < 0 && errno != EEXIST) break;
+  }
+  if (file_ < 0) {
+    std::cerr << "History recording disabled: cannot write " << path.string() << ": " << std::strerror(errno)
+              << "\n";
     return;
   }
   currentFile_ = path;
@@ -95,7 +99,8 @@ void HistoryRecorder::beginSession(const std::string& kind) {
 }
 
 void HistoryRecorder::endSession() {
-  if (file_.is_open()) file_.close();
+  if (file_ >= 0) ::close(file_);
+  file_ = -1;
 }
 
 void HistoryRecorder::recordLocation(const location::Location& raw, const location::Location& matched) {
@@ -113,21 +118,37 @@ void HistoryRecorder::recordEvent(const NavigationEvent& event) {
 }
 
 void HistoryRecorder::write(const nlohmann::json& line) {
-  if (!file_.is_open()) return;
+  if (file_ < 0) return;
   const std::string text = line.dump() + '\n';
   if (written_ + text.size() > limits_.fileBytes) {
     std::cerr << "History recording stopped: " << currentFile_->string() << " reached "
               << limits_.fileBytes / 1'000'000.0 << " MB\n";
-    file_.close();
+    endSession();
     return;
   }
-  written_ += text.size();
-  file_ << text;
-  file_.flush();
-  if (!file_) {
-    std::cerr << "History recording stopped: write to " << currentFile_->string() << " failed\n";
-    file_.close();
+  for (std::size_t done = 0; done < text.size();) {
+    const ssize_t n = ::write(file_, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      std::cerr << "History recording stopped: write to " << currentFile_->string()
+                << " failed: " << std::strerror(n < 0 ? errno : ENOSPC) << "\n";
+      abandonAfterFailedWrite();
+      return;
+    }
+    done += static_cast<std::size_t>(n);
   }
+  written_ += text.size();
+}
+
+void HistoryRecorder::abandonAfterFailedWrite() {
+  // A torn last line would make the whole file unreadable as JSON lines; an empty file is no
+  // recording at all.
+  if (written_ == 0) {
+    ::unlink(currentFile_->c_str());
+  } else if (::ftruncate(file_, static_cast<off_t>(written_)) != 0) {
+    std::cerr << "History recording: could not cut " << currentFile_->string() << " back to whole lines\n";
+  }
+  endSession();
 }
 
 }  // namespace nav

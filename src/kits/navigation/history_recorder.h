@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 
@@ -23,24 +22,32 @@ struct HistoryLimits {
 // Writes each trip session as a JSON-lines file in a directory (created when needed): one line
 // per location and per event. Without a directory it records nothing. Write failures, and a
 // trip reaching the size cap, stop that trip's recording with one line on standard error and
-// never stop navigation.
+// never stop navigation; a failed write leaves the file with whole lines only, and a trip that
+// could write nothing leaves no file.
 class HistoryRecorder {
  public:
   explicit HistoryRecorder(std::optional<std::filesystem::path> directory, HistoryLimits limits = {});
+  ~HistoryRecorder();
+  HistoryRecorder(const HistoryRecorder&) = delete;
+  HistoryRecorder& operator=(const HistoryRecorder&) = delete;
 
-  // Closes the current file, if any, and opens a new one named after the time and `kind`.
+  // Closes the current file, if any, and opens a new one, "<UTC time>-<process>-<n>-<kind>.jsonl".
+  // The file is always a new one: a name taken by another trip (of this launch, an earlier one
+  // or another process) is never opened, the next number is tried instead.
   void beginSession(const std::string& kind);
   void endSession();
   void recordLocation(const location::Location& raw, const location::Location& matched);
   void recordEvent(const NavigationEvent& event);
 
-  bool isRecording() const { return file_.is_open(); }
+  bool isRecording() const { return file_ >= 0; }
   const std::optional<std::filesystem::path>& directory() const { return directory_; }
   // The file of the current (or last) session.
   const std::optional<std::filesystem::path>& currentFile() const { return currentFile_; }
 
  private:
   void write(const nlohmann::json& line);
+  // Stops the trip's recording after a failed write, keeping only the whole lines written.
+  void abandonAfterFailedWrite();
   // Removes the oldest recordings until one more full file fits within the limits.
   void makeRoom();
 
@@ -48,7 +55,7 @@ class HistoryRecorder {
   HistoryLimits limits_;
   std::uintmax_t written_ = 0;  // bytes in the current file
   std::optional<std::filesystem::path> currentFile_;
-  std::ofstream file_;
+  int file_ = -1;  // descriptor of the current trip's file
   int sequence_ = 0;
 };
 

@@ -65,4 +65,8 @@ class DateFormatter {
   TimeZone zone_;
 };
 
+// The system's wall-clock time in UTC as "yyyyMMdd-HHmmss", for naming files: unlike Date::now()
+// it never follows a test's or a reproducible run's date base, so names stay apart across runs.
+std::string utcWallClockStamp();
+
 }  // namespace foundation

@@ -1,13 +1,12 @@
 #include "platform/foundation/user_defaults.h"
 
 #include <atomic>
-#include <chrono>
 #include <cmath>
-#include <ctime>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/foundation/aside_copy.h"
 #include "platform/foundation/atomic_file.h"
 #include "platform/foundation/defaults_document.h"
 #include "platform/foundation/log.h"
@@ -18,24 +17,6 @@ namespace foundation {
 namespace {
 
 using nlohmann::json;
-
-std::string utcStamp() {
-  std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm tm{};
-  gmtime_r(&t, &tm);
-  char buffer[32];
-  std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &tm);
-  return buffer;
-}
-
-// A free name for a copy of the store kept for inspection.
-std::filesystem::path asideName(const std::filesystem::path& file) {
-  const std::string base = file.string() + ".corrupt-" + utcStamp();
-  std::filesystem::path target = base;
-  std::error_code ec;
-  for (int n = 1; std::filesystem::exists(target, ec); ++n) target = base + "-" + std::to_string(n);
-  return target;
-}
 
 // Moves an unreadable store out of the way so that the app starts empty and the user's old
 // settings stay on disk for inspection.

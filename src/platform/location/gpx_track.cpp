@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <sstream>
 
+#include "platform/foundation/input_file.h"
 #include "platform/location/geodesy.h"
 
 namespace location {
@@ -261,11 +261,9 @@ GpxTrack GpxTrack::parse(std::string_view text, const std::string& sourceName) {
 }
 
 GpxTrack GpxTrack::load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw GpxError(file.string() + ": cannot be opened");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parse(text.str(), file.string());
+  const auto input = foundation::InputFile::read(file, kMaxFileBytes);
+  if (!input.problem.empty()) throw GpxError(file.string() + ": " + input.problem);
+  return parse(input.bytes, file.string());
 }
 
 void GpxReplaySource::start(Handler handler) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -29,7 +30,9 @@ struct GpxTrack {
 
   // `sourceName` is used in error messages only.
   static GpxTrack parse(std::string_view text, const std::string& sourceName);
+  // Only a regular file up to kMaxFileBytes is read (about six days of points a second).
   static GpxTrack load(const std::filesystem::path& file);
+  static constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{64} << 20;
 };
 
 // Replays a track on the main queue's clock: the first point at once, each later point after

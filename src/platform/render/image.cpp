@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <list>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -90,16 +91,72 @@ Image::Image(std::shared_ptr<const PixelBuffer> pixels, double scale, ImageRende
   size_ = Size{pixels_->width() / scale_, pixels_->height() / scale_};
 }
 
+namespace {
+
+// Decoded assets: each is shared by everyone showing it, and the most recently asked for are kept
+// within a budget even when no longer shown, so that coming back to a screen rarely decodes its
+// pictures again. Keeping every asset ever shown grew without end over a long session (the puck
+// of each style visited is megabytes, the onboarding's pictures more).
+class AssetCache {
+ public:
+  static constexpr std::size_t kUnusedBytes = 24u << 20;
+
+  std::shared_ptr<const Image> find(const std::filesystem::path& path) {
+    const auto it = shared_.find(path);
+    if (it == shared_.end()) return nullptr;
+    auto image = it->second.lock();
+    if (!image) {
+      shared_.erase(it);
+      return nullptr;
+    }
+    keep(path, image);
+    return image;
+  }
+
+  void add(const std::filesystem::path& path, const std::shared_ptr<const Image>& image) {
+    shared_[path] = image;
+    keep(path, image);
+  }
+
+ private:
+  static std::size_t bytesOf(const Image& image) {
+    return static_cast<std::size_t>(image.pixels().width()) *
+           static_cast<std::size_t>(image.pixels().height()) * 4;
+  }
+
+  // Puts the asset first among the recent ones and drops the oldest beyond the budget; an asset
+  // still shown somewhere stays alive through its users.
+  void keep(const std::filesystem::path& path, const std::shared_ptr<const Image>& image) {
+    for (auto it = recent_.begin(); it != recent_.end(); ++it) {
+      if (it->first != path) continue;
+      recentBytes_ -= bytesOf(*it->second);
+      recent_.erase(it);
+      break;
+    }
+    recent_.emplace_front(path, image);
+    recentBytes_ += bytesOf(*image);
+    while (recentBytes_ > kUnusedBytes && recent_.size() > 1) {
+      recentBytes_ -= bytesOf(*recent_.back().second);
+      recent_.pop_back();
+    }
+  }
+
+  std::map<std::filesystem::path, std::weak_ptr<const Image>> shared_;
+  std::list<std::pair<std::filesystem::path, std::shared_ptr<const Image>>> recent_;
+  std::size_t recentBytes_ = 0;
+};
+
+}  // namespace
+
 std::shared_ptr<const Image> Image::named(const std::string& name) {
   auto path = foundation::Bundle::main().imagePath(name);
   if (!path) return nullptr;
   std::lock_guard lock(cacheMutex());
-  // Assets are loaded once; the cache is keyed by file so a name marked missing never hits it.
-  static auto* cache = new std::map<std::filesystem::path, std::shared_ptr<const Image>>();
-  auto it = cache->find(*path);
-  if (it != cache->end()) return it->second;
+  // Keyed by file, so a name marked missing never hits it.
+  static auto* cache = new AssetCache();
+  if (auto image = cache->find(*path)) return image;
   auto image = loadAsset(*path);
-  if (image) cache->emplace(*path, image);
+  if (image) cache->add(*path, image);
   return image;
 }
 

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <utility>
 
 #include "platform/foundation/atomic_file.h"
 #include "platform/foundation/paths.h"
@@ -197,6 +198,11 @@ bool ActivityViewController::saveToPictures() {
 
 void ActivityViewController::close() {
   dismiss(true);
+}
+
+void ActivityViewController::viewDidDisappear(bool animated) {
+  ViewController::viewDidDisappear(animated);
+  if (auto done = std::exchange(completion_, nullptr)) done();
 }
 
 void ActivityViewController::showStatus(std::string message, bool failed) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <variant>
@@ -34,6 +35,11 @@ class ActivityViewController : public ViewController {
   // "Close": the sheet goes away.
   void close();
 
+  // Runs once when the sheet has gone, closed or swiped away, as the system's sheet reports
+  // that it is done with its items.
+  void setCompletionHandler(std::function<void()> handler) { completion_ = std::move(handler); }
+  void viewDidDisappear(bool animated) override;
+
   // The copies saved so far, in order, and the message the sheet shows about the last save
   // (empty before the first).
   const std::vector<std::filesystem::path>& savedFiles() const { return savedFiles_; }
@@ -53,6 +59,7 @@ class ActivityViewController : public ViewController {
   std::string statusMessage_;
   bool lastSaveFailed_ = false;
   std::shared_ptr<Label> statusLabel_;
+  std::function<void()> completion_;
 };
 
 }  // namespace ui
