@@ -92,19 +92,19 @@ class DesktopWindow : public testing::Test {
   // Pixels in the window for a point on the screen drawn in it.
   int px(int points) const { return static_cast<int>(points * scale_); }
 
-  Window waitForWindow(const std::string& title) {
-    const Window window = screen_->waitForWindow(title, limit());
-    EXPECT_NE(window, None) << "no window \"" << title << "\" appeared; the program said:\n" << app_->log();
-    return window;
+  bool waitForWindow(const std::string& title) {
+    const bool shown = screen_->waitForWindow(title, limit());
+    EXPECT_TRUE(shown) << "no window \"" << title << "\" appeared; the program said:\n" << app_->log();
+    return shown;
   }
 
-  void expectSize(Window window, int width, int height) {
+  void expectSize(const std::string& window, int width, int height) {
     const auto size = x_->size(window);
     EXPECT_EQ(size.width, width);
     EXPECT_EQ(size.height, height);
   }
 
-  void expectFrame(Window window, const std::string& name) {
+  void expectFrame(const std::string& window, const std::string& name) {
     const std::string problem = screen_->expectFrame(window, name, limit());
     EXPECT_TRUE(problem.empty()) << problem;
   }
@@ -118,21 +118,21 @@ class DesktopWindow : public testing::Test {
 
   // The five onboarding pages walked with their buttons; each click once the page it is on has
   // come in.
-  void walkOnboarding(Window phone) {
+  void walkOnboarding() {
     for (int page = 2; page <= 5; ++page) {
-      x_->click(phone, px(kOnboardingButton.x), px(kOnboardingButton.y));
+      x_->click(kPhoneTitle, px(kOnboardingButton.x), px(kOnboardingButton.y));
       const auto viewed = expectEvent("onboarding_page_viewed", page - 1);
       ASSERT_EQ(viewed.value("params", nlohmann::json::object()).value("page", 0), page);
       AnalyticsLog::waitUntilAfter(viewed, kPageChangeSeconds);
     }
-    x_->click(phone, px(kStartDrivingButton.x), px(kStartDrivingButton.y));
+    x_->click(kPhoneTitle, px(kStartDrivingButton.x), px(kStartDrivingButton.y));
     expectEvent("onboarding_completed");
   }
 
   // A press held until the map has answered it, as a user holds a finger until something shows:
   // a long press asks for a route while the button is still down.
-  void longPressForRoute(Window phone) {
-    x_->press(phone, px(kLongPressSpot.x), px(kLongPressSpot.y));
+  void longPressForRoute() {
+    x_->press(kPhoneTitle, px(kLongPressSpot.x), px(kLongPressSpot.y));
     const auto requested = analytics_->waitForEvent("route_requested", 1, limit());
     x_->release();
     ASSERT_TRUE(requested.has_value()) << "the held press asked for no route while held";
@@ -142,17 +142,17 @@ class DesktopWindow : public testing::Test {
   }
 
   // F2 with the phone's window focused; the car's window, checked for its size.
-  Window connectCar(Window phone) {
-    x_->focus(phone);
+  bool connectCar() {
+    x_->focus(kPhoneTitle);
     x_->key("F2");
-    const Window car = waitForWindow(kCarTitle);
-    if (car != None) expectSize(car, px(800), px(480));
-    return car;
+    if (!waitForWindow(kCarTitle)) return false;
+    expectSize(kCarTitle, px(800), px(480));
+    return true;
   }
 
   // Closing as a window manager does; the program ends well and has kept what the user did.
-  void closeAndExpectCleanExit(Window phone) {
-    x_->askToClose(phone);
+  void closeAndExpectCleanExit() {
+    x_->askToClose(kPhoneTitle);
     const auto status = app_->waitForExit(limit());
     ASSERT_TRUE(status.has_value()) << "the program still runs after its window was closed";
     EXPECT_EQ(*status, 0) << app_->log();
@@ -174,76 +174,72 @@ class DesktopWindow : public testing::Test {
 
 TEST_F(DesktopWindow, FirstRunMapRoutePreviewSearchAndCarAsAUserDrivesThem) {
   startApp(1);
-  const Window phone = waitForWindow(kPhoneTitle);
-  ASSERT_NE(phone, None);
-  expectSize(phone, 390, 844);
-  expectFrame(phone, "01-onboarding");
+  ASSERT_TRUE(waitForWindow(kPhoneTitle));
+  expectSize(kPhoneTitle, 390, 844);
+  expectFrame(kPhoneTitle, "01-onboarding");
 
-  walkOnboarding(phone);
-  expectFrame(phone, "02-map");
+  walkOnboarding();
+  expectFrame(kPhoneTitle, "02-map");
   {
     SCOPED_TRACE("the wheel zooms the map in and back out");
-    x_->wheel(phone, px(kMapCentre.x), px(kMapCentre.y), 3);
-    expectFrame(phone, "03-map-zoomed");
-    x_->wheel(phone, px(kMapCentre.x), px(kMapCentre.y), -3);
-    expectFrame(phone, "02-map");
+    x_->wheel(kPhoneTitle, px(kMapCentre.x), px(kMapCentre.y), 3);
+    expectFrame(kPhoneTitle, "03-map-zoomed");
+    x_->wheel(kPhoneTitle, px(kMapCentre.x), px(kMapCentre.y), -3);
+    expectFrame(kPhoneTitle, "02-map");
   }
   {
     SCOPED_TRACE("a held press previews a route to that place");
-    longPressForRoute(phone);
-    expectFrame(phone, "04-route-preview");
-    x_->click(phone, px(kCancelButton.x), px(kCancelButton.y));
+    longPressForRoute();
+    expectFrame(kPhoneTitle, "04-route-preview");
+    x_->click(kPhoneTitle, px(kCancelButton.x), px(kCancelButton.y));
     expectEvent("navigation_cancelled");
   }
   {
     SCOPED_TRACE("typing reaches the search field");
-    x_->click(phone, px(kSearchBar.x), px(kSearchBar.y));
+    x_->click(kPhoneTitle, px(kSearchBar.x), px(kSearchBar.y));
     expectEvent("search_opened");
-    expectFrame(phone, "05-search-open");
-    x_->focus(phone);
+    expectFrame(kPhoneTitle, "05-search-open");
+    x_->focus(kPhoneTitle);
     x_->type("casino");
-    expectFrame(phone, "06-search-typed");
+    expectFrame(kPhoneTitle, "06-search-typed");
   }
   {
     SCOPED_TRACE("F2 connects a car, whose window opens beside the phone's");
-    const Window car = connectCar(phone);
-    ASSERT_NE(car, None);
-    expectFrame(car, "07-car-map");
+    ASSERT_TRUE(connectCar());
+    expectFrame(kCarTitle, "07-car-map");
 
     SCOPED_TRACE("the car's window takes clicks and, with the focus, typing");
-    x_->click(car, px(kCarSearchButton.x), px(kCarSearchButton.y));
-    expectFrame(car, "08-car-search");
-    x_->focus(car);
+    x_->click(kCarTitle, px(kCarSearchButton.x), px(kCarSearchButton.y));
+    expectFrame(kCarTitle, "08-car-search");
+    x_->focus(kCarTitle);
     x_->type("casino");
-    expectFrame(car, "09-car-search-typed");
+    expectFrame(kCarTitle, "09-car-search-typed");
 
     SCOPED_TRACE("closing the car's window disconnects the car and leaves the phone's");
-    x_->askToClose(car);
+    x_->askToClose(kCarTitle);
     EXPECT_TRUE(screen_->waitForNoWindow(kCarTitle, limit()));
-    EXPECT_NE(x_->findWindow(kPhoneTitle), None);
-    expectFrame(phone, "06-search-typed");
+    EXPECT_TRUE(x_->shows(kPhoneTitle));
+    expectFrame(kPhoneTitle, "06-search-typed");
   }
-  closeAndExpectCleanExit(phone);
+  closeAndExpectCleanExit();
 }
 
 TEST_F(DesktopWindow, AtScaleTwoTheWindowsDoubleAndInputLandsWhereDrawn) {
   startApp(2);
-  const Window phone = waitForWindow(kPhoneTitle);
-  ASSERT_NE(phone, None);
-  expectSize(phone, 780, 1688);
-  expectFrame(phone, "scale-2-01-onboarding");
+  ASSERT_TRUE(waitForWindow(kPhoneTitle));
+  expectSize(kPhoneTitle, 780, 1688);
+  expectFrame(kPhoneTitle, "scale-2-01-onboarding");
 
-  walkOnboarding(phone);
-  expectFrame(phone, "scale-2-02-map");
-  longPressForRoute(phone);
-  expectFrame(phone, "scale-2-03-route-preview");
+  walkOnboarding();
+  expectFrame(kPhoneTitle, "scale-2-02-map");
+  longPressForRoute();
+  expectFrame(kPhoneTitle, "scale-2-03-route-preview");
 
-  const Window car = connectCar(phone);
-  ASSERT_NE(car, None);
-  x_->askToClose(car);
+  ASSERT_TRUE(connectCar());
+  x_->askToClose(kCarTitle);
   EXPECT_TRUE(screen_->waitForNoWindow(kCarTitle, limit()));
 
-  closeAndExpectCleanExit(phone);
+  closeAndExpectCleanExit();
 }
 
 }  // namespace

@@ -21,32 +21,32 @@ bool same(const ui::PixelBuffer& a, const ui::PixelBuffer& b) {
 
 }  // namespace
 
-Window ScreenWatcher::waitForWindow(const std::string& title, std::chrono::seconds limit) {
+bool ScreenWatcher::waitForWindow(const std::string& title, std::chrono::seconds limit) {
   const auto deadline = Clock::now() + limit;
   for (;;) {
-    if (const Window window = x_.findWindow(title)) return window;
-    if (Clock::now() >= deadline) return None;
+    if (x_.shows(title)) return true;
+    if (Clock::now() >= deadline) return false;
     std::this_thread::sleep_for(kPollInterval);
   }
 }
 
 bool ScreenWatcher::waitForNoWindow(const std::string& title, std::chrono::seconds limit) {
   const auto deadline = Clock::now() + limit;
-  while (x_.findWindow(title)) {
+  while (x_.shows(title)) {
     if (Clock::now() >= deadline) return false;
     std::this_thread::sleep_for(kPollInterval);
   }
   return true;
 }
 
-ui::PixelBuffer ScreenWatcher::waitForStill(Window window, std::chrono::milliseconds quiet,
+ui::PixelBuffer ScreenWatcher::waitForStill(const std::string& title, std::chrono::milliseconds quiet,
                                             std::chrono::seconds limit) {
   const auto deadline = Clock::now() + limit;
-  ui::PixelBuffer last = x_.grab(window);
+  ui::PixelBuffer last = x_.grab(title);
   auto since = Clock::now();
   while (Clock::now() < deadline) {
     std::this_thread::sleep_for(kPollInterval);
-    ui::PixelBuffer now = x_.grab(window);
+    ui::PixelBuffer now = x_.grab(title);
     if (!same(now, last)) {
       last = std::move(now);
       since = Clock::now();
@@ -57,10 +57,11 @@ ui::PixelBuffer ScreenWatcher::waitForStill(Window window, std::chrono::millisec
   return {};
 }
 
-std::string ScreenWatcher::expectFrame(Window window, const std::string& name, std::chrono::seconds limit) {
+std::string ScreenWatcher::expectFrame(const std::string& title, const std::string& name,
+                                       std::chrono::seconds limit) {
   const auto goldenPath = goldens_ / (name + ".png");
   if (golden::updatingGoldens()) {
-    const ui::PixelBuffer frame = waitForStill(window, kStillForGolden, limit);
+    const ui::PixelBuffer frame = waitForStill(title, kStillForGolden, limit);
     if (frame.empty()) return name + ": the window never kept still";
     std::filesystem::create_directories(goldens_);
     return frame.writePng(goldenPath.string()) ? std::string()
@@ -72,7 +73,7 @@ std::string ScreenWatcher::expectFrame(Window window, const std::string& name, s
   ui::PixelBuffer frame, diff;
   std::string problem;
   do {
-    frame = x_.grab(window);
+    frame = x_.grab(title);
     problem = frame.empty() ? "the window could not be grabbed" : golden::compareFrames(golden, frame, diff);
     if (problem.empty()) return {};
     std::this_thread::sleep_for(kPollInterval);

@@ -18,19 +18,20 @@ class ScreenWatcher {
   ScreenWatcher(XClient& x, std::filesystem::path goldens, std::filesystem::path failures)
       : x_(x), goldens_(std::move(goldens)), failures_(std::move(failures)) {}
 
-  // The window with this title once it is on the screen; None when it did not come in time.
-  Window waitForWindow(const std::string& title, std::chrono::seconds limit);
+  // True once a window with this title is on the screen.
+  bool waitForWindow(const std::string& title, std::chrono::seconds limit);
   // True once no window of this title is on the screen.
   bool waitForNoWindow(const std::string& title, std::chrono::seconds limit);
 
   // Empty once the window shows the golden frame `name`; otherwise why it did not in time.
   // When updating goldens, the frame shown once the window has kept still a few seconds (past
   // any passing note) becomes the golden one.
-  std::string expectFrame(Window window, const std::string& name, std::chrono::seconds limit);
+  std::string expectFrame(const std::string& title, const std::string& name, std::chrono::seconds limit);
 
  private:
   // The window's frame once it has stayed the same for `quiet`; empty when it did not in time.
-  ui::PixelBuffer waitForStill(Window window, std::chrono::milliseconds quiet, std::chrono::seconds limit);
+  ui::PixelBuffer waitForStill(const std::string& title, std::chrono::milliseconds quiet,
+                               std::chrono::seconds limit);
 
   XClient& x_;
   std::filesystem::path goldens_, failures_;

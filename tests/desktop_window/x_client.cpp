@@ -58,7 +58,7 @@ void XClient::sync() {
   XSync(display_, False);
 }
 
-Window XClient::findWindow(const std::string& title) {
+Window XClient::find(const std::string& title) {
   Window root = 0, parent = 0, *children = nullptr;
   unsigned count = 0;
   Window found = None;
@@ -73,15 +73,17 @@ Window XClient::findWindow(const std::string& title) {
   return found;
 }
 
-XClient::Size XClient::size(Window window) {
+XClient::Size XClient::size(const std::string& title) {
   XWindowAttributes attributes;
-  if (!XGetWindowAttributes(display_, window, &attributes)) return {};
+  const Window window = find(title);
+  if (!window || !XGetWindowAttributes(display_, window, &attributes)) return {};
   return {attributes.width, attributes.height};
 }
 
-ui::PixelBuffer XClient::grab(Window window) {
-  const Size extent = size(window);
-  if (extent.width == 0) return {};
+ui::PixelBuffer XClient::grab(const std::string& title) {
+  const Window window = find(title);
+  XWindowAttributes extent;
+  if (!window || !XGetWindowAttributes(display_, window, &extent)) return {};
   XImage* image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(extent.width),
                             static_cast<unsigned>(extent.height), AllPlanes, ZPixmap);
   if (!image) return {};
@@ -104,7 +106,9 @@ ui::PixelBuffer XClient::grab(Window window) {
   return pixels;
 }
 
-void XClient::moveTo(Window window, int x, int y) {
+void XClient::moveTo(const std::string& title, int x, int y) {
+  const Window window = find(title);
+  if (!window) return;
   int rootX = 0, rootY = 0;
   Window child = None;
   XTranslateCoordinates(display_, window, DefaultRootWindow(display_), x, y, &rootX, &rootY, &child);
@@ -112,8 +116,8 @@ void XClient::moveTo(Window window, int x, int y) {
   sync();
 }
 
-void XClient::press(Window window, int x, int y) {
-  moveTo(window, x, y);
+void XClient::press(const std::string& title, int x, int y) {
+  moveTo(title, x, y);
   XTestFakeButtonEvent(display_, Button1, True, CurrentTime);
   sync();
 }
@@ -123,13 +127,13 @@ void XClient::release() {
   sync();
 }
 
-void XClient::click(Window window, int x, int y) {
-  press(window, x, y);
+void XClient::click(const std::string& title, int x, int y) {
+  press(title, x, y);
   release();
 }
 
-void XClient::wheel(Window window, int x, int y, int steps) {
-  moveTo(window, x, y);
+void XClient::wheel(const std::string& title, int x, int y, int steps) {
+  moveTo(title, x, y);
   const unsigned button = steps > 0 ? Button4 : Button5;
   for (int i = 0; i < (steps > 0 ? steps : -steps); ++i) {
     XTestFakeButtonEvent(display_, button, True, CurrentTime);
@@ -160,12 +164,16 @@ void XClient::type(const std::string& text) {
   }
 }
 
-void XClient::focus(Window window) {
+void XClient::focus(const std::string& title) {
+  const Window window = find(title);
+  if (!window) return;
   XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
   sync();
 }
 
-void XClient::askToClose(Window window) {
+void XClient::askToClose(const std::string& title) {
+  const Window window = find(title);
+  if (!window) return;
   XEvent event;
   std::memset(&event, 0, sizeof event);
   event.xclient.type = ClientMessage;
