@@ -23,8 +23,9 @@ const std::string kCarTitle = "Vendrosk — CarPlay";
 
 // Wide enough for the phone's window and, beside it, the car's, both at scale 2.
 constexpr int kScreenWidth = 4200, kScreenHeight = 1800;
-// Every wait is for something to be seen or logged. Once a step has failed the later ones wait
-// only briefly: the first failure is the one to read.
+// Every wait is for something to be seen or logged. Once one has waited in vain the later ones
+// wait only briefly: the program is not where the steps expect it, and the first failure is the
+// one to read.
 // Preparing the region on a fresh home and starting take many seconds on a busy machine.
 constexpr std::chrono::seconds kLongWait{120}, kWaitAfterFailure{5};
 
@@ -87,13 +88,18 @@ class DesktopWindow : public testing::Test {
     ASSERT_TRUE(app_->started());
   }
 
-  std::chrono::seconds limit() const { return HasFailure() ? kWaitAfterFailure : kLongWait; }
+  std::chrono::seconds limit() const { return waitedInVain_ ? kWaitAfterFailure : kLongWait; }
+  // The outcome of a wait, noted.
+  bool came(bool seen) {
+    waitedInVain_ = waitedInVain_ || !seen;
+    return seen;
+  }
 
   // Pixels in the window for a point on the screen drawn in it.
   int px(int points) const { return static_cast<int>(points * scale_); }
 
   bool waitForWindow(const std::string& title) {
-    const bool shown = screen_->waitForWindow(title, limit());
+    const bool shown = came(screen_->waitForWindow(title, limit()));
     EXPECT_TRUE(shown) << "no window \"" << title << "\" appeared; the program said:\n" << app_->log();
     return shown;
   }
@@ -106,13 +112,13 @@ class DesktopWindow : public testing::Test {
 
   void expectFrame(const std::string& window, const std::string& name) {
     const std::string problem = screen_->expectFrame(window, name, limit());
-    EXPECT_TRUE(problem.empty()) << problem;
+    EXPECT_TRUE(came(problem.empty())) << problem;
   }
 
   // The `count`-th event of that name, which the input just given leads to.
   nlohmann::json expectEvent(const std::string& name, int count = 1) {
     auto event = analytics_->waitForEvent(name, count, limit());
-    EXPECT_TRUE(event.has_value()) << "no \"" << name << "\" event (number " << count << ") was logged";
+    EXPECT_TRUE(came(event.has_value())) << "no \"" << name << "\" event (number " << count << ") was logged";
     return event.value_or(nlohmann::json::object());
   }
 
@@ -135,7 +141,7 @@ class DesktopWindow : public testing::Test {
     x_->press(kPhoneTitle, px(kLongPressSpot.x), px(kLongPressSpot.y));
     const auto requested = analytics_->waitForEvent("route_requested", 1, limit());
     x_->release();
-    ASSERT_TRUE(requested.has_value()) << "the held press asked for no route while held";
+    ASSERT_TRUE(came(requested.has_value())) << "the held press asked for no route while held";
     const auto params = requested->value("params", nlohmann::json::object());
     EXPECT_NEAR(params.value("destination_lat", 0.0), kLongPressLatitude, kCoordinateTolerance);
     EXPECT_NEAR(params.value("destination_lng", 0.0), kLongPressLongitude, kCoordinateTolerance);
@@ -154,7 +160,7 @@ class DesktopWindow : public testing::Test {
   void closeAndExpectCleanExit() {
     x_->askToClose(kPhoneTitle);
     const auto status = app_->waitForExit(limit());
-    ASSERT_TRUE(status.has_value()) << "the program still runs after its window was closed";
+    ASSERT_TRUE(came(status.has_value())) << "the program still runs after its window was closed";
     EXPECT_EQ(*status, 0) << app_->log();
     const auto defaults = run_ / "home/defaults.json";
     ASSERT_TRUE(std::filesystem::exists(defaults));
@@ -170,6 +176,7 @@ class DesktopWindow : public testing::Test {
   std::unique_ptr<AnalyticsLog> analytics_;
   std::unique_ptr<ChildProcess> app_;
   double scale_ = 1;
+  bool waitedInVain_ = false;
 };
 
 TEST_F(DesktopWindow, FirstRunMapRoutePreviewSearchAndCarAsAUserDrivesThem) {
@@ -217,7 +224,7 @@ TEST_F(DesktopWindow, FirstRunMapRoutePreviewSearchAndCarAsAUserDrivesThem) {
 
     SCOPED_TRACE("closing the car's window disconnects the car and leaves the phone's");
     x_->askToClose(kCarTitle);
-    EXPECT_TRUE(screen_->waitForNoWindow(kCarTitle, limit()));
+    EXPECT_TRUE(came(screen_->waitForNoWindow(kCarTitle, limit())));
     EXPECT_TRUE(x_->shows(kPhoneTitle));
     expectFrame(kPhoneTitle, "06-search-typed");
   }
@@ -237,7 +244,7 @@ TEST_F(DesktopWindow, AtScaleTwoTheWindowsDoubleAndInputLandsWhereDrawn) {
 
   ASSERT_TRUE(connectCar());
   x_->askToClose(kCarTitle);
-  EXPECT_TRUE(screen_->waitForNoWindow(kCarTitle, limit()));
+  EXPECT_TRUE(came(screen_->waitForNoWindow(kCarTitle, limit())));
 
   closeAndExpectCleanExit();
 }
