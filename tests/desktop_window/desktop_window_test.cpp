@@ -1,6 +1,7 @@
 // The real program in a real window: a virtual X server of its own, input the server sends on as
 // a mouse and keyboard would, and what the server shows compared with golden frames.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -23,10 +24,9 @@ const std::string kCarTitle = "Vendrosk — CarPlay";
 
 // Wide enough for the phone's window and, beside it, the car's, both at scale 2.
 constexpr int kScreenWidth = 4200, kScreenHeight = 1800;
-// Every wait is for something to be seen or logged. Once one has waited in vain the later ones
-// wait only briefly: the program is not where the steps expect it, and the first failure is the
-// one to read.
-// Preparing the region on a fresh home and starting take many seconds on a busy machine.
+// Every wait is for something to be seen or logged, and preparing the region on a fresh home
+// takes many seconds on a busy machine. Once a wait has come to nothing the later ones are brief:
+// the program is not where the steps expect it, and the first failure is the one to read.
 constexpr std::chrono::seconds kLongWait{120}, kWaitAfterFailure{5};
 
 // Where things are drawn, in points of the phone's (or the car's) screen.
@@ -44,9 +44,11 @@ constexpr PointOnScreen kCarSearchButton{64, 32};
 // What a long press at kLongPressSpot on the map after onboarding asks a route to: the same
 // place at every scale when input lands where it is drawn.
 constexpr double kLongPressLatitude = 43.735516, kLongPressLongitude = 7.421860;
-constexpr double kCoordinateTolerance = 2e-5;  // degrees: about 2 m, less than a point on that map
+// Degrees: about 2 m, two points on that map; a click mapped at the wrong scale lands hundreds of
+// points away.
+constexpr double kCoordinateTolerance = 2e-5;
 
-// The onboarding's page change and the completion's cross-fade, with room to spare.
+// An onboarding page's slide in, with room to spare.
 constexpr double kPageChangeSeconds = 0.45 + 0.25;
 
 class DesktopWindow : public testing::Test {
@@ -156,6 +158,24 @@ class DesktopWindow : public testing::Test {
     return true;
   }
 
+  // The first run up to the map: the phone's window, its size, its first frame, the onboarding
+  // walked and the map it leads to (golden frames named with `prefix`).
+  void startAndWalkOnboarding(double scale, const std::string& prefix) {
+    startApp(scale);
+    ASSERT_TRUE(waitForWindow(kPhoneTitle));
+    expectSize(kPhoneTitle, px(390), px(844));
+    expectFrame(kPhoneTitle, prefix + "01-onboarding");
+    walkOnboarding();
+    expectFrame(kPhoneTitle, prefix + "02-map");
+  }
+
+  // The car's window closed as a window manager closes it: the car leaves, the phone stays.
+  void closeCarWindow() {
+    x_->askToClose(kCarTitle);
+    EXPECT_TRUE(came(screen_->waitForNoWindow(kCarTitle, limit())));
+    EXPECT_TRUE(x_->shows(kPhoneTitle));
+  }
+
   // Closing as a window manager does; the program ends well and has kept what the user did.
   void closeAndExpectCleanExit() {
     x_->askToClose(kPhoneTitle);
@@ -180,13 +200,7 @@ class DesktopWindow : public testing::Test {
 };
 
 TEST_F(DesktopWindow, FirstRunMapRoutePreviewSearchAndCarAsAUserDrivesThem) {
-  startApp(1);
-  ASSERT_TRUE(waitForWindow(kPhoneTitle));
-  expectSize(kPhoneTitle, 390, 844);
-  expectFrame(kPhoneTitle, "01-onboarding");
-
-  walkOnboarding();
-  expectFrame(kPhoneTitle, "02-map");
+  ASSERT_NO_FATAL_FAILURE(startAndWalkOnboarding(1, ""));
   {
     SCOPED_TRACE("the wheel zooms the map in and back out");
     x_->wheel(kPhoneTitle, px(kMapCentre.x), px(kMapCentre.y), 3);
@@ -223,29 +237,19 @@ TEST_F(DesktopWindow, FirstRunMapRoutePreviewSearchAndCarAsAUserDrivesThem) {
     expectFrame(kCarTitle, "09-car-search-typed");
 
     SCOPED_TRACE("closing the car's window disconnects the car and leaves the phone's");
-    x_->askToClose(kCarTitle);
-    EXPECT_TRUE(came(screen_->waitForNoWindow(kCarTitle, limit())));
-    EXPECT_TRUE(x_->shows(kPhoneTitle));
+    closeCarWindow();
     expectFrame(kPhoneTitle, "06-search-typed");
   }
   closeAndExpectCleanExit();
 }
 
 TEST_F(DesktopWindow, AtScaleTwoTheWindowsDoubleAndInputLandsWhereDrawn) {
-  startApp(2);
-  ASSERT_TRUE(waitForWindow(kPhoneTitle));
-  expectSize(kPhoneTitle, 780, 1688);
-  expectFrame(kPhoneTitle, "scale-2-01-onboarding");
-
-  walkOnboarding();
-  expectFrame(kPhoneTitle, "scale-2-02-map");
+  ASSERT_NO_FATAL_FAILURE(startAndWalkOnboarding(2, "scale-2-"));
   longPressForRoute();
   expectFrame(kPhoneTitle, "scale-2-03-route-preview");
 
   ASSERT_TRUE(connectCar());
-  x_->askToClose(kCarTitle);
-  EXPECT_TRUE(came(screen_->waitForNoWindow(kCarTitle, limit())));
-
+  closeCarWindow();
   closeAndExpectCleanExit();
 }
 
