@@ -2,10 +2,11 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -41,22 +42,36 @@ ChildProcess::ChildProcess(const std::vector<std::string>& arguments,
                            const std::filesystem::path& log, int extraFd)
     : log_(log) {
   std::vector<std::string> argv = arguments, envp = mergedEnvironment(environment);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-  // Its own process group, so that ending it also ends what it started (the region preparer).
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-  posix_spawnattr_setpgroup(&attributes, 0);
-  if (extraFd >= 0) fcntl(extraFd, F_SETFD, 0);
-  if (posix_spawnp(&pid_, argv[0].c_str(), &actions, &attributes, pointers(argv).data(),
-                   pointers(envp).data()) != 0)
+  const std::vector<char*> argvPointers = pointers(argv), envpPointers = pointers(envp);
+  // The child reports a failed exec through this pipe; a successful one closes it unwritten.
+  int execFailure[2];
+  if (pipe2(execFailure, O_CLOEXEC) != 0) return;
+  const pid_t parent = getpid();
+  pid_ = fork();
+  if (pid_ == 0) {
+    // Its own process group, so that ending it also ends what it started (the region preparer);
+    // and it goes when the test does, even when the test is killed.
+    setpgid(0, 0);
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);
+    const int in = open("/dev/null", O_RDONLY);
+    const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || dup2(in, STDIN_FILENO) < 0 || dup2(out, STDOUT_FILENO) < 0 ||
+        dup2(out, STDERR_FILENO) < 0)
+      _exit(127);
+    if (extraFd >= 0) fcntl(extraFd, F_SETFD, 0);
+    execvpe(argvPointers[0], argvPointers.data(), envpPointers.data());
+    const int error = errno;
+    [[maybe_unused]] const auto written = write(execFailure[1], &error, sizeof error);
+    _exit(127);
+  }
+  close(execFailure[1]);
+  int error = 0;
+  if (pid_ > 0 && read(execFailure[0], &error, sizeof error) == sizeof error) {
+    waitpid(pid_, nullptr, 0);
     pid_ = -1;
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&actions);
+  }
+  close(execFailure[0]);
 }
 
 ChildProcess::~ChildProcess() {

@@ -12,7 +12,7 @@
 namespace desktop {
 
 // A program the test starts, its output going to a log file. A process still running when this
-// goes is ended (asked first, then killed) and reaped.
+// goes is ended (asked first, then killed) and reaped; one whose test is killed dies with it.
 class ChildProcess {
  public:
   // `environment` adds to or replaces variables of this process's environment; an empty value
