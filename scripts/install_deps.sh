@@ -6,6 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libicu-dev libosmium2-dev libprotozero-dev zlib1g-dev libexpat1-dev libbz2-dev
   libcairo2-dev libpng-dev libpango1.0-dev librsvg2-dev libsdl2-dev
+  xvfb libxtst-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-urw-base35 fonts-courier-prime fonts-liberation
 )
 missing=()
