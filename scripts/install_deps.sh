@@ -7,6 +7,7 @@ packages=(
   nlohmann-json3-dev libicu-dev libosmium2-dev libprotozero-dev zlib1g-dev libexpat1-dev libbz2-dev
   libcairo2-dev libpng-dev libpango1.0-dev librsvg2-dev libsdl2-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-urw-base35 fonts-courier-prime fonts-liberation
+  fonts-noto-color-emoji
 )
 missing=()
 for p in "${packages[@]}"; do
