@@ -250,6 +250,7 @@ TEST_F(QuestsTest, SavedQuestsComeBackAfterARestartWithTheSameHome) {
   // A new process: the defaults are read again from the home folder.
   foundation::UserDefaults::ScopedStandard restarted(env.root / "home");
   launchToMap();
+  advance(1.5);  // the camera's move to a last known fix, if the process has one
   EXPECT_EQ(pinPlaces(), std::vector<location::Coordinate>{place});
   EXPECT_EQ(QuestStorage::shared().markers().size(), 1u);
 
