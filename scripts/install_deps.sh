@@ -8,6 +8,7 @@ packages=(
   libcairo2-dev libpng-dev libpango1.0-dev librsvg2-dev libsdl2-dev
   xvfb libxtst-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-urw-base35 fonts-courier-prime fonts-liberation
+  fonts-noto-color-emoji
 )
 missing=()
 for p in "${packages[@]}"; do

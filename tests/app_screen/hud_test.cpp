@@ -78,6 +78,27 @@ TEST_F(AppScreenTest, TheHudShowsPlaceholdersThenEachFixAndTakesTheThemesCorners
   EXPECT_DOUBLE_EQ(bare.layer().cornerRadius(), 2);
 }
 
+// A fix known before the map screen opens (during the splash, the phone standing still) is
+// shown as soon as the screen is: in the display, as the map's location, and the camera goes there.
+TEST_F(AppScreenTest, TheFirstMapShowsTheLastKnownFixAtOnce) {
+  launch(true);
+  deliver(fixAt(kHarbour, 13.9, 45));
+  advance(VendroskApp::kSplashSeconds);
+  queue().runUntilIdle();
+  auto screen = app->mapScreen();
+  ASSERT_TRUE(screen);
+  AdvancedViewControllerTestApi inside(*screen);
+  EXPECT_EQ(inside.hudView()->speedLabel->text(), "50 KM/H");
+  EXPECT_NE(inside.hudView()->coordLabel->text(), "0.0000, 0.0000");
+  const auto& latest = screen->navigationMapView()->latestLocation();
+  ASSERT_TRUE(latest);
+  EXPECT_NEAR(latest->coordinate.latitude, kHarbour.latitude, 1e-3);
+  advance(1.0);  // the first fix's camera move
+  const auto centre = screen->navigationMapView()->mapView()->map().cameraState().center;
+  EXPECT_NEAR(centre.latitude, latest->coordinate.latitude, 1e-6);
+  EXPECT_NEAR(centre.longitude, latest->coordinate.longitude, 1e-6);
+}
+
 TEST_F(AppScreenTest, TheCarPlayBadgeFollowsTheConnectionNotification) {
   auto& screen = launchToMap();
   AdvancedViewControllerTestApi inside(screen);

@@ -2,6 +2,9 @@
 // comes in on the clock, marks the style in use, scrolls, and closes without choosing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/MapScreen/fullscreen_style_picker_view.h"
 #include "app_screen_fixture.h"
 #include "platform/render/draw_capture.h"
@@ -146,6 +149,44 @@ TEST_F(StylePickerTest, BackdropHeaderAndCardsComeInWithTheirOwnAnimations) {
   }
   EXPECT_EQ(header.presented().transform, ui::AffineTransform::identity());
 }
+
+// The head-up display and the style pill lie under the title: none of them may read through the
+// picker's header, whatever the style draws them in.
+class StylePickerHeaderTest : public StylePickerTest, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(StylePickerHeaderTest, NothingOfTheMapScreensControlsReadsThroughTheTitleArea) {
+  const MapStyle& style = allStyles().at(GetParam());
+  SCOPED_TRACE(style.name);
+  auto& screen = launchToMap(style.url);
+  deliver(fixAt(kHarbour, 13.9, 45));  // the display's lines filled in
+  auto& picker = openPicker(screen);
+  advance(1);
+  app->window()->layoutNow();
+  const auto seen = ui::renderToPixels(*app->window(), 1);
+
+  // The same picker over the map alone.
+  AdvancedViewControllerTestApi inside(screen);
+  for (const std::shared_ptr<ui::View>& control :
+       std::initializer_list<std::shared_ptr<ui::View>>{inside.hudView(), inside.stylePillView()})
+    control->setHidden(true);
+  app->window()->layoutNow();
+  const auto mapAlone = ui::renderToPixels(*app->window(), 1);
+
+  const int headerBottom = static_cast<int>(windowFrame(*picker.header()).maxY());
+  int showing = 0;
+  for (int y = 0; y < headerBottom; ++y)
+    for (int x = 0; x < seen.width(); ++x) {
+      const ui::Color a = seen.pixel(x, y), b = mapAlone.pixel(x, y);
+      if (std::max({std::abs(a.red - b.red), std::abs(a.green - b.green), std::abs(a.blue - b.blue)}) > 0.1)
+        ++showing;
+    }
+  EXPECT_EQ(showing, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStyle, StylePickerHeaderTest, ::testing::Range<std::size_t>(0, 9),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                           return "Style" + std::to_string(info.param);
+                         });
 
 TEST_F(StylePickerTest, OnlyTheCardOfTheStyleInUseIsMarked) {
   for (std::size_t current : {std::size_t{0}, std::size_t{3}}) {

@@ -253,6 +253,7 @@ TEST_F(QuestsTest, SavedQuestsComeBackAfterARestartWithTheSameHome) {
   // A new process: the defaults are read again from the home folder.
   foundation::UserDefaults::ScopedStandard restarted(env.root / "home");
   launchToMap();
+  advance(1.5);  // the camera's move to a last known fix, if the process has one
   EXPECT_EQ(pinPlaces(), std::vector<location::Coordinate>{place});
   EXPECT_EQ(QuestStorage::shared().markers().size(), 1u);
 
@@ -261,9 +262,10 @@ TEST_F(QuestsTest, SavedQuestsComeBackAfterARestartWithTheSameHome) {
   map().setCamera(mapkit::CameraOptions{.center = place, .zoom = 16});
   window().layoutNow();
   const ui::Point onPin = map().point(place) - ui::Point{0, 20};
+  // Where the finger lands, read before the route's preview moves the camera.
+  const location::Coordinate tapped = map().coordinate(onPin);
   ui::TouchInjector(window()).tap(onPin);
   advance(1);
-  const location::Coordinate tapped = map().coordinate(onPin);
   EXPECT_EQ(lastEvent("route_requested"), (analytics::Parameters{{"destination_lat", tapped.latitude},
                                                                  {"destination_lng", tapped.longitude},
                                                                  {"map_style", allStyles()[0].url}}));

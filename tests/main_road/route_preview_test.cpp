@@ -22,6 +22,11 @@ const mapkit::LineLayer* lineLayer(const mapkit::Style& style, const std::string
 }
 
 TEST_F(MainRoadTest, WithoutAFixATapOrLongPressOnlyLogsAndRemembersTheDestination) {
+  // The phone has lost its fix: the last thing it reported is no usable location (a map screen
+  // opened now shows the last known fix, and earlier tests of this process left one).
+  location::Location lost(kPlaces.at("port"));
+  lost.horizontalAccuracy = -1;
+  deliver(lost);
   for (bool longPress : {false, true}) {
     SCOPED_TRACE(longPress ? "long press" : "tap");
     auto& screen = launchToMap();

@@ -172,6 +172,44 @@ TEST_F(RoadLabelFrameTest, StreetNamesAreDrawnOnTheirRoadsUprightAndApart) {
   EXPECT_EQ(stray, 0);
 }
 
+// Over the densest part of the region, zoomed out to in: every name on the map is whole on the
+// screen, and no name (halo included) lies over another or over a street's name.
+TEST_F(RoadLabelFrameTest, EveryLabelIsWholeOnScreenAndClearOfTheOthers) {
+  auto view = makeMapView(17);
+  const ui::Rect screen = ui::Rect::make(0, 0, 390, 844);
+  int labelled = 0, nearEdge = 0;
+  for (double zoom : {15.0, 16.0, 16.6, 17.0, 18.0}) {
+    for (int step = 0; step < 12; ++step) {
+      const location::Coordinate centre{43.7300 + 0.0022 * (step / 4), 7.4150 + 0.0045 * (step % 4)};
+      view->map().setCamera({centre, zoom, 0, 0});
+      const mapkit::Map& map = view->map();
+      const auto [pixels, labels] = paint(map, map.style());
+      for (const auto& label : labels) {
+        SCOPED_TRACE(label.text + " at zoom " + std::to_string(zoom));
+        ++labelled;
+        for (const ui::Point corner : label.box.corners()) {
+          EXPECT_GE(corner.x, screen.minX());
+          EXPECT_LE(corner.x, screen.maxX());
+          EXPECT_GE(corner.y, screen.minY());
+          EXPECT_LE(corner.y, screen.maxY());
+          if (corner.x < 12 || corner.x > screen.maxX() - 12) ++nearEdge;
+        }
+      }
+      // Each name with its halo around it.
+      const auto haloed = [](LabelBox box) {
+        box.size.width += 2, box.size.height += 2;
+        return box;
+      };
+      for (std::size_t i = 0; i < labels.size(); ++i)
+        for (std::size_t j = i + 1; j < labels.size(); ++j)
+          EXPECT_FALSE(mapkit::overlap(haloed(labels[i].box), haloed(labels[j].box)))
+              << labels[i].text << " / " << labels[j].text << " at zoom " << zoom;
+    }
+  }
+  EXPECT_GT(labelled, 200);
+  EXPECT_GT(nearEdge, 0);  // names do reach close to the edges
+}
+
 // A camera easing in changes the zoom by a hair each frame: the street names keep their fonts,
 // so the text system reuses what it laid out and turned for the frame before.
 TEST_F(RoadLabelFrameTest, NamesKeepTheirFontsWhileTheZoomMovesByAHair) {

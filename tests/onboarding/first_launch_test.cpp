@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "app/Onboarding/onb_car_play_page.h"
 #include "app/Onboarding/onb_hero_page.h"
@@ -141,6 +142,36 @@ TEST_F(OnboardingTest, CompletingTwiceStoresOnceAndFadesOnce) {
   const auto left = shownFlow.lock();
   EXPECT_TRUE(!left || left->superview() == nullptr);
   EXPECT_DOUBLE_EQ(app->splashView()->presented().alpha, 1);
+}
+
+// The splash fades in over the pages where it will stay: none of its parts grows or slides into
+// place during the completion's 0.4 s (its icon only breathes, by scale).
+TEST_F(OnboardingTest, TheSplashAppearsInPlaceWhileTheFlowFadesOut) {
+  auto& flow = firstLaunch();
+  for (int i = 0; i < 4; ++i) flow.advancePage();
+  advance(1);
+  auto styles = page<OnbStyleSelectionPage>();
+  ASSERT_TRUE(styles);
+  tap(*styles->button());
+  ASSERT_EQ(app->branch(), Branch::splash);
+  auto splash = app->splashView();
+  ASSERT_TRUE(splash);
+  const double tapped = queue().now();
+  for (double at : {0.05, 0.1, 0.2, 0.3}) {
+    advance(tapped + at - queue().now());
+    app->window()->layoutNow();
+    SCOPED_TRACE(at);
+    EXPECT_LT(splash->presented().alpha, 1);  // still fading in
+    std::function<void(const ui::View&)> inPlace = [&](const ui::View& view) {
+      EXPECT_EQ(view.presented().frame, view.frame()) << view.debugName();
+      for (const auto& child : view.subviews()) inPlace(*child);
+    };
+    inPlace(*splash);
+  }
+  // Its icon sits in the middle of the screen from the first frame.
+  const ui::Rect icon = splash->iconClip()->convertRectTo(splash->iconClip()->bounds(), nullptr);
+  EXPECT_NEAR(icon.midX(), app->window()->bounds().midX(), 0.5);
+  EXPECT_NEAR(icon.midY(), app->window()->bounds().midY(), 0.5);
 }
 
 // A flag of the wrong kind or a defaults file that cannot be read shows the onboarding again;

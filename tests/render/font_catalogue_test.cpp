@@ -17,7 +17,7 @@ TEST(FontCatalogueFile, TheShippedCatalogueReads) {
   std::string error;
   const auto catalogue = parseFontCatalogue(text.str(), error);
   ASSERT_TRUE(catalogue) << error;
-  EXPECT_EQ(catalogue->files.size(), 8u);
+  EXPECT_EQ(catalogue->files.size(), 9u);
   EXPECT_EQ(catalogue->systemFamilies.at(ui::FontDesign::monospaced), "DejaVu Sans Mono");
   const auto& impact = catalogue->faces.at("Impact");
   EXPECT_EQ(impact.weight, ui::FontWeight::bold);

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/render/font.h"
+#include "platform/render/graphics_context.h"
+#include "platform/render/pixel_buffer.h"
 
 namespace {
 
@@ -96,3 +100,39 @@ TEST(FittingFontSize, ShrinksLongTextToTheWidthButNotBelowTheMinimum) {
 }
 
 }  // namespace
+
+// Emoji and flags are drawn from the colour emoji face whatever font the text asks for: in
+// colour, as the user typed them, never as empty boxes in the text's colour.
+TEST(TextFallback, EmojiAndFlagsDrawInColourInEveryFont) {
+  const ui::Font fonts[] = {
+      ui::Font::system(22),
+      ui::Font::system(22, ui::FontWeight::heavy, ui::FontDesign::rounded),
+      ui::Font::system(22, ui::FontWeight::regular, ui::FontDesign::monospaced),
+      *ui::Font::named("AmericanTypewriter-Bold", 22),
+      *ui::Font::named("Impact", 22),
+      *ui::Font::named("Menlo-Bold", 22),
+      *ui::Font::named("Georgia-Bold", 22),
+      *ui::Font::named("HelveticaNeue-CondensedBold", 22),
+  };
+  const char* texts[] = {"\U0001F1F2\U0001F1E8", "\U0001F600", "\U0001F3F0", "\U0001F697"};  // MC, 😀, 🏰, 🚗
+  for (const auto& font : fonts) {
+    for (const char* text : texts) {
+      SCOPED_TRACE(font.name + " / " + text);
+      ui::PixelBuffer pixels(60, 40);
+      {
+        ui::GraphicsContext context(pixels, 1);
+        context.fillRect(ui::Rect::make(0, 0, 60, 40), ui::Color::black());
+        context.drawText(text, font, ui::Color::white(), ui::Point{4, 4});
+      }
+      // Text drawn in white on black is grey wherever it is not a coloured glyph.
+      int coloured = 0;
+      for (int y = 0; y < pixels.height(); ++y)
+        for (int x = 0; x < pixels.width(); ++x) {
+          const ui::Color c = pixels.pixel(x, y);
+          const double spread = std::max({c.red, c.green, c.blue}) - std::min({c.red, c.green, c.blue});
+          if (spread > 0.25) ++coloured;
+        }
+      EXPECT_GT(coloured, 40);
+    }
+  }
+}

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "platform/graphics/system_colors.h"
+#include "platform/render/draw_capture.h"
+#include "platform/render/graphics_context.h"
+#include "platform/render/text.h"
 #include "platform/ui/event_dispatch.h"
 #include "platform/ui/first_responder.h"
 #include "platform/ui/search_bar.h"
@@ -98,6 +101,56 @@ TEST_F(UiTest, RemovingTheFocusedFieldHidesTheKeyboard) {
   bar->becomeFirstResponder();
   bar->removeFromSuperview();
   EXPECT_EQ(firstResponder(), nullptr);
+}
+
+// A text longer than its field shows its end while it is typed into, where the caret is, and its
+// beginning (cut short) once the field has let go of the keyboard.
+TEST_F(UiTest, ALongTextShowsItsEndWhileTypedInto) {
+  auto window = std::make_shared<Window>(DisplayEnvironment::phone());
+  const std::string longText = "Boulevard Albert Premier, Monaco, near the harbour entrance";
+  struct Case {
+    const char* what;
+    std::string text;
+    bool focused, alwaysEditing, showsEnd;
+  };
+  const Case cases[] = {
+      {"typed into", longText, true, false, true},
+      {"the car's field", longText, false, true, true},
+      {"left", longText, false, false, false},
+      {"short, typed into", "Casino", true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto field = std::make_shared<TextField>();
+    field->setFrame(Rect::make(10, 100, 200, 36));
+    field->setFont(Font::system(17));
+    window->addSubview(field);
+    field->setAlwaysEditing(c.alwaysEditing);
+    if (c.focused) field->becomeFirstResponder();
+    field->simulateTyping(c.text);
+    EXPECT_EQ(field->isEditing(), c.focused || c.alwaysEditing);
+
+    DrawCapture capture;
+    PixelBuffer pixels(220, 36);
+    GraphicsContext context(pixels, 1);
+    field->drawContent(context, field->bounds());
+    const auto texts = capture.commands(DrawCommand::Kind::text);
+    ASSERT_EQ(texts.size(), 1u);
+    const double width = measureText(c.text, field->font()).width;
+    const Rect drawn = texts[0].bounds;
+    EXPECT_EQ(texts[0].text, c.text);
+    if (c.showsEnd) {
+      // The whole line laid out, its end against the field's right edge.
+      EXPECT_GE(drawn.width(), width);
+      EXPECT_NEAR(drawn.maxX(), field->bounds().maxX(), 1e-6);
+      EXPECT_LT(drawn.minX(), 0);
+    } else {
+      EXPECT_GE(drawn.minX(), 0);
+      EXPECT_LE(drawn.maxX(), field->bounds().maxX() + 1e-6);
+    }
+    field->resignFirstResponder();
+    field->removeFromSuperview();
+  }
 }
 
 // Search results: one subtitle cell per result, a header and swipe to delete.

@@ -24,6 +24,7 @@ std::shared_ptr<ui::Button> makeRowButton(const std::string& titleKey, ui::FontW
   auto button = ui::Button::make(ui::ButtonType::system);
   button->setTitle(foundation::localizedString(titleKey));
   button->titleLabel()->setFont(ui::Font::system(17, weight));
+  shrinkTitleToFit(*button->titleLabel());
   button->setContentEdgeInsets({14, 24, 14, 24});
   button->layer().setCornerRadius(14);
   button->layer().setBorderWidth(1.5);

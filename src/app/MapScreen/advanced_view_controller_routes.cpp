@@ -5,6 +5,7 @@
 #include "app/App/app_delegate.h"
 #include "app/MapScreen/advanced_view_controller.h"
 #include "app/MapScreen/press_feedback.h"
+#include "app/MapScreen/theme_font.h"
 #include "kits/analytics/analytics.h"
 #include "platform/foundation/localized_string.h"
 #include "platform/foundation/log.h"
@@ -147,6 +148,7 @@ void AdvancedViewController::showSaveQuestButton() {
   button->setDebugName("saveWaypointButton");
   button->setTitle(foundation::localizedString("quest_save_button", ""));
   button->titleLabel()->setFont(ui::Font::system(17, ui::FontWeight::semibold));
+  shrinkTitleToFit(*button->titleLabel());
   button->setContentEdgeInsets({14, 12, 14, 12});
   button->layer().setBorderWidth(1.5);
   button->layer().setShadowOffset({0, 2});

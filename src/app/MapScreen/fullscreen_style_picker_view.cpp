@@ -7,6 +7,7 @@
 #include "platform/foundation/main_queue.h"
 #include "platform/render/image.h"
 #include "platform/ui/declarative/animation_presets.h"
+#include "platform/ui/declarative/shapes.h"
 #include "platform/ui/declarative/spring_animation.h"
 #include "platform/ui/declarative/tap_gesture.h"
 
@@ -19,6 +20,10 @@ constexpr double kHeaderOffset = -16;
 constexpr double kCardOffset = 60;
 constexpr double kCardSpacing = 12;
 constexpr double kColumnSide = 20, kColumnBottom = 60;
+// The map screen's head-up display and style pill lie right under the title: over the backdrop
+// the header's band darkens them until nothing of them reads behind it, then fades out below.
+constexpr double kHeaderShadeOpacity = 0.92;
+constexpr double kHeaderShadeFade = 28;
 
 // The header row lets taps through where it shows nothing: they reach the backdrop.
 class HeaderRow : public ui::View {
@@ -67,6 +72,18 @@ FullscreenStylePickerView::FullscreenStylePickerView(std::string currentStyleURL
     if (onDismiss) onDismiss();
   });
   addSubview(backdrop_);
+  // Part of the backdrop: it fades in with it, and a tap on it is a tap on the backdrop.
+  const ui::Color shade = ui::Color::black().withAlpha(kHeaderShadeOpacity);
+  headerShade_ = std::make_shared<ui::View>();
+  headerShade_->setDebugName("stylePickerHeaderShade");
+  headerShade_->setBackgroundColor(shade);
+  headerShade_->setUserInteractionEnabled(false);
+  backdrop_->addSubview(headerShade_);
+  headerShadeFade_ = std::make_shared<ui::declarative::LinearGradientView>(
+      std::vector<ui::Color>{shade, shade.withAlpha(0)}, ui::declarative::UnitPoint::top(),
+      ui::declarative::UnitPoint::bottom());
+  headerShadeFade_->setUserInteractionEnabled(false);
+  backdrop_->addSubview(headerShadeFade_);
 
   buildHeader();
   buildCards();
@@ -137,6 +154,9 @@ void FullscreenStylePickerView::layoutSubviews() {
                        std::min(title.width, closeButton_->frame().minX() - 8 - kHeaderSide), title.height));
     column_->setFrame(ui::Rect::make(safe.minX(), safe.minY() + headerHeight, safe.width(),
                                      std::max(0.0, safe.height() - headerHeight)));
+    const double shadeBottom = safe.minY() + headerHeight;
+    headerShade_->setFrame(ui::Rect::make(0, 0, b.width(), shadeBottom));
+    headerShadeFade_->setFrame(ui::Rect::make(0, shadeBottom, b.width(), kHeaderShadeFade));
   });
 }
 

@@ -46,6 +46,8 @@ class FullscreenStylePickerView : public ui::View {
 
   // The parts, for tests.
   const std::shared_ptr<ui::View>& backdrop() const { return backdrop_; }
+  // The backdrop's darker band behind the header, from the screen's top edge, fading out below it.
+  const std::shared_ptr<ui::View>& headerShade() const { return headerShade_; }
   const std::shared_ptr<ui::View>& header() const { return header_; }
   const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
   const std::shared_ptr<ui::Button>& closeButton() const { return closeButton_; }
@@ -62,6 +64,8 @@ class FullscreenStylePickerView : public ui::View {
   void cardVisibilityChanged(const std::set<int>& visible);
 
   std::shared_ptr<ui::View> backdrop_;
+  std::shared_ptr<ui::View> headerShade_;
+  std::shared_ptr<ui::View> headerShadeFade_;
   std::shared_ptr<ui::View> header_;
   std::shared_ptr<ui::Label> titleLabel_;
   std::shared_ptr<ui::Button> closeButton_;

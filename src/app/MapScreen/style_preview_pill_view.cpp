@@ -8,6 +8,10 @@
 
 namespace vendrosk {
 
+namespace {
+constexpr double kThumbnailRingWidth = 1.5;
+}  // namespace
+
 StylePreviewPillView::StylePreviewPillView(const ui::Rect& frame)
     : ThemedPanel(frame, {.rounded = 12, .square = 4}),
       chevron(std::make_shared<ui::ImageView>(
@@ -87,6 +91,9 @@ void StylePreviewPillView::apply(const StyleTheme& theme) {
   nameLabel->setTextColor(theme.uiTextColor);
   nameLabel->setFont(themeFont(theme, 14, ui::FontWeight::semibold));
   chevron->setTintColor(theme.uiAccentColor);
+  // A dark style's artwork on its dark pill would leave no edge to see: a ring tells them apart.
+  thumbnail->layer().setBorderWidth(kThumbnailRingWidth);
+  thumbnail->layer().setBorderColor(theme.uiAccentColor);
   layer().setShadowColor(theme.uiAccentColor);
 }
 

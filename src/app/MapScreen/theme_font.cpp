@@ -9,6 +9,11 @@ ui::Font themeFont(const StyleTheme& theme, double size, ui::FontWeight fallback
   return ui::Font::system(size, fallbackWeight);
 }
 
+void shrinkTitleToFit(ui::Label& title) {
+  title.setAdjustsFontSizeToFitWidth(true);
+  title.setMinimumScaleFactor(kTitleMinimumScale);
+}
+
 double cornerRadius(const StyleTheme* theme, double rounded, double square, double pill) {
   if (theme && theme->uiCornerStyle == ThemeCornerStyle::rounded) return rounded;
   if (theme && theme->uiCornerStyle == ThemeCornerStyle::square) return square;

@@ -434,6 +434,10 @@ class BasePainter {
       const ui::Size measured = ui::measureText(text, style.font);
       const ui::Rect box = ui::Rect::make(at.x - measured.width / 2, at.y - measured.height / 2,
                                           measured.width, measured.height);
+      // A name cut off by the edge of the screen reads as another name: whole, halo and all, or
+      // not at all.
+      const double halo = std::max(0.0, style.haloWidth);
+      if (!fitsInside(LabelBox::upright(box.inset({-halo, -halo, -halo, -halo})), screen)) continue;
       const ui::Rect padded =
           ui::Rect::make(box.minX() - 4, box.minY() - 2, box.width() + 8, box.height() + 4);
       if (!collisions_.place(LabelBox::upright(padded))) continue;

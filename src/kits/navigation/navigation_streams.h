@@ -21,7 +21,8 @@ struct RouteProgressState {
   RouteProgress routeProgress;
 };
 
-// The provider's live streams. Values are sent on the main queue as fixes are handled.
+// The provider's live streams. Values are sent on the main queue as fixes are handled; a new
+// listener to the matched locations gets the latest one at once.
 class Navigation {
  public:
   Publisher<MapMatchingState> locationMatching() const { return locationMatching_.publisher(); }
@@ -31,7 +32,7 @@ class Navigation {
 
  private:
   friend class TripSession;
-  Subject<MapMatchingState> locationMatching_;
+  Subject<MapMatchingState> locationMatching_{Subject<MapMatchingState>::ReplaysLatest{}};
   Subject<RouteProgressState> routeProgress_;
 };
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -92,13 +93,18 @@ class Publisher {
   Subscribe subscribe_;
 };
 
-// The source end of a stream: `send` delivers synchronously to every current subscriber.
+// The source end of a stream: `send` delivers synchronously to every current subscriber. A
+// subject made with ReplaysLatest also hands its latest value to each new subscriber as it
+// subscribes (a screen opened after a fix shows that fix, not nothing until the next one).
 template <typename T>
 class Subject {
  public:
   Subject() : state_(std::make_shared<State>()) {}
+  struct ReplaysLatest {};
+  explicit Subject(ReplaysLatest) : Subject() { state_->replaysLatest = true; }
 
   void send(const T& value) const {
+    if (state_->replaysLatest) state_->latest = value;
     // Copy first: receivers may subscribe or cancel while being called.
     std::vector<std::pair<std::uint64_t, std::shared_ptr<typename Publisher<T>::Receiver>>> receivers(
         state_->receivers.begin(), state_->receivers.end());
@@ -113,10 +119,13 @@ class Subject {
       auto state = weak.lock();
       if (!state) return Cancellable();
       const std::uint64_t id = state->nextId++;
-      state->receivers.emplace(id, std::make_shared<typename Publisher<T>::Receiver>(std::move(receive)));
-      return Cancellable([weak, id] {
+      auto receiver = std::make_shared<typename Publisher<T>::Receiver>(std::move(receive));
+      state->receivers.emplace(id, receiver);
+      Cancellable subscription([weak, id] {
         if (auto state = weak.lock()) state->receivers.erase(id);
       });
+      if (state->latest) (*receiver)(*state->latest);
+      return subscription;
     });
   }
 
@@ -126,6 +135,8 @@ class Subject {
   struct State {
     std::map<std::uint64_t, std::shared_ptr<typename Publisher<T>::Receiver>> receivers;
     std::uint64_t nextId = 1;
+    bool replaysLatest = false;
+    std::optional<T> latest;
   };
   std::shared_ptr<State> state_;
 };

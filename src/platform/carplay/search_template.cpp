@@ -49,6 +49,8 @@ class SearchTemplate::View : public ui::View, public ui::TextFieldDelegate {
     field_->setFont(ui::Font::system(22, ui::FontWeight::semibold));
     field_->setTextColor(look::kText);
     field_->setPlaceholder("Search");
+    // The car's keyboard types into this field whenever the search is shown.
+    field_->setAlwaysEditing(true);
     field_->setBackgroundColor(look::kButton);
     field_->layer().setCornerRadius(look::kCornerRadius);
     // Keeps the text off the field's rounded edge.

@@ -16,6 +16,47 @@
 namespace ui::fonts {
 namespace {
 
+// Two rules for colour emoji. The text faces give up their plain outlines of the pictographs
+// (faces, vehicles, food…), so those come from the colour emoji face as flags and the rest do.
+// Colour emoji come as bitmaps of one size: each is scaled to the size asked for (the font's own
+// size over the wanted one becomes its matrix), else an emoji in a 17-point line would be drawn at
+// 109 pixels.
+constexpr const char* kFontRules = R"(<?xml version="1.0"?>
+<fontconfig>
+  <match target="scan">
+    <test name="family" compare="not_eq"><string>Noto Color Emoji</string></test>
+    <edit name="charset" mode="assign">
+      <minus>
+        <name>charset</name>
+        <charset>
+          <range><int>0x1F300</int><int>0x1F6FF</int></range>
+          <range><int>0x1F900</int><int>0x1F9FF</int></range>
+        </charset>
+      </minus>
+    </edit>
+  </match>
+  <match target="font">
+    <test name="outline" compare="eq"><bool>false</bool></test>
+    <edit name="pixelsizefixupfactor" mode="assign">
+      <divide><name target="pattern">pixelsize</name><name target="font">pixelsize</name></divide>
+    </edit>
+  </match>
+  <match target="font">
+    <test name="outline" compare="eq"><bool>false</bool></test>
+    <edit name="matrix" mode="assign">
+      <times>
+        <name>matrix</name>
+        <matrix>
+          <name>pixelsizefixupfactor</name><double>0</double>
+          <double>0</double><name>pixelsizefixupfactor</name>
+        </matrix>
+      </times>
+    </edit>
+    <edit name="size" mode="assign"><divide><name>size</name><name>pixelsizefixupfactor</name></divide></edit>
+  </match>
+</fontconfig>
+)";
+
 class FontSystem {
  public:
   static FontSystem& shared() {
@@ -38,6 +79,8 @@ class FontSystem {
   FontSystem() {
     readCatalogue();
     FcConfig* config = FcConfigCreate();
+    if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kFontRules), FcTrue))
+      std::fprintf(stderr, "font rules not loaded: emoji may be drawn plain or at their bitmap size\n");
     for (const auto& file : files_) {
       if (FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file.c_str())))
         loadedFiles.insert(file);

@@ -83,6 +83,11 @@ bool TextField::isFirstResponder() const {
   return firstResponder().get() == this;
 }
 
+void TextField::setAlwaysEditing(bool always) {
+  alwaysEditing_ = always;
+  setNeedsDisplay();
+}
+
 void TextField::simulateTyping(std::string text) {
   if (!isEnabled()) return;
   auto keep = weak_from_this().lock();
@@ -138,9 +143,21 @@ void TextField::drawContent(GraphicsContext& context, const Rect&) const {
   if (text_.empty()) {
     if (!placeholder_.empty())
       context.drawText(placeholder_, placeholderFont(), placeholderColor(), textRect(), alignment_, 1);
-  } else {
-    context.drawText(text_, font_, textColor_, textRect(), alignment_, 1);
+    return;
   }
+  const Rect rect = textRect();
+  const double width = measureText(text_, font_).width;
+  if (!isEditing() || width <= rect.width()) {
+    context.drawText(text_, font_, textColor_, rect, alignment_, 1);
+    return;
+  }
+  // The end of the text against the right edge, its beginning slid out of the field's left side.
+  context.save();
+  context.clip(rect);
+  context.drawText(text_, font_, textColor_,
+                   Rect::make(rect.maxX() - width, rect.minY(), width, rect.height()), TextAlignment::left,
+                   1);
+  context.restore();
 }
 
 }  // namespace ui

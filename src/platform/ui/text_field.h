@@ -64,6 +64,11 @@ class TextField : public Control {
   bool becomeFirstResponder();
   bool resignFirstResponder();
   bool isFirstResponder() const;
+  // While it is typed into (first responder, or always for a field that is the only input of its
+  // screen, as the car's search) a text too long for the field shows its end, where the caret is;
+  // otherwise its beginning, cut short.
+  bool isEditing() const { return alwaysEditing_ || isFirstResponder(); }
+  void setAlwaysEditing(bool always);
 
   // The user's typing: replaces the text, tells the delegate and sends editingChanged.
   void simulateTyping(std::string text);
@@ -82,6 +87,7 @@ class TextField : public Control {
   // Room kept between the border and the text.
   double textInset() const;
   Rect textRect() const;
+  bool alwaysEditing_ = false;
   std::string text_;
   std::string placeholder_;
   std::optional<Color> placeholderColor_;

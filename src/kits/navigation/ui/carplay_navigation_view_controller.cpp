@@ -5,6 +5,7 @@
 #include "kits/navigation/ui/car_map.h"
 #include "kits/navigation/ui/carplay_manager.h"
 #include "kits/navigation/ui/formatting.h"
+#include "kits/navigation/ui/navigation_banners.h"
 
 namespace nav {
 
@@ -61,7 +62,10 @@ void CarPlayNavigationViewController::buildPanels() {
   instruction_ =
       std::make_shared<KitLabel>(maneuverPanel_->kitAppearance().child(role::kPrimaryInstructionText));
   instruction_->setFont(instruction_->font().withSize(22));
+  // As on the phone's banner: a long street name wraps, then shrinks, before it is cut short.
   instruction_->setNumberOfLines(2);
+  instruction_->setAdjustsFontSizeToFitWidth(true);
+  instruction_->setMinimumScaleFactor(kMinimumTextScale);
   distance_ =
       std::make_shared<DistanceLabel>(maneuverPanel_->kitAppearance().child(role::kDistanceToManeuverLabel));
   for (const std::shared_ptr<ui::View>& part :

@@ -23,6 +23,11 @@ class HostView : public EnvironmentView {
   Rect frameForContent() const { return ignoresSafeArea ? bounds() : bounds().inset(safeAreaInsets()); }
 };
 
+void dropAnimationsOfSubtree(View& view) {
+  view.removeAllAnimations();
+  for (const auto& child : view.subviews()) dropAnimationsOfSubtree(*child);
+}
+
 }  // namespace
 
 void HostingController::loadView() {
@@ -60,8 +65,15 @@ void HostingController::install(std::shared_ptr<View> content, Placement placeme
   host->colorScheme = placement.colorScheme;
   host->content = content_;
   if (content_) {
-    performWithoutAnimation([&] { content_->setFrame(host->frameForContent()); });
-    host->addSubview(content_);
+    // New content appears as it will stay: what it set while being built inside an animated change
+    // is not animated (its frames would grow out of a corner), nor is its first layout; only its
+    // fade below is. Its own animations start once it is on screen.
+    if (currentAnimationBlock()) dropAnimationsOfSubtree(*content_);
+    performWithoutAnimation([&] {
+      content_->setFrame(host->frameForContent());
+      host->addSubview(content_);
+      content_->layoutIfNeeded();
+    });
   }
   if (old && old != content_) {
     if (OpenAnimationBlock* block = currentAnimationBlock(); block && content_) {
