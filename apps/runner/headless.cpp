@@ -29,7 +29,7 @@ int runHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   text << file.rdbuf();
   auto parsed = parseScript(text.str());
   if (auto* problem = std::get_if<ScriptError>(&parsed)) {
-    err << options.script->string() << ":" << problem->describe() << "\n";
+    err << problem->describe(options.script->string()) << "\n";
     return 1;
   }
 
@@ -53,7 +53,7 @@ int runHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     if (options.car) session.connectCar();
     ScriptRunner runner(session, *options.out, options.effectiveScale());
     if (auto problem = runner.run(std::get<std::vector<Command>>(parsed))) {
-      err << options.script->string() << ":" << problem->describe() << "\n";
+      err << problem->describe(options.script->string()) << "\n";
       code = 1;
     }
     out << runner.frames().size() << " frame(s) written to " << options.out->string() << "\n";
