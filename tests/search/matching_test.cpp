@@ -58,29 +58,29 @@ TEST(Matching, RanksNearerEntriesFirstWhenALocationIsKnown) {
 // a match in the name before one in the address only, the better known before the obscure.
 TEST(Matching, FindsWhatAPersonMeansFirst) {
   using search::EntryKind;
-  const auto entry = [](EntryKind kind, const char* name, const char* description, std::uint8_t prominence,
+  const auto entry = [](EntryKind kind, const char* name, const char* kindWords, std::uint8_t prominence,
                         geo::Address address = {}) {
     search::IndexEntry e;
     e.kind = kind;
     e.name = name;
-    e.description = description;
+    e.kindWords = kindWords;
+    e.description = kindWords;
     e.prominence = prominence;
     e.address = std::move(address);
     return e;
   };
   const search::PlaceIndex index({
-      entry(EntryKind::poi, "Casino", "Supermarket · La Condamine", 0),
-      entry(EntryKind::poi, "Casino de Monte-Carlo", "Casino · Monte-Carlo", 3),
-      entry(EntryKind::poi, "Stars'n'Bars", "Pub · La Condamine", 0, {"Quai Antoine 1er", "6", "", "Monaco"}),
-      entry(EntryKind::poi, "Bar Monaco", "Pub · Fontvieille", 0),
-      entry(EntryKind::poi, "Stade Louis II", "Stadium · Fontvieille", 2),
-      entry(EntryKind::poi, "Hermitage", "Hotel · Monte-Carlo", 0),
-      entry(EntryKind::poi, "Hermitage Gardens", "Park · Monte-Carlo", 0),
+      entry(EntryKind::poi, "Casino", "Supermarket", 0),
+      entry(EntryKind::poi, "Casino de Monte-Carlo", "Casino", 3),
+      entry(EntryKind::poi, "Stars'n'Bars", "Pub", 0, {"Quai Antoine 1er", "6", "", "Monaco"}),
+      entry(EntryKind::poi, "Bar Monaco", "Pub", 0),
+      entry(EntryKind::poi, "Stade Louis II", "Stadium", 2),
+      entry(EntryKind::poi, "Hermitage", "Hotel", 0),
+      entry(EntryKind::poi, "Hermitage Gardens", "Park", 0),
       entry(EntryKind::place, "Il-Ħamrun", "Town", 5),
-      entry(EntryKind::poi, "Hamrunner Café", "Café · Il-Ħamrun", 0),
-      entry(EntryKind::street, "Rue Grimaldi", "Street · La Condamine", 0),
-      entry(EntryKind::address, "14 Rue Grimaldi", "Address · La Condamine", 0,
-            {"Rue Grimaldi", "14", "", ""}),
+      entry(EntryKind::poi, "Hamrunner Café", "Café", 0),
+      entry(EntryKind::street, "Rue Grimaldi", "Street", 0),
+      entry(EntryKind::address, "14 Rue Grimaldi", "Address", 0, {"Rue Grimaldi", "14", "", ""}),
   });
   const auto first = [&](std::string_view query) {
     const auto result = search::findMatches(index, query);

@@ -148,6 +148,11 @@ struct Scratch {
   }
 };
 
+// Whether a hit of a typed word counts where the word lies in an entry: a kind only as typed.
+bool counts(const WordHit& hit, WordField field) {
+  return field != WordField::kind || hit.quality != MatchQuality::typo;
+}
+
 // A house number ("12", "12b", "7bis"): typed after a street, it narrows the street down to an
 // address, and where the region has no such address the street itself is still meant.
 bool isHouseNumber(const std::u32string& word) {
@@ -216,19 +221,21 @@ MatchResult findMatches(const PlaceIndex& index, std::string_view query, const M
   std::vector<EntryId> candidates;
   for (const WordHit& hit : typed.front().hits) {
     const auto entries = index.entriesWithWord(hit.word);
-    const auto inNames = index.wordInNames(hit.word);
+    const auto fields = index.wordFields(hit.word);
     for (std::size_t i = 0; i < entries.size(); ++i) {
       const EntryId e = entries[i];
+      if (!counts(hit, fields[i])) continue;
+      const std::uint8_t inName = fields[i] == WordField::name;
       if (scratch.stamp[e] != stamp) {
         if (!options.scopes.contains(index.scope(e))) continue;
         scratch.stamp[e] = stamp;
         scratch.wordsMatched[e] = 1;
         scratch.worst[e] = hit.quality;
-        scratch.wordsInName[e] = inNames[i];
+        scratch.wordsInName[e] = inName;
         candidates.push_back(e);
       } else {
         scratch.worst[e] = std::min(scratch.worst[e], hit.quality);
-        scratch.wordsInName[e] |= inNames[i];
+        scratch.wordsInName[e] |= inName;
       }
     }
   }
@@ -238,17 +245,18 @@ MatchResult findMatches(const PlaceIndex& index, std::string_view query, const M
     const auto before = static_cast<std::uint8_t>(t), after = static_cast<std::uint8_t>(t + 1);
     for (const WordHit& hit : typed[t].hits) {
       const auto entries = index.entriesWithWord(hit.word);
-      const auto inNames = index.wordInNames(hit.word);
+      const auto fields = index.wordFields(hit.word);
       for (std::size_t i = 0; i < entries.size(); ++i) {
         const EntryId e = entries[i];
-        if (scratch.stamp[e] != stamp) continue;
+        if (scratch.stamp[e] != stamp || !counts(hit, fields[i])) continue;
+        const std::uint8_t inName = fields[i] == WordField::name;
         if (scratch.wordsMatched[e] == before) {
           scratch.wordsMatched[e] = after;
           scratch.current[e] = hit.quality;
-          scratch.currentInName[e] = inNames[i];
+          scratch.currentInName[e] = inName;
         } else if (scratch.wordsMatched[e] == after) {
           scratch.current[e] = std::min(scratch.current[e], hit.quality);
-          scratch.currentInName[e] |= inNames[i];
+          scratch.currentInName[e] |= inName;
         }
       }
     }

@@ -199,6 +199,7 @@ void addPlaces(const geo::Region& region, const Localities& localities, std::vec
     const std::string_view locality =
         draft.entry.kind == EntryKind::place ? std::string_view() : localities.around(draft.entry.coordinate);
     draft.entry.description = describedAs(draft.kind, locality, draft.entry);
+    draft.entry.kindWords = draft.kind;
     entries.push_back(std::move(draft.entry));
   }
 }
@@ -255,6 +256,7 @@ void addStreets(const geo::Region& region, const Localities& localities, std::ve
       entry.name = name;
       entry.coordinate = region.nodes()[road.nodes[road.nodes.size() / 2]].coordinate;
       entry.description = describedAs("Street", localities.around(entry.coordinate), entry);
+      entry.kindWords = "Street";
       entries.push_back(std::move(entry));
     }
   }
@@ -323,17 +325,17 @@ PlaceIndex::PlaceIndex(const std::vector<IndexEntry>& entries, std::string count
   struct Use {
     WordId word;
     EntryId entry;
-    std::uint8_t inName;
+    WordField field;
   };
   std::vector<Use> uses;
   entries_.reserve(entries.size());
-  std::vector<std::pair<WordId, std::uint8_t>> entryWords;  // word, whether in the name
-  const auto addWords = [&](std::vector<std::u32string> words, std::uint8_t inName) {
+  std::vector<std::pair<WordId, WordField>> entryWords;
+  const auto addWords = [&](std::vector<std::u32string> words, WordField field) {
     for (std::u32string& folded : words) {
       const auto [it, inserted] =
           wordIds.try_emplace(std::move(folded), static_cast<WordId>(wordList.size()));
       if (inserted) wordList.push_back(it->first);
-      entryWords.emplace_back(it->second, inName);
+      entryWords.emplace_back(it->second, field);
     }
   };
   for (EntryId id = 0; id < entries.size(); ++id) {
@@ -342,17 +344,16 @@ PlaceIndex::PlaceIndex(const std::vector<IndexEntry>& entries, std::string count
                         intern(e.address.houseNumber), intern(e.address.postcode), intern(e.address.city),
                         e.kind, e.prominence, e.scope});
     entryWords.clear();
-    addWords(nameWords(e.name), 1);
-    addWords(foundation::foldedWords(formattedAddress(e.address)), 0);
-    addWords(foundation::foldedWords(e.description), 0);
-    // Each word once, marked as in the name when it is there at all.
-    std::sort(entryWords.begin(), entryWords.end(), [](const auto& a, const auto& b) {
-      return a.first != b.first ? a.first < b.first : a.second > b.second;
-    });
+    // Added in the order of precedence: a word is kept once, for the first field it is in.
+    addWords(nameWords(e.name), WordField::name);
+    addWords(foundation::foldedWords(formattedAddress(e.address)), WordField::address);
+    addWords(foundation::foldedWords(e.kindWords), WordField::kind);
+    std::stable_sort(entryWords.begin(), entryWords.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     entryWords.erase(std::unique(entryWords.begin(), entryWords.end(),
                                  [](const auto& a, const auto& b) { return a.first == b.first; }),
                      entryWords.end());
-    for (const auto& [w, inName] : entryWords) uses.push_back({w, id, inName});
+    for (const auto& [w, field] : entryWords) uses.push_back({w, id, field});
   }
   texts = {};
   wordIds = {};
@@ -378,12 +379,12 @@ PlaceIndex::PlaceIndex(const std::vector<IndexEntry>& entries, std::string count
   for (const Use& use : uses) ++postingStarts_[rank[use.word] + 1];
   std::partial_sum(postingStarts_.begin(), postingStarts_.end(), postingStarts_.begin());
   postings_.resize(uses.size());
-  inName_.resize(uses.size());
+  fields_.resize(uses.size());
   std::vector<std::uint32_t> next(postingStarts_.begin(), postingStarts_.end() - 1);
   for (const Use& use : uses) {
     const std::uint32_t at = next[rank[use.word]]++;
     postings_[at] = use.entry;
-    inName_[at] = use.inName;
+    fields_[at] = use.field;
   }
   pool.shrink_to_fit();
   words.shrink_to_fit();
@@ -404,14 +405,16 @@ PlaceIndex PlaceIndex::fromRegion(std::shared_ptr<const geo::Region> region) {
 
 IndexEntry PlaceIndex::entry(EntryId id) const {
   const StoredEntry& e = entries_[id];
-  return {e.kind,
-          e.scope,
-          std::string(text(e.name)),
-          std::string(text(e.description)),
-          {std::string(text(e.street)), std::string(text(e.houseNumber)), std::string(text(e.postcode)),
-           std::string(text(e.city))},
-          e.coordinate,
-          e.prominence};
+  IndexEntry entry;
+  entry.kind = e.kind;
+  entry.scope = e.scope;
+  entry.name = text(e.name);
+  entry.description = text(e.description);
+  entry.address = {std::string(text(e.street)), std::string(text(e.houseNumber)),
+                   std::string(text(e.postcode)), std::string(text(e.city))};
+  entry.coordinate = e.coordinate;
+  entry.prominence = e.prominence;
+  return entry;
 }
 
 }  // namespace search

@@ -30,7 +30,14 @@ struct IndexEntry {
   geo::Address address;
   location::Coordinate coordinate;
   std::uint8_t prominence = 0;  // how well known: first among equal matches when greater
+  // The kind of place in plain words ("Hotel"): found by search, and not kept beyond that (the
+  // description says it).
+  std::string kindWords;
 };
+
+// Where in an entry a word of the vocabulary is: its name counts most, and its kind is found
+// only as typed, without typos (a misspelt word is likelier meant for a name).
+enum class WordField : std::uint8_t { address, name, kind };
 
 using EntryId = std::uint32_t;
 using WordId = std::uint32_t;
@@ -41,7 +48,7 @@ using WordId = std::uint32_t;
 // every address. Immutable once built.
 //
 // Kept compact for large regions: texts live once in a shared pool, and the folded words of every
-// name, address and description form a sorted vocabulary, each word with the ids of the entries
+// name, address and kind form a sorted vocabulary, each word with the ids of the entries
 // using it and whether it is in the entry's name. A name's words are also there run together in
 // pairs ("montecarlo") and with Roman numbers as figures ("louis ii" also as "2").
 class PlaceIndex {
@@ -67,13 +74,13 @@ class PlaceIndex {
   std::uint8_t sharedPrefixWithPrevious(WordId id) const { return sharedPrefix_[id]; }
   // The length of the prefix two words share, as kept for each word (at most 255).
   static std::uint8_t sharedPrefixLength(std::u32string_view a, std::u32string_view b);
-  // The entries with that word in their name, address or description, ascending.
+  // The entries with that word in their name, address or kind, ascending.
   std::span<const EntryId> entriesWithWord(WordId id) const {
     return postings_.span().subspan(postingStarts_[id], postingStarts_[id + 1] - postingStarts_[id]);
   }
-  // For each of those, in the same order, whether the word is in the entry's name.
-  std::span<const std::uint8_t> wordInNames(WordId id) const {
-    return inName_.span().subspan(postingStarts_[id], postingStarts_[id + 1] - postingStarts_[id]);
+  // For each of those, in the same order, where in the entry the word is.
+  std::span<const WordField> wordFields(WordId id) const {
+    return fields_.span().subspan(postingStarts_[id], postingStarts_[id + 1] - postingStarts_[id]);
   }
   std::uint8_t prominence(EntryId id) const { return entries_[id].prominence; }
 
@@ -106,7 +113,7 @@ class PlaceIndex {
   geo::Array<std::uint8_t> sharedPrefix_;
   geo::Array<std::uint32_t> postingStarts_;  // wordCount() + 1 offsets into postings_
   geo::Array<EntryId> postings_;
-  geo::Array<std::uint8_t> inName_;  // 1 where the posting's word is in the entry's name
+  geo::Array<WordField> fields_;  // one for each posting
   std::string countryCode_;
   std::shared_ptr<const geo::Region> region_;
 };
