@@ -1,8 +1,9 @@
 // A search for any text: an error, or at most the asked-for number of entries of the index, best
-// first, each matching in a scope that was allowed.
+// first (name matches before the others), each matching in a scope that was allowed.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+#include <tuple>
 
 #include "kits/search/matching.h"
 
@@ -30,7 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < result.matches.size(); ++i) {
     const auto& match = result.matches[i];
     if (match.entry >= index.size() || !options.scopes.contains(index.scope(match.entry))) std::abort();
-    if (i > 0 && match.quality < result.matches[i - 1].quality) std::abort();
+    // Best first: by how much of the query the name holds, then by quality.
+    if (i > 0 && std::tie(match.nameMatch, match.quality) <
+                     std::tie(result.matches[i - 1].nameMatch, result.matches[i - 1].quality))
+      std::abort();
   }
   return 0;
 }

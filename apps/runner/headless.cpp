@@ -26,7 +26,7 @@ int runHeadless(const Options& options, std::ostream& out, std::ostream& err) {
   }
   auto parsed = parseScript(file.bytes);
   if (auto* problem = std::get_if<ScriptError>(&parsed)) {
-    err << options.script->string() << ":" << problem->describe() << "\n";
+    err << problem->describe(options.script->string()) << "\n";
     return 1;
   }
 
@@ -50,7 +50,7 @@ int runHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     if (options.car) session.connectCar();
     ScriptRunner runner(session, *options.out, options.effectiveScale());
     if (auto problem = runner.run(std::get<std::vector<Command>>(parsed))) {
-      err << options.script->string() << ":" << problem->describe() << "\n";
+      err << problem->describe(options.script->string()) << "\n";
       code = 1;
     }
     out << runner.frames().size() << " frame(s) written to " << options.out->string() << "\n";

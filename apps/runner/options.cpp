@@ -37,6 +37,7 @@ std::string usage() {
 
 std::variant<Options, std::string> parseOptions(int argc, const char* const* argv) {
   Options options;
+  bool locationGiven = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     // The word after the option, when there is one.
@@ -71,6 +72,7 @@ std::variant<Options, std::string> parseOptions(int argc, const char* const* arg
       const auto v = value();
       if (!v || !parseCoordinate(*v, options.location))
         return "--location needs LAT,LON in degrees (for example 43.73485,7.42130)";
+      locationGiven = true;
     } else if (arg == "--scale") {
       const auto v = value();
       if (!v || !parseNumber(*v, options.scale) || options.scale < 0.5 || options.scale > 4)
@@ -87,6 +89,8 @@ std::variant<Options, std::string> parseOptions(int argc, const char* const* arg
       return "unknown option " + std::string(arg);
     }
   }
+  if (locationGiven && options.gpx)
+    return "--location and --gpx both say where the phone is: give one of them";
   if (options.headless && (!options.script || !options.out))
     return "--headless needs --script FILE and --out DIR";
   if (!options.headless && (options.script || options.out)) return "--script and --out need --headless";

@@ -6,6 +6,7 @@
 
 #include "platform/foundation/main_queue.h"
 #include "platform/location/location.h"
+#include "platform/ui/display_environment.h"
 #include "platform/ui/renderer.h"
 #include "platform/ui/view_lookup.h"
 #include "runner/app_session.h"
@@ -54,18 +55,55 @@ bool parseNumber(const std::string& word, double& out) {
 constexpr double kLongestWait = 24 * 60 * 60;
 constexpr double kLongestDrag = 60;
 
-std::optional<std::string> checkArguments(const Command& c) {
+// "390 × 844": a screen's size as the messages give it.
+std::string sizeText(ui::Size size) {
+  const auto whole = [](double v) { return std::to_string(static_cast<long>(v)); };
+  return whole(size.width) + " × " + whole(size.height);
+}
+
+// Touches land on the screen they are for: the phone's, or the car's for `car tap`.
+std::optional<std::string> checkOnScreen(const Command& c, bool car) {
+  const ui::Rect screen = car ? ui::Screen::car().bounds() : ui::Screen::phone().bounds();
+  const auto& n = c.numbers;
+  const std::size_t points = c.kind == Kind::drag ? 2 : 1;
+  for (std::size_t p = 0; p < points; ++p) {
+    const double x = n[2 * p], y = n[2 * p + 1];
+    if (x < 0 || y < 0 || x >= screen.width() || y >= screen.height()) {
+      std::ostringstream text;
+      text << "the point " << x << " " << y << " is off the " << (car ? "car's " : "phone's ")
+           << sizeText(screen.size) << " screen";
+      return text.str();
+    }
+  }
+  return std::nullopt;
+}
+
+// The keys a script can press.
+bool isKeyName(const std::string& name) {
+  for (const char* key : {"return", "enter", "search", "backspace", "escape"})
+    if (name == key) return true;
+  return false;
+}
+
+std::optional<std::string> checkArguments(const Command& c, bool car) {
   const auto& n = c.numbers;
   switch (c.kind) {
+    case Kind::tap:
+    case Kind::longPress:
+    case Kind::drag:
+      if (auto problem = checkOnScreen(c, car)) return problem;
+      if (c.kind == Kind::drag && (n[4] <= 0 || n[4] > kLongestDrag))
+        return "drag needs a duration above 0 and up to 60 seconds";
+      break;
     case Kind::wait:
       if (n[0] < 0 || n[0] > kLongestWait) return "wait needs a duration from 0 to 86400 seconds (a day)";
-      break;
-    case Kind::drag:
-      if (n[4] <= 0 || n[4] > kLongestDrag) return "drag needs a duration above 0 and up to 60 seconds";
       break;
     case Kind::location:
       if (n[0] < -90 || n[0] > 90 || n[1] < -180 || n[1] > 180)
         return "location is outside -90...90, -180...180";
+      break;
+    case Kind::key:
+      if (!isKeyName(c.text)) return "key needs return (or enter, search), backspace or escape";
       break;
     case Kind::screenshot:
       if (c.text.find('/') != std::string::npos || !c.text.ends_with(".png") || c.text.size() <= 4)
@@ -148,7 +186,7 @@ std::variant<std::vector<Command>, ScriptError> parseScript(const std::string& t
       if (count < syntax->minNumbers || count > syntax->maxNumbers)
         return ScriptError{number, "expected: " + usage};
     }
-    if (auto problem = checkArguments(command)) return ScriptError{number, *problem};
+    if (auto problem = checkArguments(command, car)) return ScriptError{number, *problem};
     if (car) command.kind = carKind(command.kind);
     commands.push_back(std::move(command));
   }
@@ -196,8 +234,7 @@ std::optional<std::string> ScriptRunner::execute(const Command& c) {
       if (!session_.type(c.text)) return std::string("no text field has the keyboard focus");
       return std::nullopt;
     case Kind::key:
-      if (!session_.pressKey(c.text))
-        return "key '" + c.text + "' is not return, backspace or escape, or no text field has the focus";
+      if (!session_.pressKey(c.text)) return std::string("no text field has the keyboard focus");
       return std::nullopt;
     case Kind::location: {
       location::Location fix(n[0], n[1]);

@@ -42,7 +42,10 @@ struct Command {
 struct ScriptError {
   int line = 0;
   std::string message;
-  std::string describe() const { return "line " + std::to_string(line) + ": " + message; }
+  // "FILE:LINE: message", as compilers say where a file goes wrong.
+  std::string describe(const std::string& file) const {
+    return file + ":" + std::to_string(line) + ": " + message;
+  }
 };
 
 // Reads a script: one command per line, blank lines and "#" comments skipped. The first bad

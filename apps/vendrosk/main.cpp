@@ -1,7 +1,9 @@
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <variant>
 
+#include "runner/display_check.h"
 #include "runner/headless.h"
 #include "runner/options.h"
 
@@ -22,6 +24,10 @@ int main(int argc, char** argv) {
   }
   if (options.headless) return vendrosk::runner::runHeadless(options, std::cout, std::cerr);
 #ifdef VENDROSK_HAS_DESKTOP_WINDOW
+  if (const auto problem = vendrosk::runner::missingDisplay(std::getenv)) {
+    std::cerr << "vendrosk: " << *problem << "\n";
+    return 2;
+  }
   return vendrosk::runDesktopWindow(options);
 #else
   std::cerr << "vendrosk: built without SDL2, so only --headless runs are possible\n";

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "app_screen_fixture.h"
@@ -11,6 +12,7 @@
 #include "platform/location/gpx_track.h"
 #include "platform/render/pixel_buffer.h"
 #include "runner/app_session.h"
+#include "runner/display_check.h"
 #include "runner/headless.h"
 #include "runner/options.h"
 #include "runner/script.h"
@@ -37,8 +39,7 @@ TEST(ScriptTest, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
       "# a comment\n\nwait 2.5\ntap 10 20\nlong-press 1 2\ndrag 1 2 3 4 0.5\ntype Casino de Monte\n"
       "key return\nlocation 43.7 7.4\nlocation 43.7 7.4 13.9 90 5\ntap-view locationButton\n"
       "screenshot a.png\ncar connect\ncar disconnect\nquit\n");
-  ASSERT_TRUE(std::holds_alternative<std::vector<Command>>(parsed))
-      << std::get<ScriptError>(parsed).describe();
+  ASSERT_TRUE(std::holds_alternative<std::vector<Command>>(parsed)) << std::get<ScriptError>(parsed).message;
   const auto& commands = std::get<std::vector<Command>>(parsed);
   ASSERT_EQ(commands.size(), 13u);
   EXPECT_EQ(commands[0].kind, Command::Kind::wait);
@@ -50,9 +51,11 @@ TEST(ScriptTest, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
   EXPECT_EQ(commands[10].kind, Command::Kind::carConnect);
   EXPECT_EQ(commands[12].kind, Command::Kind::quit);
 
-  // The longest allowed values and the poles and date line are accepted.
-  const auto edges = runner::parseScript("wait 86400\ndrag 1 2 3 4 60\nlocation -90 -180\nlocation 90 180\n");
-  ASSERT_TRUE(std::holds_alternative<std::vector<Command>>(edges)) << std::get<ScriptError>(edges).describe();
+  // The longest allowed values, the poles and date line and the screens' last points are accepted.
+  const auto edges = runner::parseScript(
+      "wait 86400\ndrag 1 2 3 4 60\nlocation -90 -180\nlocation 90 180\ntap 0 0\ntap 389.5 843.5\n"
+      "car tap 799 479\n");
+  ASSERT_TRUE(std::holds_alternative<std::vector<Command>>(edges)) << std::get<ScriptError>(edges).message;
 }
 
 TEST(ScriptTest, TheFirstBadLineStopsWithItsNumber) {
@@ -86,6 +89,14 @@ TEST(ScriptTest, TheFirstBadLineStopsWithItsNumber) {
       {"wait inf\n", 1, "'inf' is not a number"},
       {"drag 1 2 3 4 inf\n", 1, "'inf' is not a number"},
       {"location nan 7\n", 1, "'nan' is not a number"},
+      // Touches off the screen they are for.
+      {"wait 1\ntap 400 100\n", 2, "the point 400 100 is off the phone's 390 × 844 screen"},
+      {"tap -1 10\n", 1, "off the phone's"},
+      {"long-press 10 844\n", 1, "off the phone's"},
+      {"drag 100 100 100 900 0.5\n", 1, "the point 100 900 is off the phone's"},
+      {"drag -5 100 100 100 0.5\n", 1, "the point -5 100 is off"},
+      {"car connect\ncar tap 799 480\n", 2, "the point 799 480 is off the car's 800 × 480 screen"},
+      {"key enter\nkey space\n", 2, "key needs return (or enter, search), backspace or escape"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -95,6 +106,24 @@ TEST(ScriptTest, TheFirstBadLineStopsWithItsNumber) {
     EXPECT_EQ(error.line, c.line);
     EXPECT_NE(error.message.find(c.says), std::string::npos) << error.message;
   }
+}
+
+// With no display the window says so in one line that points at the headless runner.
+TEST(OptionsTest, AWindowNeedsADisplay) {
+  const auto withEnvironment = [](std::map<std::string, std::string> set) {
+    return runner::missingDisplay([set](const char* name) -> const char* {
+      const auto found = set.find(name);
+      return found == set.end() ? nullptr : found->second.c_str();
+    });
+  };
+  const auto none =
+      withEnvironment({{"HOME", "/home/x"}, {"DISPLAY", ""}, {"XDG_RUNTIME_DIR", "/run/user/1"}});
+  ASSERT_TRUE(none);
+  EXPECT_EQ(none->find('\n'), std::string::npos);
+  EXPECT_NE(none->find("--headless"), std::string::npos) << *none;
+  EXPECT_FALSE(withEnvironment({{"DISPLAY", ":0"}}));
+  EXPECT_FALSE(withEnvironment({{"WAYLAND_DISPLAY", "wayland-0"}}));
+  EXPECT_FALSE(withEnvironment({{"SDL_VIDEODRIVER", "kmsdrm"}}));
 }
 
 TEST(OptionsTest, CommandLines) {
@@ -127,6 +156,9 @@ TEST(OptionsTest, CommandLines) {
       {"vendrosk", "--home"},
       {"vendrosk", "--fly"},
       {"vendrosk", "--reproducible"},
+      // Two answers to where the phone is.
+      {"vendrosk", "--location", "43.7,7.4", "--gpx", "t.gpx"},
+      {"vendrosk", "--gpx", "t.gpx", "--location", "43.7,7.4"},
   };
   for (const auto& args : bad) {
     SCOPED_TRACE(args.back());
@@ -186,12 +218,14 @@ TEST_F(AppScreenTest, AScriptThatTapsAMissingViewStopsAtItsLine) {
   };
   const Case cases[] = {
       {"wait 3\n# the row is hidden without a route\ntap-view startButton\n",
-       "line 3: no visible view named 'startButton'"},
+       "bad.txt:3: no visible view named 'startButton'"},
       {"wait 3\ntap-view locationButton\ntap-view noSuchView\n",
-       "line 3: no visible view named 'noSuchView'"},
-      {"wait 3\ncar tap 100 100\n", "line 2: no car is connected"},
-      {"wait 3\ncar connect\ncar connect\n", "line 3: a car is connected already"},
-      {"wait 3\ncar connect\ncar type Casino\n", "line 3: the car screen shows no search field"},
+       "bad.txt:3: no visible view named 'noSuchView'"},
+      {"wait 3\ncar tap 100 100\n", "bad.txt:2: no car is connected"},
+      {"wait 3\ncar connect\ncar connect\n", "bad.txt:3: a car is connected already"},
+      {"wait 3\ncar connect\ncar type Casino\n", "bad.txt:3: the car screen shows no search field"},
+      {"wait 3\nkey return\n", "bad.txt:2: no text field has the keyboard focus\n"},
+      {"wait 3\ntap 500 10\n", "bad.txt:2: the point 500 10 is off the phone's 390 × 844 screen\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);

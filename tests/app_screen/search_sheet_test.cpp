@@ -119,6 +119,39 @@ TEST_F(SearchSheetTest, RowsAppearFromTheThirdCharacterWithABluePin) {
   EXPECT_TRUE(rowTitles(*sheet).empty());
 }
 
+// Typing a place's name in the bundled region: the place meant on top, and every row its own,
+// saying in plain words what it is and where.
+TEST_F(SearchSheetTest, RowsShowThePlaceMeantFirstAndCanBeToldApart) {
+  auto& map = openSearch();
+  const auto sheet = api(map).simpleSearchViewController();
+  const auto rows = [&] {
+    std::vector<std::string> shown;
+    const auto table = sheet->tableView();
+    for (int row = 0; row < table->numberOfRows(); ++row) {
+      const auto cell = table->cellForRow({0, row});
+      shown.push_back(cell->textLabel()->text() + " / " + cell->detailTextLabel()->text());
+    }
+    return shown;
+  };
+  type("casino");
+  auto casino = rows();
+  ASSERT_FALSE(casino.empty());
+  EXPECT_EQ(casino.front(), "Casino de Monte Carlo / Casino · Monte-Carlo");
+  EXPECT_NE(std::find(casino.begin(), casino.end(), "Casino / Convenience store · La Condamine"),
+            casino.end())
+      << ::testing::PrintToString(casino);
+
+  keyboardField()->simulateTyping("monaco monte carlo");
+  queue().runUntilIdle();
+  const auto station = rows();
+  ASSERT_FALSE(station.empty());
+  EXPECT_EQ(station.front(), "Monaco - Monte Carlo / Train station · Sainte-Dévote");
+  EXPECT_EQ(std::count_if(station.begin(), station.end(),
+                          [](const std::string& row) { return row.starts_with("Monaco - Monte Carlo /"); }),
+            1)
+      << ::testing::PrintToString(station);
+}
+
 // The subtitle says what a place is, else where it is, else nothing.
 TEST_F(SearchSheetTest, ARowsSubtitleIsTheDescriptionElseTheAddress) {
   auto& map = openSearch();

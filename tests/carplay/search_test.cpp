@@ -33,7 +33,7 @@ TEST_F(CarSearchTest, ShortTextAnswersEmptyAtOnceAndIsRemembered) {
 TEST_F(CarSearchTest, AnAnswerIsStoredWholeAndShownUpToFive) {
   auto search = openSearch();
   // Seven places of the bundled Monaco match: more than are shown, fewer than are asked for.
-  search->searchField()->simulateTyping("Larvotto");
+  search->searchField()->simulateTyping("Moneghetti");
   queue().runUntilIdle();
   const auto stored = app->delegate()->recentSearchItems();
   ASSERT_TRUE(stored);
@@ -50,7 +50,7 @@ TEST_F(CarSearchTest, AnAnswerIsStoredWholeAndShownUpToFive) {
   disconnectCar();
   connectCar();
   auto again = app->delegate()->carPlaySearchController()->showSearch();
-  EXPECT_EQ(again->searchField()->text(), "Larvotto");
+  EXPECT_EQ(again->searchField()->text(), "Moneghetti");
   EXPECT_EQ(again->shownItems(), search->shownItems());
 }
 

@@ -4,6 +4,8 @@
 #include "platform/carplay/map_template.h"
 #include "platform/carplay/search_template.h"
 #include "platform/foundation/main_queue.h"
+#include "platform/ui/event_dispatch.h"
+#include "platform/ui/view_lookup.h"
 
 namespace {
 
@@ -85,6 +87,57 @@ TEST(CarTemplatesTest, GoStartsTheChosenRouteOfThePreviewedTrip) {
   map->startSelectedTrip();
   EXPECT_EQ(starts->selected, std::vector<std::size_t>{1});
   EXPECT_EQ(starts->started, (std::vector<std::pair<std::string, std::size_t>>{{"Casino", 1}}));
+}
+
+// Rows are named as a person counts them, from 1, on the car as on the phone: "result1" is the
+// first result and "routeChoice1" the first (fastest) route.
+TEST(CarTemplatesTest, RowsAreNamedFromOne) {
+  foundation::MainQueue::main().useVirtualClock(0);
+  auto window = std::make_shared<carplay::CarWindow>();
+  auto controller = std::make_shared<carplay::InterfaceController>(window);
+  struct Choices : carplay::MapTemplateDelegate, carplay::SearchTemplateDelegate {
+    void selectedPreview(carplay::MapTemplate&, const carplay::Trip&, std::size_t choice) override {
+      routes.push_back(choice);
+    }
+    void updatedSearchText(carplay::SearchTemplate&, const std::string&,
+                           ResultsCompletion completion) override {
+      completion({std::make_shared<carplay::ListItem>("Casino", std::nullopt),
+                  std::make_shared<carplay::ListItem>("Casino Café", std::nullopt)});
+    }
+    void selectedResult(carplay::SearchTemplate&, const carplay::ListItemPtr& item,
+                        std::function<void()> completion) override {
+      results.push_back(item->text());
+      completion();
+    }
+    std::vector<std::size_t> routes;
+    std::vector<std::string> results;
+  };
+  auto choices = std::make_shared<Choices>();
+  auto map = std::make_shared<carplay::MapTemplate>();
+  map->setDelegate(choices);
+  controller->setRootTemplate(map, false, nullptr);
+  map->showTripPreviews({{"Casino", {{"Fastest", "2 min"}, {"+1 min slower", "3 min"}}}});
+  ui::TouchInjector touches(*window);
+  const auto tap = [&](const char* name) {
+    window->layoutNow();
+    const auto view = ui::findVisibleView(*window, name);
+    ASSERT_TRUE(view) << name;
+    touches.tap(ui::tapPoint(*view));
+  };
+  tap("routeChoice2");
+  tap("routeChoice1");
+  EXPECT_EQ(choices->routes, (std::vector<std::size_t>{1, 0}));
+  EXPECT_FALSE(ui::findVisibleView(*window, "routeChoice0"));
+
+  auto search = std::make_shared<carplay::SearchTemplate>();
+  search->setDelegate(choices);
+  controller->pushTemplate(search, false, nullptr);
+  search->searchField()->simulateTyping("casino");
+  tap("result1");
+  tap("result2");
+  EXPECT_EQ(choices->results, (std::vector<std::string>{"Casino", "Casino Café"}));
+  EXPECT_FALSE(ui::findVisibleView(*window, "result0"));
+  foundation::MainQueue::main().clear();
 }
 
 }  // namespace

@@ -111,6 +111,20 @@ TEST(TextTest, FoldedWordsIgnoreCaseAndAccents) {
   EXPECT_TRUE(foldedWords(" \t-, ").empty());
 }
 
+TEST(TextTest, FoldedWordsTakeLettersWithStrokesAndLigaturesAsTheirPlainLetters) {
+  const std::pair<const char*, std::vector<std::u32string>> cases[] = {
+      {"Il-Ħamrun", {U"il", U"hamrun"}},
+      {"ĦAMRUN", {U"hamrun"}},
+      {"Søborg Ærø", {U"soborg", U"aero"}},
+      {"Łódź", {U"lodz"}},
+      {"Đakovo", {U"dakovo"}},
+      {"Œuvre Þingvellir", {U"oeuvre", U"thingvellir"}},
+      // Other scripts keep their letters (case-folded).
+      {"Μονακό Москва", {U"μονακο", U"москва"}},
+  };
+  for (const auto& [text, words] : cases) EXPECT_EQ(foldedWords(text), words) << text;
+}
+
 TEST(TextTest, RecognisesMalformedUtf8) {
   for (const char* good : {"", "Café", "\xf0\x9f\x87\xb2\xf0\x9f\x87\xa8"})
     EXPECT_TRUE(isValidUtf8(good)) << good;

@@ -11,7 +11,8 @@ namespace searchtest {
 
 namespace {
 
-// Nodes of the fixture; the roads below use nodes 100-105. The country's border (relation 400,
+// Nodes of the fixture; the roads below use nodes 100-107. The bus stop, the station with its
+// entrances and Rue Grimaldi come in several pieces each. The country's border (relation 400,
 // every way present) shares a way with a neighbour's (401, mostly outside the extract). Beside the
 // museum run a footway and, a little further, a private service road.
 constexpr const char* kOsm = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -28,16 +29,30 @@ constexpr const char* kOsm = R"(<?xml version="1.0" encoding="UTF-8"?>
 <node id="7" lat="43.7351" lon="7.4231"><tag k="amenity" v="pharmacy"/><tag k="name" v="Pharmacie du Port"/></node>
 <node id="8" lat="43.7311" lon="7.4201"><tag k="amenity" v="pharmacy"/><tag k="name" v="Pharmacie du Rocher"/></node>
 <node id="9" lat="43.7340" lon="7.4200"><tag k="shop" v="bakery"/><tag k="name" v="Boulangerie Parisienne"/></node>
+<node id="10" lat="43.7392" lon="7.4262"><tag k="public_transport" v="platform"/><tag k="bus" v="yes"/>
+  <tag k="highway" v="bus_stop"/><tag k="name" v="Place d'Armes"/></node>
+<node id="11" lat="43.7394" lon="7.4264"><tag k="public_transport" v="stop_position"/><tag k="bus" v="yes"/>
+  <tag k="name" v="Place d'Armes"/></node>
+<node id="12" lat="43.7380" lon="7.4200"><tag k="railway" v="station"/><tag k="name" v="Gare de Monaco"/>
+  <tag k="wikidata" v="Q1"/></node>
+<node id="13" lat="43.7350" lon="7.4190"><tag k="railway" v="subway_entrance"/><tag k="name" v="Gare de Monaco"/></node>
+<node id="14" lat="43.7400" lon="7.4150"><tag k="railway" v="subway_entrance"/><tag k="name" v="Gare de Monaco"/></node>
+<node id="15" lat="43.7388" lon="7.4268"><tag k="shop" v="convenience"/><tag k="name" v="Spar"/>
+  <tag k="addr:postcode" v="98000"/></node>
+<node id="16" lat="43.7386" lon="7.4266"><tag k="historic" v="yes"/><tag k="name" v="Vieux Mur"/></node>
 <node id="100" lat="43.7330" lon="7.4170"/>
 <node id="101" lat="43.7335" lon="7.4180"/>
 <node id="102" lat="43.7340" lon="7.4190"/>
 <node id="103" lat="43.7360" lon="7.4300"/>
 <node id="104" lat="43.7365" lon="7.4310"/>
 <node id="105" lat="43.7370" lon="7.4320"/>
+<node id="106" lat="43.7345" lon="7.4195"/>
+<node id="107" lat="43.7350" lon="7.4200"/>
 <way id="200"><nd ref="100"/><nd ref="101"/><tag k="highway" v="residential"/><tag k="name" v="Rue Grimaldi"/></way>
 <way id="201"><nd ref="101"/><nd ref="102"/><tag k="highway" v="residential"/><tag k="name" v="Rue Grimaldi"/></way>
 <way id="202"><nd ref="103"/><nd ref="104"/><nd ref="105"/><tag k="highway" v="residential"/>
   <tag k="name" v="Rue Grimaldi"/></way>
+<way id="203"><nd ref="106"/><nd ref="107"/><tag k="highway" v="residential"/><tag k="name" v="Rue Grimaldi"/></way>
 <node id="110" lat="43.7300" lon="7.4100"/>
 <node id="111" lat="43.7400" lon="7.4100"/>
 <node id="112" lat="43.7400" lon="7.4400"/>

@@ -59,7 +59,7 @@ TEST_F(ForwardGeocoderTest, PlacemarksSayWhatWhereAndInWhichCountry) {
   const auto cafe = geocoded(options).placemarks.at(0);
   EXPECT_EQ(cafe.name, "Café de Paris");
   EXPECT_EQ(cafe.qualifiedName, "Café de Paris, 1 Place du Casino, Monaco");
-  EXPECT_EQ(cafe.description, "Restaurant");
+  EXPECT_EQ(cafe.description, "Restaurant · Monte-Carlo");
   EXPECT_EQ(cafe.scope, search::Scope::pointOfInterest);
   EXPECT_EQ(cafe.regionCode, "MC");  // the border wholly inside the extract, not the neighbour's
   EXPECT_FALSE(cafe.routableLocations) << "not asked for";
@@ -68,6 +68,12 @@ TEST_F(ForwardGeocoderTest, PlacemarksSayWhatWhereAndInWhichCountry) {
   EXPECT_EQ(suburb.scope, search::Scope::locality);
   EXPECT_FALSE(suburb.qualifiedName);  // nothing to qualify it with
   EXPECT_EQ(geocoded({"rue grimaldi"}).placemarks.at(0).scope, search::Scope::address);
+
+  // A postcode alone is no address to show: the description says more.
+  const auto shop = geocoded({"spar"}).placemarks.at(0);
+  EXPECT_TRUE(shop.formattedAddressLines.empty());
+  EXPECT_FALSE(shop.qualifiedName);
+  EXPECT_EQ(shop.description, "Convenience store · Monte-Carlo");
 }
 
 // A car stops on the nearest road it may use: the service road, not the nearer footway.

@@ -53,6 +53,59 @@ TEST(Matching, RanksNearerEntriesFirstWhenALocationIsKnown) {
   EXPECT_EQ(firstName("pharmacie", searchtest::kRocher), "Pharmacie du Rocher");
 }
 
+// What a person types: words run together, a Roman number as a figure, the kind of place, a
+// house number after the street, letters with strokes typed plain; and what comes first for it:
+// a match in the name before one in the address only, the better known before the obscure.
+TEST(Matching, FindsWhatAPersonMeansFirst) {
+  using search::EntryKind;
+  const auto entry = [](EntryKind kind, const char* name, const char* kindWords, std::uint8_t prominence,
+                        geo::Address address = {}) {
+    search::IndexEntry e;
+    e.kind = kind;
+    e.name = name;
+    e.kindWords = kindWords;
+    e.description = kindWords;
+    e.prominence = prominence;
+    e.address = std::move(address);
+    return e;
+  };
+  const search::PlaceIndex index({
+      entry(EntryKind::poi, "Casino", "Supermarket", 0),
+      entry(EntryKind::poi, "Casino de Monte-Carlo", "Casino", 3),
+      entry(EntryKind::poi, "Stars'n'Bars", "Pub", 0, {"Quai Antoine 1er", "6", "", "Monaco"}),
+      entry(EntryKind::poi, "Bar Monaco", "Pub", 0),
+      entry(EntryKind::poi, "Stade Louis II", "Stadium", 2),
+      entry(EntryKind::poi, "Hermitage", "Hotel", 0),
+      entry(EntryKind::poi, "Hermitage Gardens", "Park", 0),
+      entry(EntryKind::place, "Il-Ħamrun", "Town", 5),
+      entry(EntryKind::poi, "Hamrunner Café", "Café", 0),
+      entry(EntryKind::street, "Rue Grimaldi", "Street", 0),
+      entry(EntryKind::address, "14 Rue Grimaldi", "Address", 0, {"Rue Grimaldi", "14", "", ""}),
+  });
+  const auto first = [&](std::string_view query) {
+    const auto result = search::findMatches(index, query);
+    return result.matches.empty() ? std::string() : std::string(index.name(result.matches.front().entry));
+  };
+  const std::pair<const char*, const char*> cases[] = {
+      {"casino", "Casino de Monte-Carlo"},  // equal matches: the better known
+      {"monaco", "Bar Monaco"},             // the name before the address
+      {"montecarlo", "Casino de Monte-Carlo"},
+      {"stade louis 2", "Stade Louis II"},
+      {"louis ii", "Stade Louis II"},
+      {"hotel hermitage", "Hermitage"},
+      {"hermitage hotel", "Hermitage"},
+      {"hamrun", "Il-Ħamrun"},
+      {"rue grimaldi 14", "14 Rue Grimaldi"},
+      {"rue grimaldi 12", "Rue Grimaldi"},  // no such address: the street
+  };
+  for (const auto& [query, expected] : cases) EXPECT_EQ(first(query), expected) << query;
+  // A house number alone, or after a word that is no street, finds no street.
+  EXPECT_TRUE(search::findMatches(index, "12").matches.empty());
+  EXPECT_TRUE(search::findMatches(index, "hermitage 12").matches.empty());
+  // Single letters and malformed numerals stay words: "Louis V" is not "Louis 5".
+  EXPECT_TRUE(search::findMatches(index, "louis 5").matches.empty());
+}
+
 TEST(Matching, GivesAtMostTenSuggestions) {
   std::vector<search::IndexEntry> entries(25);
   for (auto& entry : entries) entry.name = "Boulangerie";

@@ -27,7 +27,7 @@ TEST(PlaceIndex, HoldsPlacesPoisStreetsAndAddressesOfTheRegion) {
   const auto church = entriesNamed(index, "Église Sainte-Dévote");
   ASSERT_EQ(church.size(), 1u);
   EXPECT_EQ(church[0].kind, search::EntryKind::poi);
-  EXPECT_EQ(church[0].description, "Place of worship");
+  EXPECT_EQ(church[0].description, "Place of worship · Monte-Carlo");
 
   const auto cafe = entriesNamed(index, "Café de Paris");
   ASSERT_EQ(cafe.size(), 1u);
@@ -39,10 +39,11 @@ TEST(PlaceIndex, HoldsPlacesPoisStreetsAndAddressesOfTheRegion) {
   EXPECT_EQ(search::formattedAddress(address[0].address), "12 Rue Grimaldi, Monaco");
 }
 
-TEST(PlaceIndex, NamesEachConnectedStretchOfAStreetOnceAtAPointOnIt) {
+TEST(PlaceIndex, NamesEachStretchOfAStreetOnceAtAPointOnIt) {
   const auto region = searchtest::fixtureRegion();
   const auto index = search::PlaceIndex::fromRegion(region);
-  // Two joined ways make one stretch; the third, apart from them, another.
+  // Two joined ways and a piece a little way on make one stretch; the fourth, a kilometre off,
+  // another.
   const auto streets = entriesNamed(index, "Rue Grimaldi");
   ASSERT_EQ(streets.size(), 2u);
   for (const auto& street : streets) {
@@ -54,6 +55,32 @@ TEST(PlaceIndex, NamesEachConnectedStretchOfAStreetOnceAtAPointOnIt) {
         });
     EXPECT_TRUE(onARoadNode);
   }
+}
+
+TEST(PlaceIndex, ThePiecesOfOnePlaceAreOneEntryDescribedInPlainWords) {
+  const auto index = search::PlaceIndex::fromRegion(searchtest::fixtureRegion());
+  struct Case {
+    const char* name;
+    const char* description;
+  };
+  const Case cases[] = {
+      // A platform and a stop position of the buses: one bus stop.
+      {"Place d'Armes", "Bus stop · Monte-Carlo"},
+      // The station and its entrances, the furthest some 450 m off: the station.
+      {"Gare de Monaco", "Train station · Monte-Carlo"},
+      // A tag value is never shown as it is: "convenience", "yes".
+      {"Spar", "Convenience store · Monte-Carlo"},
+      {"Vieux Mur", "Historic site · Monte-Carlo"},
+      // A settlement says what it is only.
+      {"Monte-Carlo", "Suburb"},
+  };
+  for (const auto& c : cases) {
+    const auto found = entriesNamed(index, c.name);
+    ASSERT_EQ(found.size(), 1u) << c.name;
+    EXPECT_EQ(found[0].description, c.description) << c.name;
+  }
+  EXPECT_NEAR(entriesNamed(index, "Gare de Monaco")[0].coordinate.latitude, 43.7380, 1e-6);
+  EXPECT_GT(entriesNamed(index, "Gare de Monaco")[0].prominence, entriesNamed(index, "Spar")[0].prominence);
 }
 
 TEST(PlaceIndex, SettlementsTakeTheScopeOfTheirPlaceTag) {

@@ -43,7 +43,7 @@ TEST_F(SearchEngineTest, AnswersOnTheMainQueueWithDescribedSuggestions) {
   ASSERT_FALSE(delegate->suggestions[0].empty());
   const search::Suggestion& first = delegate->suggestions[0][0];
   EXPECT_EQ(first.name, "Café de Paris");
-  EXPECT_EQ(first.description, "Restaurant");
+  EXPECT_EQ(first.description, "Restaurant · Monte-Carlo");
   EXPECT_EQ(first.address, "1 Place du Casino, Monaco");
 
   engine.select(first);

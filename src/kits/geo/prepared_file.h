@@ -243,7 +243,7 @@ void removeAbandonedTemporaries(const std::filesystem::path& path);
 class PreparedFile : public std::enable_shared_from_this<PreparedFile> {
  public:
   // Bumped whenever any section's layout changes: older files are rebuilt, never misread.
-  static constexpr std::uint32_t kVersion = 4;
+  static constexpr std::uint32_t kVersion = 5;
 
   struct OpenResult {
     std::shared_ptr<const PreparedFile> file;  // null when unusable

@@ -12,7 +12,8 @@ Placemark placemarkOf(const PlaceIndex& index, const IndexEntry& entry, bool wit
   Placemark placemark;
   placemark.name = entry.name;
   placemark.description = entry.description;
-  placemark.formattedAddressLines = formattedAddressLines(entry.address);
+  // A postcode or town alone tells less than the description does.
+  if (!entry.address.street.empty()) placemark.formattedAddressLines = formattedAddressLines(entry.address);
   if (!placemark.formattedAddressLines.empty()) {
     std::vector<std::string> parts{entry.name};
     for (const std::string& line : placemark.formattedAddressLines)

@@ -128,6 +128,8 @@ std::vector<WordHit> matchingWords(const PlaceIndex& index, const std::u32string
 struct Scratch {
   std::vector<std::uint32_t> stamp;
   std::vector<std::uint8_t> wordsMatched;
+  std::vector<std::uint8_t> wordsInName;  // typed words matched by a word of the name
+  std::vector<std::uint8_t> currentInName;
   std::vector<MatchQuality> worst;
   std::vector<MatchQuality> current;
   std::uint32_t search = 0;
@@ -136,6 +138,8 @@ struct Scratch {
     if (stamp.size() != size || search == UINT32_MAX) {
       stamp.assign(size, 0);
       wordsMatched.assign(size, 0);
+      wordsInName.assign(size, 0);
+      currentInName.assign(size, 0);
       worst.assign(size, MatchQuality::exact);
       current.assign(size, MatchQuality::exact);
       search = 0;
@@ -143,6 +147,17 @@ struct Scratch {
     ++search;
   }
 };
+
+// Whether a hit of a typed word counts where the word lies in an entry: a kind only as typed.
+bool counts(const WordHit& hit, WordField field) {
+  return field != WordField::kind || hit.quality != MatchQuality::typo;
+}
+
+// A house number ("12", "12b", "7bis"): typed after a street, it narrows the street down to an
+// address, and where the region has no such address the street itself is still meant.
+bool isHouseNumber(const std::u32string& word) {
+  return !word.empty() && word.front() >= U'0' && word.front() <= U'9';
+}
 
 }  // namespace
 
@@ -181,60 +196,98 @@ MatchResult findMatches(const PlaceIndex& index, std::string_view query, const M
   const auto typedWords = foundation::foldedWords(query);
   if (typedWords.empty() || index.size() == 0) return {};
 
-  // The vocabulary words of each typed word; the rarest typed word picks the candidates.
+  // The vocabulary words of each typed word; the rarest typed word picks the candidates. House
+  // numbers come last and may go unmatched by streets.
   struct Typed {
     std::vector<WordHit> hits;
     std::size_t uses = 0;
+    bool houseNumber = false;
   };
+  const bool onlyNumbers = std::all_of(typedWords.begin(), typedWords.end(), isHouseNumber);
   std::vector<Typed> typed;
   for (const auto& word : typedWords) {
-    Typed t{matchingWords(index, word), 0};
+    Typed t{matchingWords(index, word), 0, !onlyNumbers && isHouseNumber(word)};
     for (const WordHit& hit : t.hits) t.uses += index.entriesWithWord(hit.word).size();
-    if (t.uses == 0) return {};
+    if (t.uses == 0 && !t.houseNumber) return {};
     typed.push_back(std::move(t));
   }
-  std::sort(typed.begin(), typed.end(), [](const Typed& a, const Typed& b) { return a.uses < b.uses; });
+  std::sort(typed.begin(), typed.end(), [](const Typed& a, const Typed& b) {
+    return std::tie(a.houseNumber, a.uses) < std::tie(b.houseNumber, b.uses);
+  });
 
   thread_local Scratch scratch;
   scratch.prepare(index.size());
   const std::uint32_t stamp = scratch.search;
   std::vector<EntryId> candidates;
   for (const WordHit& hit : typed.front().hits) {
-    for (EntryId e : index.entriesWithWord(hit.word)) {
+    const auto entries = index.entriesWithWord(hit.word);
+    const auto fields = index.wordFields(hit.word);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      const EntryId e = entries[i];
+      if (!counts(hit, fields[i])) continue;
+      const std::uint8_t inName = fields[i] == WordField::name;
       if (scratch.stamp[e] != stamp) {
         if (!options.scopes.contains(index.scope(e))) continue;
         scratch.stamp[e] = stamp;
         scratch.wordsMatched[e] = 1;
         scratch.worst[e] = hit.quality;
+        scratch.wordsInName[e] = inName;
         candidates.push_back(e);
       } else {
         scratch.worst[e] = std::min(scratch.worst[e], hit.quality);
+        scratch.wordsInName[e] |= inName;
       }
     }
   }
   // Every further typed word keeps the candidates it matches too, at its best for each.
+  std::vector<EntryId> withoutNumber;  // streets kept though the house number typed is not theirs
   for (std::size_t t = 1; t < typed.size() && !candidates.empty(); ++t) {
     const auto before = static_cast<std::uint8_t>(t), after = static_cast<std::uint8_t>(t + 1);
     for (const WordHit& hit : typed[t].hits) {
-      for (EntryId e : index.entriesWithWord(hit.word)) {
-        if (scratch.stamp[e] != stamp) continue;
+      const auto entries = index.entriesWithWord(hit.word);
+      const auto fields = index.wordFields(hit.word);
+      for (std::size_t i = 0; i < entries.size(); ++i) {
+        const EntryId e = entries[i];
+        if (scratch.stamp[e] != stamp || !counts(hit, fields[i])) continue;
+        const std::uint8_t inName = fields[i] == WordField::name;
         if (scratch.wordsMatched[e] == before) {
           scratch.wordsMatched[e] = after;
           scratch.current[e] = hit.quality;
+          scratch.currentInName[e] = inName;
         } else if (scratch.wordsMatched[e] == after) {
           scratch.current[e] = std::min(scratch.current[e], hit.quality);
+          scratch.currentInName[e] |= inName;
         }
       }
     }
     std::erase_if(candidates, [&](EntryId e) {
-      if (scratch.wordsMatched[e] != after) return true;
+      if (scratch.wordsMatched[e] != after) {
+        if (!typed[t].houseNumber || index.kind(e) != EntryKind::street) return true;
+        scratch.wordsMatched[e] = after;
+        withoutNumber.push_back(e);
+        return false;
+      }
       scratch.worst[e] = std::max(scratch.worst[e], scratch.current[e]);
+      scratch.wordsInName[e] = static_cast<std::uint8_t>(scratch.wordsInName[e] + scratch.currentInName[e]);
       return false;
     });
   }
 
+  // The street stands for an address only where no entry has the number.
+  std::sort(withoutNumber.begin(), withoutNumber.end());
+  withoutNumber.erase(std::unique(withoutNumber.begin(), withoutNumber.end()), withoutNumber.end());
+  if (!withoutNumber.empty() && withoutNumber.size() < candidates.size()) {
+    std::erase_if(candidates, [&](EntryId e) {
+      return std::binary_search(withoutNumber.begin(), withoutNumber.end(), e);
+    });
+  }
+
+  // A match in the name beats one in the address or description only; among equal matches the
+  // better known comes first, then the kind of entry, then the nearer.
   struct Ranked {
+    NameMatch nameMatch;
     MatchQuality quality;
+    int obscurity;  // the prominence, negated
     EntryKind kind;
     double distance;  // squared, in degrees of latitude: enough to order by
     EntryId entry;
@@ -242,6 +295,7 @@ MatchResult findMatches(const PlaceIndex& index, std::string_view query, const M
   std::vector<Ranked> ranked;
   ranked.reserve(candidates.size());
   const double lonScale = options.near ? std::cos(location::radians(options.near->latitude)) : 1;
+  const std::size_t typedCount = typed.size();
   for (EntryId e : candidates) {
     double distance = 0;
     if (options.near) {
@@ -250,11 +304,17 @@ MatchResult findMatches(const PlaceIndex& index, std::string_view query, const M
       const double dx = (c.longitude - options.near->longitude) * lonScale;
       distance = dx * dx + dy * dy;
     }
-    ranked.push_back({scratch.worst[e], index.kind(e), distance, e});
+    const std::size_t inName = scratch.wordsInName[e];
+    const NameMatch nameMatch = inName >= typedCount ? NameMatch::every
+                                : inName > 0         ? NameMatch::some
+                                                     : NameMatch::none;
+    ranked.push_back({nameMatch, scratch.worst[e], -int{index.prominence(e)}, index.kind(e), distance, e});
   }
+  const auto key = [](const Ranked& r) {
+    return std::tie(r.nameMatch, r.quality, r.obscurity, r.kind, r.distance);
+  };
   const auto better = [&](const Ranked& a, const Ranked& b) {
-    if (std::tie(a.quality, a.kind, a.distance) != std::tie(b.quality, b.kind, b.distance))
-      return std::tie(a.quality, a.kind, a.distance) < std::tie(b.quality, b.kind, b.distance);
+    if (key(a) != key(b)) return key(a) < key(b);
     const std::string_view nameA = index.name(a.entry), nameB = index.name(b.entry);
     return nameA != nameB ? nameA < nameB : a.entry < b.entry;
   };
@@ -262,7 +322,8 @@ MatchResult findMatches(const PlaceIndex& index, std::string_view query, const M
   std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(kept), ranked.end(), better);
   MatchResult result;
   result.matches.reserve(kept);
-  for (std::size_t i = 0; i < kept; ++i) result.matches.push_back({ranked[i].entry, ranked[i].quality});
+  for (std::size_t i = 0; i < kept; ++i)
+    result.matches.push_back({ranked[i].entry, ranked[i].nameMatch, ranked[i].quality});
   return result;
 }
 

@@ -27,8 +27,12 @@ int toleratedTypos(std::size_t length);
 // Damerau-Levenshtein edits (adjacent transpositions count as one) of a prefix of `word`.
 std::optional<MatchQuality> wordMatch(const std::u32string& typed, const std::u32string& word);
 
+// Which typed words an entry's name holds; the rest are in its address or description.
+enum class NameMatch : std::uint8_t { every, some, none };
+
 struct Match {
   EntryId entry = 0;
+  NameMatch nameMatch = NameMatch::every;
   MatchQuality quality = MatchQuality::exact;  // of its worst-matching typed word
 };
 
@@ -44,9 +48,12 @@ struct MatchOptions {
   ScopeSet scopes = ScopeSet::all();  // entries of other scopes are left out
 };
 
-// The entries whose name or address has a word for every typed word, in any order, best first:
-// by quality, then kind, then distance from `near` when given, then name. Case and accents do
-// not count. Empty or blank queries give nothing; malformed or overlong ones an error.
+// The entries whose name, address or description has a word for every typed word, in any order
+// (a house number typed after a street may be missing from the street itself), best first: those
+// matched by their name before those matched by their address or description only, then by
+// quality, then the better known, then by kind, then distance from `near` when given, then name.
+// Case, accents and letters with strokes ("Ħ") do not count. Empty or blank queries give nothing;
+// malformed or overlong ones an error.
 MatchResult findMatches(const PlaceIndex& index, std::string_view query, const MatchOptions& options = {});
 
 }  // namespace search

@@ -23,6 +23,7 @@ void writePreparedPlaceIndex(const PlaceIndex& index, geo::PreparedFileWriter& f
   out.array(index.sharedPrefix_);
   out.array(index.postingStarts_);
   out.array(index.postings_);
+  out.array(index.fields_);
   out.string(index.countryCode_);
   file.add(kIndexSection, out);
 }
@@ -39,6 +40,7 @@ std::optional<PlaceIndex> readPreparedPlaceIndex(const geo::PreparedFile& file) 
   index.sharedPrefix_ = in.array<std::uint8_t>();
   index.postingStarts_ = in.array<std::uint32_t>();
   index.postings_ = in.array<EntryId>();
+  index.fields_ = in.array<WordField>();
   index.countryCode_ = in.string();
   if (!in.atEnd()) throw geo::PreparedFormatError("place index section too long");
 
@@ -55,7 +57,7 @@ std::optional<PlaceIndex> readPreparedPlaceIndex(const geo::PreparedFile& file) 
   const std::size_t words = index.wordStarts_.size() - 1;
   if (!geo::areOffsets(index.wordStarts_, words, index.words_.size()) ||
       !geo::areOffsets(index.postingStarts_, words, index.postings_.size()) ||
-      index.sharedPrefix_.size() != words)
+      index.sharedPrefix_.size() != words || index.fields_.size() != index.postings_.size())
     throw geo::PreparedFormatError("place index words do not hold together");
   // Matching walks the vocabulary in order and skips shared prefixes: both must be what they say.
   for (WordId w = 0; w < words; ++w) {
@@ -67,6 +69,8 @@ std::optional<PlaceIndex> readPreparedPlaceIndex(const geo::PreparedFile& file) 
   }
   for (EntryId id : index.postings_)
     if (id >= index.entries_.size()) throw geo::PreparedFormatError("place index posting out of range");
+  for (WordField field : index.fields_)
+    if (field > WordField::kind) throw geo::PreparedFormatError("place index word of no field");
   return index;
 }
 

@@ -30,7 +30,7 @@ std::shared_ptr<ui::View> makeRouteRow(const RouteChoice& choice, std::size_t in
   detail->setText(choice.detail);
   detail->setFrame({{14, 34}, {kPanelWidth - 48, 22}});
   auto touch = ui::Button::make(ui::ButtonType::custom);
-  touch->setDebugName("routeChoice" + std::to_string(index));
+  touch->setDebugName("routeChoice" + std::to_string(index + 1));  // counted from 1, as rows are
   touch->setFrame({{0, 0}, {kPanelWidth - 20, look::kRowHeight}});
   touch->addTarget(ui::ControlEvent::touchUpInside, [onTap = std::move(onTap)](ui::Control&) { onTap(); });
   row->addSubview(summary);

@@ -24,7 +24,7 @@ std::shared_ptr<ui::View> makeResultRow(const ListItem& item, std::size_t index,
   auto detail = makeCarLabel(look::detailFont(), look::kDimText);
   detail->setText(item.detailText().value_or(""));
   auto touch = ui::Button::make(ui::ButtonType::custom);
-  touch->setDebugName("result" + std::to_string(index));
+  touch->setDebugName("result" + std::to_string(index + 1));  // rows count from 1, as on the phone
   touch->addTarget(ui::ControlEvent::touchUpInside, [onTap = std::move(onTap)](ui::Control&) { onTap(); });
   row->addSubview(text);
   row->addSubview(detail);

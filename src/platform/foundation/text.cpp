@@ -2,6 +2,7 @@
 
 #include <unicode/brkiter.h>
 #include <unicode/normalizer2.h>
+#include <unicode/translit.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
@@ -131,10 +132,36 @@ bool isValidUtf8(std::string_view text) {
   return true;
 }
 
+namespace {
+
+// Latin letters written with strokes, bars or ligatures ("Ħ", "ø", "ł", "æ", "ß") as the ASCII
+// letters people type for them; accents go too. One per thread: a transliterator keeps state
+// while it works.
+const icu::Transliterator* latinToAscii() {
+  thread_local const std::unique_ptr<icu::Transliterator> transliterator = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Transliterator> t(
+        icu::Transliterator::createInstance("Latin-ASCII", UTRANS_FORWARD, status));
+    return U_SUCCESS(status) ? std::move(t) : nullptr;
+  }();
+  return transliterator.get();
+}
+
+bool isAscii(std::string_view text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+}  // namespace
+
 std::vector<std::u32string> foldedWords(std::string_view text) {
   UErrorCode status = U_ZERO_ERROR;
   const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
   icu::UnicodeString unicode = fromUtf8(text).foldCase();
+  if (!isAscii(text)) {
+    if (const icu::Transliterator* toAscii = latinToAscii()) toAscii->transliterate(unicode);
+  }
   // Decomposed, an accented letter is its base letter followed by marks that can be dropped.
   if (U_SUCCESS(status)) unicode = nfd->normalize(unicode, status);
   std::vector<std::u32string> words;
