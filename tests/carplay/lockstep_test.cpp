@@ -301,7 +301,7 @@ const LockstepRow kRows[] = {
        t.phonePreview("palace");
        ASSERT_FALSE(t.screen().navigationRoutes()->alternatives().empty());
        const auto chosen = t.screen().navigationRoutes()->alternatives()[0].route;
-       t.carTaps("routeChoice1");
+       t.carTaps("routeChoice2");
        t.carGo();
        EXPECT_EQ(t.guidedRoute(), chosen);
      },
