@@ -341,7 +341,7 @@ TEST_F(MonacoRouting, DocumentedErrorsAndAlternatives) {
   for (const auto& alternative : set.alternatives()) {
     EXPECT_NE(alternative.route->geometry, set.mainRoute()->geometry);
     EXPECT_LE(alternative.route->expectedTravelTime,
-              set.mainRoute()->expectedTravelTime * nav::Router::kAlternativeMaxStretch + 1);
+              set.mainRoute()->expectedTravelTime * nav::Router::kAlternativeRules.maxStretch + 1);
   }
   // Steps read as directions and cover the whole route.
   const auto& steps = set.mainRoute()->legs.front().steps;
