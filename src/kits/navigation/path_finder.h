@@ -39,9 +39,9 @@ struct GraphPath {
 // fastest path with a detour bolted on.
 struct AlternativeRules {
   std::size_t count = 2;
-  double maxStretch = 1.4;   // its time at most this many times the fastest path's
-  double maxShared = 0.65;   // at most this fraction of its length on roads already chosen
-  double minPlateau = 0.15;  // plateau at least this fraction of the fastest path's time
+  double maxStretch = 1.4;  // its time at most this many times the fastest path's
+  double maxShared = 0.65;  // at most this fraction of its length on roads already chosen
+  double minPlateau = 0.1;  // plateau at least this fraction of the fastest path's time
   // After the fastest path is known both searches go on for at most this many times the arcs they
   // settled to find it (but at least kMinExtraSettled, for tiny searches): the alternatives cost
   // a bounded share of the request.

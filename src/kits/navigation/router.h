@@ -26,7 +26,7 @@ class Router {
   // Alternatives: at most 1.4 times the main route's time, at most 65 % of their length on roads
   // of a route already chosen, up to two, from the main route's own searches.
   static constexpr AlternativeRules kAlternativeRules{};
-  // Landmarks that guide searches on large graphs.
+  // Landmarks that guide searches on every graph but the smallest.
   static constexpr std::size_t kLandmarks = 16;
 
   explicit Router(std::shared_ptr<const RoadGraph> graph);
