@@ -77,36 +77,47 @@ void expectLawful(const nav::RoadGraph& graph, const nav::GraphPath& path, std::
   }
 }
 
-// Routes random junction pairs with and without landmarks: both must match the reference time.
-// Returns how many arcs the guided and the plain searches settled in all.
-std::pair<std::size_t, std::size_t> compareSearches(const nav::RoadGraph& graph, int pairs, unsigned seed) {
-  const nav::Landmarks landmarks(graph, 8);
-  nav::PathFinder guided(graph, &landmarks), plain(graph);
+// Calls `check` with random pairs of distinct junctions and the arcs leaving the first and
+// entering the second.
+template <typename Check>
+void forRandomJunctionPairs(const nav::RoadGraph& graph, int pairs, unsigned seed, Check&& check) {
   std::mt19937 random(seed);
   std::uniform_int_distribution<nav::NodeId> node(0, static_cast<nav::NodeId>(graph.nodeCount() - 1));
-  std::size_t guidedSettled = 0, plainSettled = 0;
   for (int i = 0; i < pairs; ++i) {
     const nav::NodeId from = node(random), to = node(random);
     if (from == to) continue;
     std::vector<nav::ArcPosition> origins, destinations;
     for (nav::ArcId arc : graph.outArcs(from)) origins.push_back({arc, 0.0});
     for (nav::ArcId arc : graph.inArcs(to)) destinations.push_back({arc, 1.0});
-    const auto expected = navtest::referenceFastestPath(graph, from, to);
-    const auto path = guided.find(origins, destinations);
-    guidedSettled += guided.settledCount();
-    const auto unguided = plain.find(origins, destinations);
-    plainSettled += plain.settledCount();
-    EXPECT_EQ(path.has_value(), expected.has_value()) << from << " -> " << to;
-    EXPECT_EQ(unguided.has_value(), expected.has_value()) << from << " -> " << to;
-    if (!path || !expected || !unguided) continue;
-    EXPECT_NEAR(path->cost, expected->seconds, 1e-3) << from << " -> " << to;
-    EXPECT_NEAR(path->cost, unguided->cost, 1e-6) << from << " -> " << to;
-    EXPECT_NEAR(nav::pathCost(graph, *path), path->cost, 1e-6);
-    EXPECT_EQ(graph.arc(path->arcs.front()).from, from);
-    EXPECT_EQ(graph.arc(path->arcs.back()).to, to);
-    expectLawful(graph, *path, graph.zoneAt(origins[0]), graph.zoneAt(destinations[0]));
-    expectLawful(graph, *unguided, graph.zoneAt(origins[0]), graph.zoneAt(destinations[0]));
+    check(from, to, origins, destinations);
   }
+}
+
+// Routes random junction pairs with and without landmarks: both must match the reference time.
+// Returns how many arcs the guided and the plain searches settled in all.
+std::pair<std::size_t, std::size_t> compareSearches(const nav::RoadGraph& graph, int pairs, unsigned seed) {
+  const nav::Landmarks landmarks(graph, 8);
+  nav::PathFinder guided(graph, &landmarks), plain(graph);
+  std::size_t guidedSettled = 0, plainSettled = 0;
+  forRandomJunctionPairs(
+      graph, pairs, seed,
+      [&](nav::NodeId from, nav::NodeId to, const auto& origins, const auto& destinations) {
+        const auto expected = navtest::referenceFastestPath(graph, from, to);
+        const auto path = guided.find(origins, destinations);
+        guidedSettled += guided.settledCount();
+        const auto unguided = plain.find(origins, destinations);
+        plainSettled += plain.settledCount();
+        EXPECT_EQ(path.has_value(), expected.has_value()) << from << " -> " << to;
+        EXPECT_EQ(unguided.has_value(), expected.has_value()) << from << " -> " << to;
+        if (!path || !expected || !unguided) return;
+        EXPECT_NEAR(path->cost, expected->seconds, 1e-3) << from << " -> " << to;
+        EXPECT_NEAR(path->cost, unguided->cost, 1e-6) << from << " -> " << to;
+        EXPECT_NEAR(nav::pathCost(graph, *path), path->cost, 1e-6);
+        EXPECT_EQ(graph.arc(path->arcs.front()).from, from);
+        EXPECT_EQ(graph.arc(path->arcs.back()).to, to);
+        expectLawful(graph, *path, graph.zoneAt(origins[0]), graph.zoneAt(destinations[0]));
+        expectLawful(graph, *unguided, graph.zoneAt(origins[0]), graph.zoneAt(destinations[0]));
+      });
   return {guidedSettled, plainSettled};
 }
 
@@ -165,55 +176,50 @@ int checkAlternatives(const nav::RoadGraph& graph, const nav::Landmarks* landmar
                       unsigned seed) {
   const nav::AlternativeRules rules;
   nav::PathFinder finder(graph, landmarks), plain(graph);
-  std::mt19937 random(seed);
-  std::uniform_int_distribution<nav::NodeId> node(0, static_cast<nav::NodeId>(graph.nodeCount() - 1));
   int offered = 0;
-  for (int i = 0; i < pairs; ++i) {
-    const nav::NodeId from = node(random), to = node(random);
-    if (from == to) continue;
-    std::vector<nav::ArcPosition> origins, destinations;
-    for (nav::ArcId arc : graph.outArcs(from)) origins.push_back({arc, 0.0});
-    for (nav::ArcId arc : graph.inArcs(to)) destinations.push_back({arc, 1.0});
-    const auto paths = finder.findWithAlternatives(origins, destinations, rules);
-    const auto fastest = plain.find(origins, destinations);
-    EXPECT_EQ(paths.empty(), !fastest.has_value());
-    if (paths.empty() || !fastest) continue;
-    EXPECT_NEAR(paths[0].cost, fastest->cost, 1e-6) << from << " -> " << to;
-    EXPECT_LE(paths.size(), rules.count + 1);
-    offered += paths.size() > 1;
-    for (std::size_t k = 1; k < paths.size(); ++k) {
-      const nav::GraphPath& path = paths[k];
-      SCOPED_TRACE(testing::Message() << from << " -> " << to << ", alternative " << k);
-      EXPECT_LE(path.cost, rules.maxStretch * paths[0].cost + 1e-6);
-      EXPECT_GE(path.cost, paths[k - 1].cost - 1e-6);
-      EXPECT_NEAR(nav::pathCost(graph, path), path.cost, 1e-6);
-      EXPECT_EQ(graph.arc(path.arcs.front()).from, from);
-      EXPECT_EQ(graph.arc(path.arcs.back()).to, to);
-      std::vector<nav::NodeId> junctions{from};
-      double length = 0;
-      for (std::size_t a = 0; a < path.arcs.size(); ++a) {
-        const nav::Arc& arc = graph.arc(path.arcs[a]);
-        if (a > 0) {
-          EXPECT_EQ(graph.arc(path.arcs[a - 1]).to, arc.from);
+  forRandomJunctionPairs(
+      graph, pairs, seed,
+      [&](nav::NodeId from, nav::NodeId to, const auto& origins, const auto& destinations) {
+        const auto paths = finder.findWithAlternatives(origins, destinations, rules);
+        const auto fastest = plain.find(origins, destinations);
+        EXPECT_EQ(paths.empty(), !fastest.has_value());
+        if (paths.empty() || !fastest) return;
+        EXPECT_NEAR(paths[0].cost, fastest->cost, 1e-6) << from << " -> " << to;
+        EXPECT_LE(paths.size(), rules.count + 1);
+        offered += paths.size() > 1;
+        for (std::size_t k = 1; k < paths.size(); ++k) {
+          const nav::GraphPath& path = paths[k];
+          SCOPED_TRACE(testing::Message() << from << " -> " << to << ", alternative " << k);
+          EXPECT_LE(path.cost, rules.maxStretch * paths[0].cost + 1e-6);
+          EXPECT_GE(path.cost, paths[k - 1].cost - 1e-6);
+          EXPECT_NEAR(nav::pathCost(graph, path), path.cost, 1e-6);
+          EXPECT_EQ(graph.arc(path.arcs.front()).from, from);
+          EXPECT_EQ(graph.arc(path.arcs.back()).to, to);
+          std::vector<nav::NodeId> junctions{from};
+          double length = 0;
+          for (std::size_t a = 0; a < path.arcs.size(); ++a) {
+            const nav::Arc& arc = graph.arc(path.arcs[a]);
+            if (a > 0) {
+              EXPECT_EQ(graph.arc(path.arcs[a - 1]).to, arc.from);
+            }
+            junctions.push_back(arc.to);
+            length += arc.length;
+          }
+          std::sort(junctions.begin(), junctions.end());
+          EXPECT_EQ(std::adjacent_find(junctions.begin(), junctions.end()), junctions.end()) << "a loop";
+          expectLawful(graph, path, graph.zoneAt(origins[0]), graph.zoneAt(destinations[0]));
+          for (std::size_t earlier = 0; earlier < k; ++earlier) {
+            std::set<nav::ArcId> on;
+            for (nav::ArcId arc : paths[earlier].arcs) {
+              on.insert(arc);
+              if (graph.arc(arc).twin != nav::kNoId) on.insert(graph.arc(arc).twin);
+            }
+            double shared = 0;
+            for (nav::ArcId arc : path.arcs) shared += on.contains(arc) ? graph.arc(arc).length : 0.0f;
+            EXPECT_LE(shared, rules.maxShared * length + 1e-3) << "against " << earlier;
+          }
         }
-        junctions.push_back(arc.to);
-        length += arc.length;
-      }
-      std::sort(junctions.begin(), junctions.end());
-      EXPECT_EQ(std::adjacent_find(junctions.begin(), junctions.end()), junctions.end()) << "a loop";
-      expectLawful(graph, path, graph.zoneAt(origins[0]), graph.zoneAt(destinations[0]));
-      for (std::size_t earlier = 0; earlier < k; ++earlier) {
-        std::set<nav::ArcId> on;
-        for (nav::ArcId arc : paths[earlier].arcs) {
-          on.insert(arc);
-          if (graph.arc(arc).twin != nav::kNoId) on.insert(graph.arc(arc).twin);
-        }
-        double shared = 0;
-        for (nav::ArcId arc : path.arcs) shared += on.contains(arc) ? graph.arc(arc).length : 0.0f;
-        EXPECT_LE(shared, rules.maxShared * length + 1e-3) << "against " << earlier;
-      }
-    }
-  }
+      });
   return offered;
 }
 
