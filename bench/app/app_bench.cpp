@@ -3,9 +3,12 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/App/settings_keys.h"
 #include "app/App/vendrosk_app.h"
@@ -25,31 +28,40 @@ extern char** environ;
 
 namespace {
 
-// The program from a cold process of a later launch: Monaco read, the app launched past the splash on the
-// virtual clock, the first frame of the map screen rendered at scale 2 and written out.
+// Runs the program to its end; whether it succeeded.
+bool runProgram(const std::vector<std::string>& arguments) {
+  std::vector<char*> argv{const_cast<char*>(VENDROSK_PROGRAM)};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, VENDROSK_PROGRAM, nullptr, nullptr, argv.data(), environ) != 0) return false;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The program from a cold process of a later launch: the prepared Monaco opened, the app launched
+// past the splash on the virtual clock, the first frame of the map screen rendered at scale 2 and
+// written out. The first launch, which prepares the region, runs once before the timing.
 void BM_ProcessStartToFirstMapFrame(benchmark::State& state) {
   foundation::TemporaryFolder folder;
   const auto script = folder / "first-frame.txt";
   std::ofstream(script) << "wait 2.5\nscreenshot map.png\nquit\n";
+  // Onboarding done, so the splash and then the map.
+  std::filesystem::create_directories(folder / "home");
+  std::ofstream(folder / "home/defaults.json") << "{\"hasCompletedOnboarding\": true}\n";
+  const std::vector<std::string> arguments{"--headless",    "--home", (folder / "home").string(),  "--script",
+                                           script.string(), "--out",  (folder / "frames").string()};
+  const auto firstStart = std::chrono::steady_clock::now();
+  if (!runProgram(arguments)) {
+    state.SkipWithError("the first launch failed");
+    return;
+  }
+  // Beside the figure: the first launch, which prepares the region.
+  state.counters["first_launch_ms"] =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - firstStart).count();
   for (auto _ : state) {
-    state.PauseTiming();
-    // A later launch: onboarding done, so the splash and then the map.
-    std::filesystem::remove_all(folder / "home");
-    std::filesystem::create_directories(folder / "home");
-    std::ofstream(folder / "home/defaults.json") << "{\"hasCompletedOnboarding\": true}\n";
-    const std::string home = (folder / "home").string(), out = (folder / "frames").string(),
-                      s = script.string();
-    const char* argv[] = {VENDROSK_PROGRAM, "--headless", "--home",    home.c_str(), "--script",
-                          s.c_str(),        "--out",      out.c_str(), nullptr};
-    state.ResumeTiming();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, VENDROSK_PROGRAM, nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
-      state.SkipWithError("cannot start the program");
-      return;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (!runProgram(arguments)) {
       state.SkipWithError("the program failed");
       return;
     }

@@ -84,6 +84,9 @@ struct Scene {
 
 void BM_FullFrame(benchmark::State& state) {
   Scene scene(static_cast<double>(state.range(0)));
+  // The first frame after set-up also builds what every later one reuses (the region's tiles,
+  // glyphs): drawn before the timing, so even a single timed iteration is a steady frame.
+  scene.draw();
   double nudge = 0;
   for (auto _ : state) {
     // A new camera every frame: the design is drawn afresh.

@@ -1,14 +1,12 @@
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <ctime>
 #include <random>
 
 #include "grid_network.h"
 #include "kits/geo/region.h"
 #include "kits/navigation/landmarks.h"
 #include "kits/navigation/router.h"
+#include "route_timing.h"
 
 namespace {
 
@@ -42,49 +40,16 @@ struct Monaco {
   }
 };
 
-// This thread's CPU time in microseconds: percentiles that a busy shared machine does not inflate.
-double threadMicros() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
-}
-
-// Routes one pair per iteration and reports the median and 99th percentile, in wall and CPU time.
-void runPairs(benchmark::State& state, nav::Router& router,
-              const std::vector<std::pair<Coordinate, Coordinate>>& pairs, bool alternatives) {
-  std::vector<double> micros, cpuMicros;
-  std::size_t next = 0, failures = 0;
-  for (auto _ : state) {
-    const auto& [from, to] = pairs[next++ % pairs.size()];
-    nav::RouteOptions options({nav::Waypoint(from, std::nullopt, "user"), nav::Waypoint(to)});
-    options.includesAlternativeRoutes = alternatives;
-    const auto start = std::chrono::steady_clock::now();
-    const double cpuStart = threadMicros();
-    auto result = router.calculate(options);
-    cpuMicros.push_back(threadMicros() - cpuStart);
-    micros.push_back(
-        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-    failures += std::holds_alternative<nav::RoutingError>(result);
-    benchmark::DoNotOptimize(result);
-  }
-  std::sort(micros.begin(), micros.end());
-  std::sort(cpuMicros.begin(), cpuMicros.end());
-  state.counters["p50_us"] = micros[micros.size() / 2];
-  state.counters["p99_us"] = micros[micros.size() * 99 / 100];
-  state.counters["cpu_p50_us"] = cpuMicros[cpuMicros.size() / 2];
-  state.counters["cpu_p99_us"] = cpuMicros[cpuMicros.size() * 99 / 100];
-  state.counters["failed"] = static_cast<double>(failures);
-}
-
 void MonacoRoute(benchmark::State& state) {
   nav::Router router(Monaco::get().graph);
-  runPairs(state, router, Monaco::get().pairs, false);
+  navbench::runPairs(state, router, Monaco::get().pairs, false);
 }
 BENCHMARK(MonacoRoute)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
+// A request with alternatives beside the same request alone (the app asks for alternatives).
 void MonacoRouteWithAlternatives(benchmark::State& state) {
   nav::Router router(Monaco::get().graph);
-  runPairs(state, router, Monaco::get().pairs, true);
+  navbench::compareWithAlternatives(state, router, Monaco::get().pairs);
 }
 BENCHMARK(MonacoRouteWithAlternatives)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
@@ -110,19 +75,45 @@ void GridLandmarks(benchmark::State& state) {
 }
 BENCHMARK(GridLandmarks)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void GridRoute(benchmark::State& state) {
+const navbench::Pairs& gridPairs() {
   static const auto pairs = [] {
-    std::vector<std::pair<Coordinate, Coordinate>> result;
+    navbench::Pairs result;
     std::mt19937 random(99);
     std::uniform_int_distribution<nav::NodeId> node(0, static_cast<nav::NodeId>(grid()->nodeCount() - 1));
     for (int i = 0; i < 1000; ++i)
       result.push_back({grid()->coordinate(node(random)), grid()->coordinate(node(random))});
     return result;
   }();
+  return pairs;
+}
+
+void GridRoute(benchmark::State& state) {
   nav::Router router(grid());
-  runPairs(state, router, pairs, false);
+  navbench::runPairs(state, router, gridPairs(), false);
 }
 BENCHMARK(GridRoute)->Iterations(100)->Unit(benchmark::kMillisecond);
+
+// Grids of 150 × 150 and 300 × 300 junctions: a small region routes at least as fast as a larger
+// one (both have landmarks).
+void GridRouteBySize(benchmark::State& state) {
+  const int side = static_cast<int>(state.range(0));
+  const auto network = navbench::makeGridNetwork(side);
+  navbench::Pairs pairs;
+  std::mt19937 random(5);
+  std::uniform_int_distribution<nav::NodeId> node(0, static_cast<nav::NodeId>(network->nodeCount() - 1));
+  for (int i = 0; i < 500; ++i)
+    pairs.push_back({network->coordinate(node(random)), network->coordinate(node(random))});
+  nav::Router router(network);
+  navbench::runPairs(state, router, pairs, false);
+  state.counters["junctions"] = static_cast<double>(network->nodeCount());
+}
+BENCHMARK(GridRouteBySize)->Arg(150)->Arg(300)->Iterations(500)->Unit(benchmark::kMicrosecond);
+
+void GridRouteWithAlternatives(benchmark::State& state) {
+  nav::Router router(grid());
+  navbench::compareWithAlternatives(state, router, gridPairs());
+}
+BENCHMARK(GridRouteWithAlternatives)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

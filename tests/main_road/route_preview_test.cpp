@@ -60,7 +60,7 @@ TEST_F(MainRoadTest, WithoutAFixATapOrLongPressOnlyLogsAndRemembersTheDestinatio
 TEST_F(MainRoadTest, ALongPressPreviewsThemedRoutesFitsTheCameraAndMirrorsThemOnTheCar) {
   auto& screen = mapWithFixAt("stadium");
   AdvancedViewControllerTestApi inside(screen);
-  longPressOn(kPlaces.at("larvotto"));
+  longPressOn(kPlaces.at("casino"));
 
   ASSERT_TRUE(screen.navigationRoutes());
   const auto& routes = *screen.navigationRoutes();
@@ -260,7 +260,7 @@ TEST_F(MainRoadTest, AResultForAScreenThatIsGoneIsDropped) {
 
 TEST_F(MainRoadTest, TappingAnAlternativeMakesItTheMainRouteAndTheCarFollows) {
   auto& screen = mapWithFixAt("stadium");
-  longPressOn(kPlaces.at("larvotto"));
+  longPressOn(kPlaces.at("palace"));
   ASSERT_TRUE(screen.navigationRoutes());
   const auto original = *screen.navigationRoutes();
   ASSERT_FALSE(original.alternatives().empty());

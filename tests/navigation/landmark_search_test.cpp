@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <set>
 
 #include "kits/geo/region.h"
 #include "kits/navigation/landmarks.h"
@@ -75,36 +77,47 @@ void expectLawful(const nav::RoadGraph& graph, const nav::GraphPath& path, std::
   }
 }
 
-// Routes random junction pairs with and without landmarks: both must match the reference time.
-// Returns how many arcs the guided and the plain searches settled in all.
-std::pair<std::size_t, std::size_t> compareSearches(const nav::RoadGraph& graph, int pairs, unsigned seed) {
-  const nav::Landmarks landmarks(graph, 8);
-  nav::PathFinder guided(graph, &landmarks), plain(graph);
+// Calls `check` with random pairs of distinct junctions and the arcs leaving the first and
+// entering the second.
+template <typename Check>
+void forRandomJunctionPairs(const nav::RoadGraph& graph, int pairs, unsigned seed, Check&& check) {
   std::mt19937 random(seed);
   std::uniform_int_distribution<nav::NodeId> node(0, static_cast<nav::NodeId>(graph.nodeCount() - 1));
-  std::size_t guidedSettled = 0, plainSettled = 0;
   for (int i = 0; i < pairs; ++i) {
     const nav::NodeId from = node(random), to = node(random);
     if (from == to) continue;
     std::vector<nav::ArcPosition> origins, destinations;
     for (nav::ArcId arc : graph.outArcs(from)) origins.push_back({arc, 0.0});
     for (nav::ArcId arc : graph.inArcs(to)) destinations.push_back({arc, 1.0});
-    const auto expected = navtest::referenceFastestPath(graph, from, to);
-    const auto path = guided.find(origins, destinations);
-    guidedSettled += guided.settledCount();
-    const auto unguided = plain.find(origins, destinations);
-    plainSettled += plain.settledCount();
-    EXPECT_EQ(path.has_value(), expected.has_value()) << from << " -> " << to;
-    EXPECT_EQ(unguided.has_value(), expected.has_value()) << from << " -> " << to;
-    if (!path || !expected || !unguided) continue;
-    EXPECT_NEAR(path->cost, expected->seconds, 1e-3) << from << " -> " << to;
-    EXPECT_NEAR(path->cost, unguided->cost, 1e-6) << from << " -> " << to;
-    EXPECT_NEAR(nav::pathCost(graph, *path), path->cost, 1e-6);
-    EXPECT_EQ(graph.arc(path->arcs.front()).from, from);
-    EXPECT_EQ(graph.arc(path->arcs.back()).to, to);
-    expectLawful(graph, *path, graph.zoneAt(origins[0]), graph.zoneAt(destinations[0]));
-    expectLawful(graph, *unguided, graph.zoneAt(origins[0]), graph.zoneAt(destinations[0]));
+    check(from, to, origins, destinations);
   }
+}
+
+// Routes random junction pairs with and without landmarks: both must match the reference time.
+// Returns how many arcs the guided and the plain searches settled in all.
+std::pair<std::size_t, std::size_t> compareSearches(const nav::RoadGraph& graph, int pairs, unsigned seed) {
+  const nav::Landmarks landmarks(graph, 8);
+  nav::PathFinder guided(graph, &landmarks), plain(graph);
+  std::size_t guidedSettled = 0, plainSettled = 0;
+  forRandomJunctionPairs(
+      graph, pairs, seed,
+      [&](nav::NodeId from, nav::NodeId to, const auto& origins, const auto& destinations) {
+        const auto expected = navtest::referenceFastestPath(graph, from, to);
+        const auto path = guided.find(origins, destinations);
+        guidedSettled += guided.settledCount();
+        const auto unguided = plain.find(origins, destinations);
+        plainSettled += plain.settledCount();
+        EXPECT_EQ(path.has_value(), expected.has_value()) << from << " -> " << to;
+        EXPECT_EQ(unguided.has_value(), expected.has_value()) << from << " -> " << to;
+        if (!path || !expected || !unguided) return;
+        EXPECT_NEAR(path->cost, expected->seconds, 1e-3) << from << " -> " << to;
+        EXPECT_NEAR(path->cost, unguided->cost, 1e-6) << from << " -> " << to;
+        EXPECT_NEAR(nav::pathCost(graph, *path), path->cost, 1e-6);
+        EXPECT_EQ(graph.arc(path->arcs.front()).from, from);
+        EXPECT_EQ(graph.arc(path->arcs.back()).to, to);
+        expectLawful(graph, *path, graph.zoneAt(origins[0]), graph.zoneAt(destinations[0]));
+        expectLawful(graph, *unguided, graph.zoneAt(origins[0]), graph.zoneAt(destinations[0]));
+      });
   return {guidedSettled, plainSettled};
 }
 
@@ -133,43 +146,95 @@ TEST(LandmarkSearch, MatchesPlainSearchOnMonaco) {
   EXPECT_LT(guided, plain);
 }
 
-TEST(LandmarkSearch, MidArcEndsAndPenalisedArcsStayExact) {
-  // Ends part-way along arcs (both directions of a two-way road) and arc factors above one, as
-  // the router uses them for alternatives.
+TEST(LandmarkSearch, MidArcEndsStayExact) {
+  // Ends part-way along arcs, on both directions of a two-way road.
   const auto graph = randomGrid(25, 9);
   const nav::Landmarks landmarks(*graph, 8);
   nav::PathFinder guided(*graph, &landmarks), plain(*graph);
   std::mt19937 random(5);
   std::uniform_int_distribution<nav::ArcId> arc(0, static_cast<nav::ArcId>(graph->arcCount() - 1));
   std::uniform_real_distribution<double> fraction(0.0, 1.0);
-  std::uniform_real_distribution<float> factor(1.0f, 3.0f);
-  std::vector<float> factors(graph->arcCount());
-  for (float& f : factors) f = factor(random);
   for (int i = 0; i < 200; ++i) {
     std::vector<nav::ArcPosition> origins{{arc(random), fraction(random)}};
     std::vector<nav::ArcPosition> destinations{{arc(random), fraction(random)}};
     if (const auto other = graph->reversed(origins[0])) origins.push_back(*other);
     if (const auto other = graph->reversed(destinations[0])) destinations.push_back(*other);
-    for (const std::vector<float>* weights : std::vector<const std::vector<float>*>{nullptr, &factors}) {
-      const auto path = guided.find(origins, destinations, weights);
-      const auto expected = plain.find(origins, destinations, weights);
-      ASSERT_EQ(path.has_value(), expected.has_value());
-      if (!path) continue;
-      // Compare the searched (weighted) times: plain times of two equally weighted paths may differ.
-      const auto weighted = [&](const nav::GraphPath& p) {
-        if (!weights) return p.cost;
-        double total = 0;
-        for (std::size_t k = 0; k < p.arcs.size(); ++k) {
-          const double from = k == 0 ? p.startFraction : 0.0;
-          const double to = k + 1 == p.arcs.size() ? p.endFraction : 1.0;
-          total += (to - from) * graph->arc(p.arcs[k]).time * (*weights)[p.arcs[k]];
-          if (k > 0) total += nav::turnCost(graph->arc(p.arcs[k - 1]), graph->arc(p.arcs[k]));
-        }
-        return total;
-      };
-      EXPECT_NEAR(weighted(*path), weighted(*expected), 1e-6) << i;
+    const auto path = guided.find(origins, destinations);
+    const auto expected = plain.find(origins, destinations);
+    ASSERT_EQ(path.has_value(), expected.has_value());
+    if (path) {
+      EXPECT_NEAR(path->cost, expected->cost, 1e-6) << i;
     }
   }
+}
+
+// Alternatives from the main query's searches keep every rule on any graph: the fastest path is
+// the one a plain search finds; each alternative is a connected, lawful path without loops, within
+// the stretch, and shares at most the allowed part of its length with the paths before it.
+// Returns how many queries got at least one alternative.
+int checkAlternatives(const nav::RoadGraph& graph, const nav::Landmarks* landmarks, int pairs,
+                      unsigned seed) {
+  const nav::AlternativeRules rules;
+  nav::PathFinder finder(graph, landmarks), plain(graph);
+  int offered = 0;
+  forRandomJunctionPairs(
+      graph, pairs, seed,
+      [&](nav::NodeId from, nav::NodeId to, const auto& origins, const auto& destinations) {
+        const auto paths = finder.findWithAlternatives(origins, destinations, rules);
+        const auto fastest = plain.find(origins, destinations);
+        EXPECT_EQ(paths.empty(), !fastest.has_value());
+        if (paths.empty() || !fastest) return;
+        EXPECT_NEAR(paths[0].cost, fastest->cost, 1e-6) << from << " -> " << to;
+        EXPECT_LE(paths.size(), rules.count + 1);
+        offered += paths.size() > 1;
+        for (std::size_t k = 1; k < paths.size(); ++k) {
+          const nav::GraphPath& path = paths[k];
+          SCOPED_TRACE(testing::Message() << from << " -> " << to << ", alternative " << k);
+          EXPECT_LE(path.cost, rules.maxStretch * paths[0].cost + 1e-6);
+          EXPECT_GE(path.cost, paths[k - 1].cost - 1e-6);
+          EXPECT_NEAR(nav::pathCost(graph, path), path.cost, 1e-6);
+          EXPECT_EQ(graph.arc(path.arcs.front()).from, from);
+          EXPECT_EQ(graph.arc(path.arcs.back()).to, to);
+          std::vector<nav::NodeId> junctions{from};
+          double length = 0;
+          for (std::size_t a = 0; a < path.arcs.size(); ++a) {
+            const nav::Arc& arc = graph.arc(path.arcs[a]);
+            if (a > 0) {
+              EXPECT_EQ(graph.arc(path.arcs[a - 1]).to, arc.from);
+            }
+            junctions.push_back(arc.to);
+            length += arc.length;
+          }
+          std::sort(junctions.begin(), junctions.end());
+          EXPECT_EQ(std::adjacent_find(junctions.begin(), junctions.end()), junctions.end()) << "a loop";
+          expectLawful(graph, path, graph.zoneAt(origins[0]), graph.zoneAt(destinations[0]));
+          for (std::size_t earlier = 0; earlier < k; ++earlier) {
+            std::set<nav::ArcId> on;
+            for (nav::ArcId arc : paths[earlier].arcs) {
+              on.insert(arc);
+              if (graph.arc(arc).twin != nav::kNoId) on.insert(graph.arc(arc).twin);
+            }
+            double shared = 0;
+            for (nav::ArcId arc : path.arcs) shared += on.contains(arc) ? graph.arc(arc).length : 0.0f;
+            EXPECT_LE(shared, rules.maxShared * length + 1e-3) << "against " << earlier;
+          }
+        }
+      });
+  return offered;
+}
+
+TEST(AlternativeSearch, KeepsEveryRuleOnGridsAndMonaco) {
+  for (unsigned seed : {21u, 22u}) {
+    const auto graph = randomGrid(30, seed, seed == 22u);
+    const nav::Landmarks landmarks(*graph, 8);
+    EXPECT_GT(checkAlternatives(*graph, &landmarks, 100, seed), 80) << "seed " << seed;
+    EXPECT_GT(checkAlternatives(*graph, nullptr, 100, seed), 80) << "seed " << seed;
+  }
+  const auto region = geo::Region::shared();
+  ASSERT_FALSE(region->roads().empty()) << geo::Region::sharedLoadError();
+  const auto graph = nav::RoadGraph::fromRegion(*region);
+  const nav::Landmarks landmarks(*graph, 16);
+  EXPECT_GT(checkAlternatives(*graph, &landmarks, 200, 23), 60);
 }
 
 }  // namespace

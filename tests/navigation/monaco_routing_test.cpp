@@ -325,6 +325,13 @@ TEST_F(MonacoRouting, TimesAndLengthsMatchAPlainDijkstra) {
   EXPECT_GT(compared, 150);
 }
 
+TEST_F(MonacoRouting, ThePreparedRegionBringsLandmarksForItsSearches) {
+  // A region of a few thousand junctions is prepared with landmarks, so its searches are guided
+  // like those of a large one.
+  ASSERT_NE(region_->preparedFile(), nullptr);
+  EXPECT_NE(graph_->preparedLandmarks(), nullptr);
+}
+
 TEST_F(MonacoRouting, DocumentedErrorsAndAlternatives) {
   const auto sea = route(kPlaces.at("port"), {43.7200, 7.4400});
   ASSERT_TRUE(std::holds_alternative<nav::RoutingError>(sea));
@@ -333,7 +340,7 @@ TEST_F(MonacoRouting, DocumentedErrorsAndAlternatives) {
   ASSERT_TRUE(std::holds_alternative<nav::RoutingError>(same));
   EXPECT_EQ(std::get<nav::RoutingError>(same).code, nav::RoutingError::Code::sameOriginAndDestination);
 
-  const auto across = route(kPlaces.at("stadium"), kPlaces.at("larvotto"));
+  const auto across = route(kPlaces.at("larvotto"), kPlaces.at("port"));
   ASSERT_TRUE(std::holds_alternative<nav::RouteSet>(across));
   const auto& set = std::get<nav::RouteSet>(across);
   EXPECT_GT(set.mainRoute()->distance, 2000);
@@ -341,7 +348,7 @@ TEST_F(MonacoRouting, DocumentedErrorsAndAlternatives) {
   for (const auto& alternative : set.alternatives()) {
     EXPECT_NE(alternative.route->geometry, set.mainRoute()->geometry);
     EXPECT_LE(alternative.route->expectedTravelTime,
-              set.mainRoute()->expectedTravelTime * nav::Router::kAlternativeMaxStretch + 1);
+              set.mainRoute()->expectedTravelTime * nav::Router::kAlternativeRules.maxStretch + 1);
   }
   // Steps read as directions and cover the whole route.
   const auto& steps = set.mainRoute()->legs.front().steps;

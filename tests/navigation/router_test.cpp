@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 
 #include "ascii_roads.h"
@@ -247,6 +249,109 @@ TEST(Router, AlternativesAreDistinctAndCanBecomeTheMainRoute) {
   ASSERT_FALSE(other.alternatives().empty());
   EXPECT_FALSE(set.selectingAlternativeRoute(other.alternatives()[0]).has_value());
   EXPECT_FALSE(set.selectingAlternativeRoute({set.mainRoute()}).has_value());
+}
+
+// Whether a route drives through junction `node` of the picture.
+bool passes(const nav::Route& route, const navtest::AsciiRoads& roads, char node) {
+  const auto at = roads.at.at(node);
+  return std::any_of(route.geometry.begin(), route.geometry.end(), [&](const location::Coordinate& c) {
+    return std::abs(c.latitude - at.latitude) < 1e-9 && std::abs(c.longitude - at.longitude) < 1e-9;
+  });
+}
+
+TEST(Router, AlternativesAreOnlyRoadsADriverWouldChooseInstead) {
+  using geo::RoadClass;
+  struct Case {
+    const char* what;
+    std::vector<std::string> picture;
+    navtest::RoadTables tables;
+    char to;  // the route runs from A
+    // Per alternative offered, fastest first, the junctions only it drives through.
+    std::vector<std::string> alternatives;
+  };
+  const Case cases[] = {
+      {"two faster parallel roads, the nearer first",
+       {
+           "A---B------------------------------C---D",
+           "    |                              |    ",
+           "    E------------------------------F    ",
+           "    |                              |    ",
+           "    G------------------------------H    ",
+       },
+       {.classes = {{"EF", RoadClass::secondary}, {"GH", RoadClass::secondary}}},
+       'D',
+       {"EF", "GH"}},
+      {"a parallel road half as slow again is too slow",
+       {
+           "A---B------------------------------C---D",
+           "    |                              |    ",
+           "    |                              |    ",
+           "    |                              |    ",
+           "    E------------------------------F    ",
+       },
+       {},
+       'D',
+       {}},
+      {"a bypass that leaves the route only briefly shares too much of it",
+       {
+           "A---B---C------------------------------D",
+           "    |   |                               ",
+           "    E---F                               ",
+       },
+       {.classes = {{"EF", RoadClass::secondary}}},
+       'D',
+       {}},
+      {"driving up a dead end and back is no way of its own",
+       {
+           "    S                                                                            ",
+           "    |                                                                            ",
+           "    |                                                                            ",
+           "    |                                                                            ",
+           "    |                                                                            ",
+           "    |                                                                            ",
+           "    |                                                                            ",
+           "    |                                                                            ",
+           "    |                                                                            ",
+           "    |                                                                            ",
+           "    |                                                                            ",
+           "    |                                                                            ",
+           "    |                                                                            ",
+           "    |                                                                            ",
+           "    |                                                                            ",
+           "    |                                                                            ",
+           "    |                                                                            ",
+           "    |                                                                            ",
+           "    |                                                                            ",
+           "    |                                                                            ",
+           "    |                                                                            ",
+           "    |                                                                            ",
+           "    |                                                                            ",
+           "    |                                                                            ",
+           "    |                                                                            ",
+           "    |                                                                            ",
+           "    |                                                                            ",
+           "    |                                                                            ",
+           "    |                                                                            ",
+           "    |                                                                            ",
+           "A---B---------------------------------------------------------------------------C",
+       },
+       {.tags = {{"BS", "maxspeed=130"}}},
+       'C',
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto roads = drawRoads(c.picture, c.tables);
+    Router router(roads.graph);
+    const RouteSet set = routeSetOf(router.calculate(between(roads.at.at('A'), roads.at.at(c.to))));
+    ASSERT_EQ(set.alternatives().size(), c.alternatives.size());
+    for (std::size_t i = 0; i < c.alternatives.size(); ++i) {
+      for (char node : c.alternatives[i]) {
+        EXPECT_TRUE(passes(*set.alternatives()[i].route, roads, node)) << i << " " << node;
+        EXPECT_FALSE(passes(*set.mainRoute(), roads, node)) << node;
+      }
+    }
+  }
 }
 
 TEST(Router, WaypointsBecomeFeaturesAndLegs) {

@@ -18,8 +18,9 @@ namespace nav {
 // any path a search may take.
 class Landmarks {
  public:
-  // Graphs with fewer junctions are searched quickly enough without landmarks.
-  static constexpr std::size_t kMinimumNodes = 50'000;
+  // Graphs with fewer junctions are searched as quickly without landmarks; every larger one gets
+  // them, so a small region routes no slower than a large one.
+  static constexpr std::size_t kMinimumNodes = 2'000;
 
   Landmarks(const RoadGraph& graph, std::size_t count);
 

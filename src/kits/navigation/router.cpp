@@ -1,7 +1,6 @@
 #include "kits/navigation/router.h"
 
-#include <algorithm>
-#include <unordered_map>
+#include <iterator>
 
 #include "kits/navigation/localization.h"
 #include "platform/location/geodesy.h"
@@ -11,21 +10,6 @@ namespace {
 
 // Distance between two points that counts as the same place.
 constexpr double kSamePlaceMeters = 5;
-
-double sharedLength(const RoadGraph& graph, const GraphPath& a, const std::vector<bool>& onOther) {
-  double shared = 0;
-  for (ArcId arc : a.arcs) {
-    const Arc& x = graph.arc(arc);
-    if (onOther[arc] || (x.twin != kNoId && onOther[x.twin])) shared += x.length;
-  }
-  return shared;
-}
-
-double pathLength(const RoadGraph& graph, const GraphPath& path) {
-  double length = 0;
-  for (ArcId arc : path.arcs) length += graph.arc(arc).length;
-  return length;
-}
 
 }  // namespace
 
@@ -101,66 +85,28 @@ RoutingResult Router::calculate(const RouteOptions& options) {
 
   std::lock_guard lock(mutex_);
   std::vector<GraphPath> legs;
+  std::vector<GraphPath> alternativePaths;
   for (std::size_t i = 0; i + 1 < stops.size(); ++i) {
     // A heading given for the origin fixes the direction of departure.
     const auto origins =
         i == 0 && stops[0].heading ? std::vector<ArcPosition>{snapped[0]} : endsAt(snapped[i], true);
     const auto destinations = endsAt(snapped[i + 1], false);
+    if (options.includesAlternativeRoutes && stops.size() == 2) {
+      auto paths = finder_.findWithAlternatives(origins, destinations, kAlternativeRules);
+      if (paths.empty()) return RoutingError{Code::noRoute};
+      legs.push_back(std::move(paths.front()));
+      alternativePaths.assign(std::make_move_iterator(paths.begin() + 1),
+                              std::make_move_iterator(paths.end()));
+      continue;
+    }
     auto path = finder_.find(origins, destinations);
     if (!path) return RoutingError{Code::noRoute};
     legs.push_back(std::move(*path));
   }
   auto main = buildRoute(*graph_, legs, stops);
   std::vector<std::shared_ptr<const Route>> alternatives;
-  if (options.includesAlternativeRoutes && legs.size() == 1) {
-    for (const GraphPath& path : alternativesTo(legs[0], snapped[0], snapped[1])) {
-      alternatives.push_back(buildRoute(*graph_, {path}, stops));
-    }
-  }
+  for (const GraphPath& path : alternativePaths) alternatives.push_back(buildRoute(*graph_, {path}, stops));
   return RouteSet(std::move(main), std::move(alternatives));
-}
-
-// Penalty method: make the roads of the routes found so far slower and search again; keep a
-// result only when it is not much slower than the main route and mostly takes other roads.
-std::vector<GraphPath> Router::alternativesTo(const GraphPath& main, const ArcPosition& origin,
-                                              const ArcPosition& destination) {
-  constexpr int kMaxAlternatives = 2;
-  constexpr int kAttempts = 5;
-  constexpr float kPenalty = 1.6f;
-  std::vector<GraphPath> chosen{main};
-  std::vector<float> factors(graph_->arcCount(), 1.0f);
-  std::vector<std::vector<bool>> used;
-  const auto remember = [&](const GraphPath& path) {
-    std::vector<bool> on(graph_->arcCount(), false);
-    for (ArcId arc : path.arcs) on[arc] = true;
-    used.push_back(std::move(on));
-  };
-  const auto penalise = [&](const GraphPath& path) {
-    for (ArcId arc : path.arcs) {
-      factors[arc] *= kPenalty;
-      if (graph_->arc(arc).twin != kNoId) factors[graph_->arc(arc).twin] *= kPenalty;
-    }
-  };
-  remember(main);
-  penalise(main);
-  const auto origins = endsAt(origin, true);
-  const auto destinations = endsAt(destination, false);
-  for (int attempt = 0; attempt < kAttempts && static_cast<int>(chosen.size()) <= kMaxAlternatives;
-       ++attempt) {
-    auto candidate = finder_.find(origins, destinations, &factors);
-    if (!candidate) break;
-    penalise(*candidate);
-    if (candidate->cost > main.cost * kAlternativeMaxStretch) continue;
-    const double length = pathLength(*graph_, *candidate);
-    const bool distinct = std::all_of(used.begin(), used.end(), [&](const std::vector<bool>& on) {
-      return sharedLength(*graph_, *candidate, on) <= kAlternativeMaxShared * length;
-    });
-    if (!distinct) continue;
-    remember(*candidate);
-    chosen.push_back(std::move(*candidate));
-  }
-  chosen.erase(chosen.begin());
-  return chosen;
 }
 
 }  // namespace nav

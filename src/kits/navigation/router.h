@@ -16,17 +16,17 @@ namespace nav {
 using RoutingResult = std::variant<RouteSet, RoutingError>;
 
 // Car routes on a road graph: waypoints snapped to the nearest drivable road, the fastest path
-// between consecutive stops, and up to two alternatives that take meaningfully different roads.
+// between consecutive stops, and for a route without stops on the way up to two alternatives that
+// take meaningfully different roads.
 // Safe to call from several threads (searches take turns).
 class Router {
  public:
   // How far from a waypoint a road may be, in metres.
   static constexpr double kWaypointSnapRadius = 250;
-  // Alternatives may be at most this much slower than the main route, and share at most this
-  // fraction of their length with a route already chosen.
-  static constexpr double kAlternativeMaxStretch = 1.4;
-  static constexpr double kAlternativeMaxShared = 0.65;
-  // Landmarks that guide searches on large graphs.
+  // Alternatives: at most 1.4 times the main route's time, at most 65 % of their length on roads
+  // of a route already chosen, up to two, from the main route's own searches.
+  static constexpr AlternativeRules kAlternativeRules{};
+  // Landmarks that guide searches on every graph but the smallest.
   static constexpr std::size_t kLandmarks = 16;
 
   explicit Router(std::shared_ptr<const RoadGraph> graph);
@@ -35,8 +35,6 @@ class Router {
   const RoadGraph& graph() const { return *graph_; }
 
  private:
-  std::vector<GraphPath> alternativesTo(const GraphPath& main, const ArcPosition& origin,
-                                        const ArcPosition& destination);
   // The arcs a route may leave from (or arrive by) at a snapped position.
   std::vector<ArcPosition> endsAt(const ArcPosition& position, bool leaving) const;
 
