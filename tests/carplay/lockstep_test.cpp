@@ -358,7 +358,7 @@ TEST_F(CarTest, AfterATripTheCarMapFollowsTheDriverAgain) {
 // Two alternatives whose callouts would stand on each other are lifted apart, on the car's
 // smaller screen too, and the trip preview calls no route "slower" or "fastest" that is not.
 TEST_F(CarTest, TheCarsPreviewCalloutsNeverOverlap) {
-  for (const auto& [from, to] : {std::pair{"port", "palace"}, {"stadium", "larvotto"}}) {
+  for (const auto& [from, to] : {std::pair{"port", "palace"}, {"stadium", "casino"}}) {
     SCOPED_TRACE(std::string(from) + " to " + to);
     mapWithFixAt(from);
     connectCar();
