@@ -8,6 +8,8 @@
 #include <iterator>
 #include <unordered_map>
 
+#include "kits/geo/osm/extract_reader.h"
+
 namespace {
 
 std::string monacoPath() {
@@ -16,7 +18,7 @@ std::string monacoPath() {
 
 // Loaded once for the whole suite: it is immutable.
 const geo::Region& monaco() {
-  static const auto result = geo::Region::load(monacoPath());
+  static const auto result = geo::readExtract(monacoPath());
   EXPECT_TRUE(result) << result.error;
   return *result.region;
 }
@@ -213,12 +215,12 @@ TEST(RegionTest, DamagedFilesReportAnErrorNamingTheFile) {
   for (const auto& c : cases) {
     const auto path = (dir / c.name).string();
     std::ofstream(path, std::ios::binary) << c.content;
-    const auto result = geo::Region::load(path);
+    const auto result = geo::readExtract(path);
     EXPECT_FALSE(result) << c.name;
     EXPECT_NE(result.error.find(path), std::string::npos) << result.error;
   }
   const auto missing = (dir / "missing.osm.pbf").string();
-  EXPECT_NE(geo::Region::load(missing).error.find(missing), std::string::npos);
+  EXPECT_NE(geo::readExtract(missing).error.find(missing), std::string::npos);
   std::filesystem::remove_all(dir);
 }
 
