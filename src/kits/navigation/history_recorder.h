@@ -40,7 +40,7 @@ class HistoryRecorder {
   const std::optional<std::filesystem::path>& currentFile() const { return currentFile_; }
 
  private:
-  void write(const nlohmann::json& line);
+  void write(const std::string& line);
   // Removes the oldest recordings until one more full file fits within the limits.
   void makeRoom();
 

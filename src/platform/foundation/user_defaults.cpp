@@ -5,7 +5,6 @@
 #include <cmath>
 #include <ctime>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "platform/foundation/atomic_file.h"
@@ -16,8 +15,6 @@
 namespace foundation {
 
 namespace {
-
-using nlohmann::json;
 
 std::string utcStamp() {
   std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -119,9 +116,7 @@ void UserDefaults::load() {
 }
 
 void UserDefaults::persistLocked() {
-  json document = json::object();
-  for (const auto& [key, value] : values_) document[key] = encodeDefaultsValue(value);
-  const std::string text = document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+  const std::string text = writeDefaultsDocument(values_);
   std::string error;
   if (!writeFileAtomically(file_, text, &error)) log("UserDefaults: could not save: " + error);
 }
