@@ -65,8 +65,10 @@ endfunction()
 # Test code is built with less optimisation than the product it tests: the product's libraries keep
 # their own flags, so faults that show only when optimised still show, and a test file compiles in
 # about two thirds of the time. Line tables are kept for failure backtraces.
+# -pthread everywhere: the drawing libraries bring it to some test programs, and the precompiled
+# header is used only where the flags it was made with (which define _REENTRANT) are the same.
 function(vendrosk_test_options target)
-  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1 -g1>)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1 -g1> -pthread)
 endfunction()
 
 # vendrosk_test(<target> DEPS target...)
