@@ -11,6 +11,8 @@ set(VENDROSK_LAYER_platform/location platform/foundation)
 set(VENDROSK_LAYER_platform/storekit platform/foundation)
 set(VENDROSK_LAYER_kits/analytics platform/foundation)
 set(VENDROSK_LAYER_kits/geo platform/location)
+# Reading OpenStreetMap extracts: only the preparer builds on it.
+set(VENDROSK_LAYER_kits/geo/osm kits/geo)
 set(VENDROSK_LAYER_kits/map kits/geo platform/ui)
 set(VENDROSK_LAYER_kits/navigation kits/geo)
 set(VENDROSK_LAYER_kits/search kits/geo)
@@ -23,4 +25,11 @@ foreach(folder IN LISTS VENDROSK_APP_FOLDERS)
 endforeach()
 set(VENDROSK_LAYER_runner app/App app/Onboarding)
 set(VENDROSK_LAYER_vendrosk runner)
-set(VENDROSK_LAYER_prepare kits/navigation kits/search)
+set(VENDROSK_LAYER_prepare kits/geo/osm kits/navigation kits/search)
+
+# Outside libraries that stay inside the files that use them: no header of src/ may include these
+# (JSON is read and written by a few .cpp files; libosmium only by the extract reader), so that
+# their cost and vocabulary do not spread to every file that includes ours.
+set(VENDROSK_PRIVATE_LIBRARY_INCLUDES "nlohmann/" "osmium/")
+# Headers that still expose JSON values in their interface; none may join them.
+set(VENDROSK_JSON_HEADERS src/kits/map/expression.h)

@@ -46,16 +46,44 @@ function(vendrosk_library target)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
 endfunction()
 
+# What every test program shares, built once: the entry point and a precompiled header of
+# GoogleTest and the standard headers most tests include (a tenth of a test file's compile time
+# went into parsing them again for each file).
+function(vendrosk_test_support)
+  if(TARGET vendrosk_test_main)
+    return()
+  endif()
+  add_library(vendrosk_test_main OBJECT ${VENDROSK_SOURCE_ROOT}/tests/support/test_main.cpp)
+  target_compile_definitions(vendrosk_test_main PRIVATE VENDROSK_SOURCE_DIR="${VENDROSK_SOURCE_ROOT}")
+  target_link_libraries(vendrosk_test_main PUBLIC GTest::gtest GTest::gmock)
+  vendrosk_test_options(vendrosk_test_main)
+  target_precompile_headers(vendrosk_test_main PRIVATE
+    <gtest/gtest.h> <gmock/gmock.h> <algorithm> <chrono> <cmath> <filesystem> <fstream> <functional>
+    <map> <memory> <optional> <set> <sstream> <string> <string_view> <variant> <vector>)
+endfunction()
+
+# Test code is built with less optimisation than the product it tests: the product's libraries keep
+# their own flags, so faults that show only when optimised still show, and a test file compiles in
+# about two thirds of the time. Line tables are kept for failure backtraces.
+# -pthread everywhere: the drawing libraries bring it to some test programs, and the precompiled
+# header is used only where the flags it was made with (which define _REENTRANT) are the same.
+function(vendrosk_test_options target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1 -g1> -pthread)
+endfunction()
+
 # vendrosk_test(<target> DEPS target...)
 # Every .cpp in the calling folder becomes one GoogleTest executable registered with CTest; the
 # shared entry point gives each run private home and data folders. Tests see the headers of the
 # libraries they link and the shared helpers below tests/.
 function(vendrosk_test target)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  vendrosk_test_support()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  add_executable(${target} ${sources} ${VENDROSK_SOURCE_ROOT}/tests/support/test_main.cpp)
+  add_executable(${target} ${sources} $<TARGET_OBJECTS:vendrosk_test_main>)
   target_include_directories(${target} PRIVATE ${VENDROSK_SOURCE_ROOT}/tests)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
+  vendrosk_test_options(${target})
+  target_precompile_headers(${target} REUSE_FROM vendrosk_test_main)
   # Opening a region prepares it with this program.
   add_dependencies(${target} vendrosk-prepare)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST)

@@ -11,9 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto document =
       foundation::parseDefaultsDocument(std::string_view(reinterpret_cast<const char*>(data), size), error);
   if (!document) return 0;
-  nlohmann::json saved = nlohmann::json::object();
-  for (const auto& [key, value] : document->values) saved[key] = foundation::encodeDefaultsValue(value);
-  const auto reread = foundation::parseDefaultsDocument(saved.dump(), error);
+  const auto reread =
+      foundation::parseDefaultsDocument(foundation::writeDefaultsDocument(document->values), error);
   if (!reread || !reread->skippedKeys.empty() || reread->values.size() != document->values.size())
     std::abort();
   for (const auto& [key, value] : document->values) {

@@ -9,6 +9,7 @@
 #include <future>
 #include <iostream>
 
+#include "kits/geo/osm/extract_reader.h"
 #include "kits/geo/prepared_file.h"
 #include "kits/geo/region.h"
 #include "kits/navigation/landmarks.h"
@@ -39,7 +40,7 @@ int main(int argc, char** argv) {
     std::cerr << source << ": could not be read\n";
     return 1;
   }
-  const auto loaded = geo::Region::load(
+  const auto loaded = geo::readExtract(
       source, [](double fraction, const std::string& stage) { report(fraction * kReadShare, stage); });
   if (!loaded) {
     std::cerr << loaded.error << "\n";

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <string>
 
+#include "kits/geo/osm/extract_reader.h"
 #include "kits/map/map_view.h"
 #include "platform/render/graphics_context.h"
 
@@ -28,7 +29,7 @@ void BM_RegionLoad(benchmark::State& state) {
   const double before = residentMiB();
   std::shared_ptr<const geo::Region> kept;
   for (auto _ : state) {
-    auto result = geo::Region::load(monacoPath());
+    auto result = geo::readExtract(monacoPath());
     if (!result) state.SkipWithError(result.error.c_str());
     kept = result.region;
   }

@@ -9,6 +9,7 @@
 #include <osmium/io/any_output.hpp>
 #include <set>
 
+#include "kits/geo/osm/extract_reader.h"
 #include "kits/geo/region.h"
 #include "kits/navigation/road_graph.h"
 #include "platform/location/geodesy.h"
@@ -80,7 +81,7 @@ std::filesystem::path folder() {
 // The outermost junctions of a region's main network on each side (east, west, north, south),
 // `count` a side, where every road is two-way: places where a road to a neighbouring copy can join.
 std::vector<std::vector<osmium::Location>> rimJunctions(const std::string& source, std::size_t count) {
-  const auto region = geo::Region::load(source);
+  const auto region = geo::readExtract(source);
   if (!region) return {};
   const auto graph = nav::RoadGraph::buildFromRegion(*region.region);
   std::vector<nav::NodeId> open;

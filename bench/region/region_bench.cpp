@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "generated_regions.h"
+#include "kits/geo/osm/extract_reader.h"
 #include "kits/geo/region.h"
 #include "kits/navigation/router.h"
 
@@ -61,7 +62,7 @@ void MonacoOpen(benchmark::State& state) {
   if (!geo::Region::open(kMonaco, {cache, {}})) state.SkipWithError("Monaco could not be prepared");
   double load = 0, open = 0;
   for (auto _ : state) {
-    load = medianMillis(5, [] { benchmark::DoNotOptimize(geo::Region::load(kMonaco)); });
+    load = medianMillis(5, [] { benchmark::DoNotOptimize(geo::readExtract(kMonaco)); });
     // Kept until the end: closing a region is not part of opening it. Its collections are read
     // back on a thread of their own while the app starts; that is awaited between two runs, so
     // that one run's reading does not slow the next one's opening.
@@ -86,7 +87,7 @@ void MonacoFirstPreparation(benchmark::State& state) {
   double load = 0, prepare = 0;
   int run = 0;
   for (auto _ : state) {
-    load = medianMillis(5, [] { benchmark::DoNotOptimize(geo::Region::load(kMonaco)); });
+    load = medianMillis(5, [] { benchmark::DoNotOptimize(geo::readExtract(kMonaco)); });
     prepare = medianMillis(5, [&] {
       // A fresh cache every time: the whole preparation in the child process.
       benchmark::DoNotOptimize(geo::Region::open(kMonaco, {scratch("first-" + std::to_string(run++)), {}}));
@@ -189,7 +190,7 @@ void GridRegionMillionJunctions(benchmark::State& state) {
   std::vector<double> opens, routes, peaks;
   double load = 0;
   for (auto _ : state) {
-    load = medianMillis(1, [&] { benchmark::DoNotOptimize(geo::Region::load(path)); });
+    load = medianMillis(1, [&] { benchmark::DoNotOptimize(geo::readExtract(path)); });
     for (int i = 0; i < 9; ++i) {
       const auto figures = inFreshProcess(path, cache, i);
       opens.push_back(figures.openMs);

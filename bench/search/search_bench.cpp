@@ -8,6 +8,7 @@
 #include <string>
 
 #include "generated_places.h"
+#include "kits/geo/osm/extract_reader.h"
 #include "kits/search/matching.h"
 
 namespace {
@@ -16,7 +17,7 @@ const location::Coordinate kCentralMonaco{43.7384, 7.4246};
 
 std::shared_ptr<const geo::Region> monaco() {
   static const auto region = [] {
-    const auto loaded = geo::Region::load(std::string(VENDROSK_SOURCE_DIR) + "/data/regions/monaco.osm.pbf");
+    const auto loaded = geo::readExtract(std::string(VENDROSK_SOURCE_DIR) + "/data/regions/monaco.osm.pbf");
     return loaded.region;
   }();
   return region;

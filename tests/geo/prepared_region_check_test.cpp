@@ -13,6 +13,7 @@
 #include <functional>
 #include <iterator>
 
+#include "kits/geo/osm/extract_reader.h"
 #include "kits/geo/prepared_file.h"
 #include "kits/geo/region.h"
 #include "kits/geo/region_tables.h"
@@ -32,7 +33,7 @@ std::string readAll(const fs::path& path) {
 class PreparedRegionCheckTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    const auto loaded = geo::Region::load(std::string(VENDROSK_SOURCE_DIR) + "/data/regions/monaco.osm.pbf");
+    const auto loaded = geo::readExtract(std::string(VENDROSK_SOURCE_DIR) + "/data/regions/monaco.osm.pbf");
     ASSERT_TRUE(loaded) << loaded.error;
     region_ = loaded.region;
     const fs::path path =

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "kits/geo/osm/extract_reader.h"
 #include "kits/geo/prepared_file.h"
 #include "kits/geo/region.h"
 
@@ -148,7 +149,7 @@ void expectSameRegion(const geo::Region& a, const geo::Region& b) {
 }
 
 TEST_F(PreparedRegionTest, FirstOpenPreparesAndLaterOpensMapTheSameData) {
-  const auto fromSource = geo::Region::load(source.string());
+  const auto fromSource = geo::readExtract(source.string());
   ASSERT_TRUE(fromSource) << fromSource.error;
 
   testing::internal::CaptureStderr();
@@ -207,7 +208,7 @@ TEST_F(PreparedRegionTest, DamagedOldOrStalePreparedFilesAreMadeAgain) {
       {"older version", olderVersion(), "version"},
       {"not ours", std::string(good.size(), 'x'), "not a prepared region file"},
   };
-  const auto fromSource = geo::Region::load(source.string());
+  const auto fromSource = geo::readExtract(source.string());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     writeAll(prepared, c.bytes);
@@ -329,7 +330,7 @@ TEST_F(PreparedRegionTest, ThePreparerKeepsTheUsersAllocatorTunables) {
 // Several processes opening a region nobody prepared yet: each prepares it, writes under a
 // temporary name and renames, and every one of them opens a whole file.
 TEST_F(PreparedRegionTest, SeveralProcessesAtOnceAllSucceed) {
-  const auto expectedRoads = geo::Region::load(source.string()).region->roads().size();
+  const auto expectedRoads = geo::readExtract(source.string()).region->roads().size();
   std::vector<pid_t> children;
   for (int i = 0; i < 4; ++i) {
     const pid_t pid = ::fork();

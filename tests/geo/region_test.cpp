@@ -8,6 +8,8 @@
 #include <iterator>
 #include <unordered_map>
 
+#include "kits/geo/osm/extract_reader.h"
+
 namespace {
 
 std::string monacoPath() {
@@ -16,7 +18,7 @@ std::string monacoPath() {
 
 // Loaded once for the whole suite: it is immutable.
 const geo::Region& monaco() {
-  static const auto result = geo::Region::load(monacoPath());
+  static const auto result = geo::readExtract(monacoPath());
   EXPECT_TRUE(result) << result.error;
   return *result.region;
 }
@@ -213,12 +215,12 @@ TEST(RegionTest, DamagedFilesReportAnErrorNamingTheFile) {
   for (const auto& c : cases) {
     const auto path = (dir / c.name).string();
     std::ofstream(path, std::ios::binary) << c.content;
-    const auto result = geo::Region::load(path);
+    const auto result = geo::readExtract(path);
     EXPECT_FALSE(result) << c.name;
     EXPECT_NE(result.error.find(path), std::string::npos) << result.error;
   }
   const auto missing = (dir / "missing.osm.pbf").string();
-  EXPECT_NE(geo::Region::load(missing).error.find(missing), std::string::npos);
+  EXPECT_NE(geo::readExtract(missing).error.find(missing), std::string::npos);
   std::filesystem::remove_all(dir);
 }
 
@@ -227,7 +229,7 @@ TEST(RegionTest, DamagedFilesReportAnErrorNamingTheFile) {
 TEST(RegionTest, AnExtractWithSplitTagStringsIsRefusedWithoutReadingPastItsTags) {
   const auto crasher =
       std::filesystem::path(VENDROSK_SOURCE_DIR) / "tests/geo/fixtures/region-tag-overflow-9k.osm.pbf";
-  const auto result = geo::Region::load(crasher.string());
+  const auto result = geo::readExtract(crasher.string());
   EXPECT_FALSE(result);
   EXPECT_EQ(result.error.rfind(crasher.string() + ": could not be read: damaged tags in ", 0), 0u)
       << result.error;

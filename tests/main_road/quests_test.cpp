@@ -58,7 +58,7 @@ class QuestsTest : public MainRoadTest {
   }
   std::vector<location::Coordinate> pinPlaces() {
     std::vector<location::Coordinate> places;
-    if (auto& manager = inside().questAnnotationManager())
+    if (auto manager = inside().questAnnotationManager())
       for (const auto& pin : manager->annotations()) places.push_back(pin.coordinate);
     return places;
   }
@@ -104,7 +104,7 @@ class QuestsTest : public MainRoadTest {
     int above, below, area;
   };
   PinPixels pinPixels(location::Coordinate place, const std::string& image, double iconSize) {
-    auto& manager = inside().questAnnotationManager();
+    auto manager = inside().questAnnotationManager();
     map().setCamera(mapkit::CameraOptions{.center = place, .zoom = 16});
     auto pins = manager->annotations();
     manager->setAnnotations({});
@@ -165,7 +165,7 @@ TEST_F(QuestsTest, SavingAPreviewGivesFeedbackForAMomentAndPinsThePlaceInTheThem
               (analytics::Parameters{{"duplicate", false}, {"theme", c.style.name}}));
 
     // One pin on the place, bottom-anchored, drawn with the theme's waypoint image.
-    auto& manager = inside().questAnnotationManager();
+    auto manager = inside().questAnnotationManager();
     ASSERT_TRUE(manager);
     EXPECT_EQ(manager->iconAllowOverlap(), true);
     EXPECT_EQ(manager->iconIgnorePlacement(), true);

@@ -172,7 +172,7 @@ TEST_F(MainRoadTest, TheDropWaypointButtonRoutesToTheMiddleOfTheMap) {
   window().layoutNow();
   const ui::Rect bounds = screen.navigationMapView()->mapView()->bounds();
   const auto middle = map().coordinate({bounds.midX(), bounds.midY()});
-  inside.pendingDestinationName() = "somewhere named";
+  inside.nameNextDestination("somewhere named");
 
   ui::simulateTap(*inside.waypointButton());
   queue().runUntilIdle();
@@ -195,7 +195,7 @@ TEST_F(MainRoadTest, TheDropWaypointButtonRoutesToTheMiddleOfTheMap) {
 TEST_F(MainRoadTest, ASecondResultDuringAPreviewReplacesTheRoutesButKeepsOneSaveQuestButton) {
   auto& screen = mapWithFixAt("stadium");
   AdvancedViewControllerTestApi inside(screen);
-  inside.pendingDestinationName() = "Casino";
+  inside.nameNextDestination("Casino");
   requestAndWait(kPlaces.at("casino"));
   ASSERT_TRUE(screen.navigationRoutes());
   const auto first = *screen.navigationRoutes();

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "kits/geo/osm/extract_reader.h"
+
 namespace navtest {
 namespace {
 
@@ -179,7 +181,7 @@ AsciiRoads drawRoads(const std::vector<std::string>& picture, const RoadTables& 
   const auto path = std::filesystem::temp_directory_path() / ("vendrosk-roads-" + std::to_string(getpid()) +
                                                               "-" + std::to_string(drawings++) + ".osm");
   std::ofstream(path) << osm.str();
-  const auto loaded = geo::Region::load(path.string());
+  const auto loaded = geo::readExtract(path.string());
   std::filesystem::remove(path);
   EXPECT_TRUE(loaded) << loaded.error;
   AsciiRoads roads;

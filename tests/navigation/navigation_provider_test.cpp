@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "ascii_roads.h"
 #include "kits/navigation/simulated_drive_source.h"
@@ -173,7 +174,7 @@ TEST_F(NavigationProviderTest, SimulatedDriveArrivesWithProgressVoiceAndEvents) 
   EXPECT_FALSE(drive->isRunning());
   ASSERT_TRUE(progress.back().arrived);
   EXPECT_NEAR(progress.back().distanceRemaining, 0, 1);
-  EXPECT_EQ(progress.back().waypoints.back().properties["waypointCompleted"], true);
+  EXPECT_EQ(progress.back().waypoints.back().completed, true);
 
   const auto& spoken = voice->values();
   ASSERT_GE(spoken.size(), 3u);

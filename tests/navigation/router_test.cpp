@@ -366,9 +366,9 @@ TEST(Router, WaypointsBecomeFeaturesAndLegs) {
   EXPECT_EQ(route->legs[0].steps.back().instruction, "You have arrived at your waypoint");
   EXPECT_EQ(route->legs[1].steps.back().instruction, "You have arrived at Port Hercule");
   ASSERT_EQ(route->waypoints.size(), 3u);
-  EXPECT_EQ(route->waypoints[0].properties["waypointCompleted"], false);
-  EXPECT_EQ(route->waypoints[0].properties["name"], "user");
-  EXPECT_FALSE(route->waypoints[1].properties.contains("name"));
+  EXPECT_FALSE(route->waypoints[0].completed);
+  EXPECT_EQ(route->waypoints[0].name, "user");
+  EXPECT_FALSE(route->waypoints[1].name);
   EXPECT_NEAR(route->distance, 160 + 40, 1.0);
   EXPECT_DOUBLE_EQ(route->cumulativeDistance.back(), route->distance);
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "kits/geo/osm/extract_reader.h"
 #include "kits/geo/region.h"
 #include "kits/map/map_view.h"
 #include "kits/navigation/router.h"
@@ -27,7 +28,7 @@ struct Monaco {
       const std::string path = std::string(VENDROSK_SOURCE_DIR) + "/data/regions/monaco.osm.pbf";
       const fs::path cache = fs::temp_directory_path() / ("round-trip-" + std::to_string(::getpid()));
       Monaco m;
-      m.source = geo::Region::load(path).region;
+      m.source = geo::readExtract(path).region;
       // The first open prepares; the second maps what the first wrote.
       EXPECT_TRUE(geo::Region::open(path, {cache, {}}));
       m.prepared = geo::Region::open(path, {cache, {}}).region;

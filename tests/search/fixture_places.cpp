@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include "kits/geo/osm/extract_reader.h"
+
 namespace searchtest {
 
 namespace {
@@ -79,7 +81,7 @@ std::shared_ptr<const geo::Region> fixtureRegion() {
   const auto path =
       std::filesystem::temp_directory_path() / ("vendrosk-search-" + std::to_string(getpid()) + ".osm");
   std::ofstream(path) << kOsm;
-  const auto loaded = geo::Region::load(path.string());
+  const auto loaded = geo::readExtract(path.string());
   std::filesystem::remove(path);
   EXPECT_TRUE(loaded) << loaded.error;
   return loaded ? loaded.region : std::make_shared<geo::Region>();

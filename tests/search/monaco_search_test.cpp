@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kits/geo/osm/extract_reader.h"
 #include "kits/geo/region.h"
 #include "kits/search/matching.h"
 #include "platform/foundation/text.h"
@@ -10,7 +11,7 @@ namespace {
 
 const search::PlaceIndex& monacoIndex() {
   static const auto index = [] {
-    const auto loaded = geo::Region::load(std::string(VENDROSK_SOURCE_DIR) + "/data/regions/monaco.osm.pbf");
+    const auto loaded = geo::readExtract(std::string(VENDROSK_SOURCE_DIR) + "/data/regions/monaco.osm.pbf");
     EXPECT_TRUE(loaded) << loaded.error;
     return loaded ? search::PlaceIndex::fromRegion(loaded.region) : search::PlaceIndex({});
   }();

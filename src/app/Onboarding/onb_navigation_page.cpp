@@ -2,6 +2,7 @@
 
 #include "app/Onboarding/onb_hero_page.h"
 #include "app/Onboarding/onboarding_page_kit.h"
+#include "app/Onboarding/onboarding_palette.h"
 #include "platform/foundation/localized_string.h"
 #include "platform/ui/declarative/animation_presets.h"
 #include "platform/ui/declarative/cached_shadow.h"
@@ -23,8 +24,8 @@ OnbNavigationPage::OnbNavigationPage(std::function<void()> onContinue) {
     background_->addSubview(picture_);
   } else {
     background_->addSubview(std::make_shared<ui::declarative::LinearGradientView>(
-        std::vector<ui::Color>{ui::Color::rgba(0.18, 0.18, 0.18), ui::Color::rgba(0.05, 0.05, 0.05)},
-        ui::declarative::UnitPoint::topLeading(), ui::declarative::UnitPoint::bottomTrailing()));
+        onboarding::missingPictureGradient(), ui::declarative::UnitPoint::topLeading(),
+        ui::declarative::UnitPoint::bottomTrailing()));
   }
   shade_ = makePictureShade();
   titleLabel_ = onboarding::pageText("onb_nav_title", onboarding::rounded(32, ui::FontWeight::heavy));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/Onboarding/onboarding_palette.h"
 #include "platform/render/image.h"
 
 namespace vendrosk {
@@ -28,8 +29,8 @@ OnbScreenshotFrame::OnbScreenshotFrame(std::vector<std::string> assetCandidates,
     content_->addSubview(screenshot_);
   } else {
     gradient_ = std::make_shared<ui::declarative::LinearGradientView>(
-        std::vector<ui::Color>{ui::Color::rgba(0.18, 0.18, 0.18), ui::Color::rgba(0.05, 0.05, 0.05)},
-        ui::declarative::UnitPoint::topLeading(), ui::declarative::UnitPoint::bottomTrailing());
+        onboarding::missingPictureGradient(), ui::declarative::UnitPoint::topLeading(),
+        ui::declarative::UnitPoint::bottomTrailing());
     symbol_ = std::make_shared<ui::ImageView>(ui::Image::symbol("photo.fill", kSymbolSize));
     symbol_->setTintColor(ui::Color::white().withAlpha(0.35));
     caption_ = std::make_shared<ui::Label>(assetCandidates.empty() ? std::string() : assetCandidates.front());

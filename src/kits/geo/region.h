@@ -296,9 +296,6 @@ struct RegionOpenOptions {
 // truncated or corrupt file) comes back as an error message naming the file.
 class Region {
  public:
-  // Reads an extract in this process (what the preparer runs). `progress`, when given, hears how
-  // far the reading has come.
-  static RegionLoadResult load(const std::string& path, const RegionProgress& progress = {});
   // Opens an extract through its prepared file: the prepared file when it is there and passes its
   // checks, else (after a one-line note on stderr saying why an existing one was refused) a
   // preparation in a child process, which a damaged source cannot take down with it. The region

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <tuple>
 #include <vector>
 
@@ -95,7 +96,9 @@ void HistoryRecorder::beginSession(const std::string& kind) {
   }
   currentFile_ = path;
   written_ = 0;
-  write({{"type", "session"}, {"kind", kind}, {"timestamp", foundation::MainQueue::main().now()}});
+  write(
+      nlohmann::json{{"type", "session"}, {"kind", kind}, {"timestamp", foundation::MainQueue::main().now()}}
+          .dump());
 }
 
 void HistoryRecorder::endSession() {
@@ -104,22 +107,26 @@ void HistoryRecorder::endSession() {
 }
 
 void HistoryRecorder::recordLocation(const location::Location& raw, const location::Location& matched) {
-  write({{"type", "location"},
-         {"timestamp", raw.timestamp},
-         {"raw", describe(raw)},
-         {"matched", describe(matched)}});
+  write(nlohmann::json{{"type", "location"},
+                       {"timestamp", raw.timestamp},
+                       {"raw", describe(raw)},
+                       {"matched", describe(matched)}}
+            .dump());
 }
 
 void HistoryRecorder::recordEvent(const NavigationEvent& event) {
-  write({{"type", "event"},
-         {"timestamp", event.timestamp},
-         {"name", event.name},
-         {"attributes", event.attributes}});
+  nlohmann::json attributes = nlohmann::json::object();
+  for (const auto& [name, value] : event.attributes)
+    std::visit([&attributes, &name](const auto& v) { attributes[name] = v; }, value);
+  write(nlohmann::json{
+      {"type", "event"}, {"timestamp", event.timestamp}, {"name", event.name}, {"attributes", attributes}}
+            .dump());
 }
 
-void HistoryRecorder::write(const nlohmann::json& line) {
+void HistoryRecorder::write(const std::string& line) {
   if (file_ < 0) return;
-  const std::string text = line.dump() + '\n';
+  const std::string text = line + '
+';
   if (written_ + text.size() > limits_.fileBytes) {
     std::cerr << "History recording stopped: " << currentFile_->string() << " reached "
               << limits_.fileBytes / 1'000'000.0 << " MB\n";

@@ -45,7 +45,7 @@ class HistoryRecorder {
   const std::optional<std::filesystem::path>& currentFile() const { return currentFile_; }
 
  private:
-  void write(const nlohmann::json& line);
+  void write(const std::string& line);
   // Stops the trip's recording after a failed write, keeping only the whole lines written.
   void abandonAfterFailedWrite();
   // Removes the oldest recordings until one more full file fits within the limits.

@@ -4,7 +4,7 @@
 
 namespace nav {
 
-void NavigationEventsManager::record(std::string name, nlohmann::json attributes) {
+void NavigationEventsManager::record(std::string name, EventAttributes attributes) {
   subject_.send({std::move(name), std::move(attributes), foundation::MainQueue::main().now()});
 }
 

@@ -1,16 +1,21 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <map>
 #include <string>
+#include <variant>
 
 #include "kits/navigation/publisher.h"
 
 namespace nav {
 
 // Something that happened during a trip: session starts, departure, re-routes, arrival.
+// Its attributes are numbers and texts, by name.
+using EventValue = std::variant<double, std::string>;
+using EventAttributes = std::map<std::string, EventValue>;
+
 struct NavigationEvent {
   std::string name;
-  nlohmann::json attributes = nlohmann::json::object();
+  EventAttributes attributes;
   double timestamp = 0;  // main queue time
 };
 
@@ -18,7 +23,7 @@ struct NavigationEvent {
 // none of them: a long trip must not cost memory per event.
 class NavigationEventsManager {
  public:
-  void record(std::string name, nlohmann::json attributes = nlohmann::json::object());
+  void record(std::string name, EventAttributes attributes = {});
 
   Publisher<NavigationEvent> publisher() const { return subject_.publisher(); }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,10 +61,11 @@ struct RouteLeg {
   std::vector<RouteStep> steps;
 };
 
-// A waypoint as a map feature; its properties carry "waypointCompleted" (and "name" when named).
-struct WaypointFeature {
+// A stop of a computed route and whether guidance has reached it yet.
+struct RouteWaypoint {
   location::Coordinate coordinate;
-  nlohmann::json properties;
+  std::optional<std::string> name;
+  bool completed = false;
 };
 
 // One computed route. Immutable once built; route sets share it.
@@ -77,7 +77,7 @@ struct Route {
   double distance = 0;
   double expectedTravelTime = 0;
   std::vector<RouteLeg> legs;
-  std::vector<WaypointFeature> waypoints;
+  std::vector<RouteWaypoint> waypoints;
 
   // The position `metres` along the route (clamped to its ends).
   location::Coordinate pointAt(double metres) const;

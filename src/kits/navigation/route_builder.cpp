@@ -188,11 +188,7 @@ std::shared_ptr<const Route> buildRoute(const RoadGraph& graph, const std::vecto
   route->distance = route->cumulativeDistance.empty() ? 0 : route->cumulativeDistance.back();
   route->expectedTravelTime = route->cumulativeTime.empty() ? 0 : route->cumulativeTime.back();
 
-  for (const Waypoint& waypoint : waypoints) {
-    nlohmann::json properties = {{"waypointCompleted", false}};
-    if (waypoint.name) properties["name"] = *waypoint.name;
-    route->waypoints.push_back({waypoint.coordinate, std::move(properties)});
-  }
+  for (const Waypoint& waypoint : waypoints) route->waypoints.push_back({waypoint.coordinate, waypoint.name});
   return route;
 }
 

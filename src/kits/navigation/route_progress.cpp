@@ -89,8 +89,7 @@ RouteProgress RouteProgressTracker::progressAt(double traveled, const location::
   const RouteStep& step = steps[p.stepIndex];
   p.distanceToNextManeuver = std::max(0.0, step.routeOffset + step.distance - traveled);
   p.waypoints = route.waypoints;
-  for (std::size_t i = 0; i < p.waypoints.size() && i < completed; ++i)
-    p.waypoints[i].properties["waypointCompleted"] = true;
+  for (std::size_t i = 0; i < p.waypoints.size() && i < completed; ++i) p.waypoints[i].completed = true;
   return p;
 }
 

@@ -23,8 +23,8 @@ struct RouteProgress {
   location::Coordinate snappedCoordinate;
   double routeCourse = 0;  // heading of the route at the snapped point
   bool arrived = false;
-  // The route's waypoints with "waypointCompleted" set for those already reached.
-  std::vector<WaypointFeature> waypoints;
+  // The route's waypoints, those already reached marked completed.
+  std::vector<RouteWaypoint> waypoints;
 
   const RouteLeg& currentLeg() const { return route->legs[legIndex]; }
   const RouteStep& currentStep() const { return currentLeg().steps[stepIndex]; }

@@ -3,7 +3,7 @@
 namespace nav {
 namespace {
 
-nlohmann::json describe(const Route& route) {
+EventAttributes describe(const Route& route) {
   return {
       {"routeId", route.id}, {"distance", route.distance}, {"expectedTravelTime", route.expectedTravelTime}};
 }
@@ -115,13 +115,9 @@ void TripSession::reroute(const location::Location& fix) {
   const RouteProgress& progress = *progress_;
   std::vector<Waypoint> stops{
       Waypoint(fix, fix.hasCourse() ? std::optional<double>(fix.course) : std::nullopt, "user")};
-  const auto& features = progress.route->waypoints;
-  for (std::size_t i = progress.legIndex + 1; i < features.size(); ++i) {
-    Waypoint stop(features[i].coordinate);
-    if (features[i].properties.contains("name"))
-      stop.name = features[i].properties["name"].get<std::string>();
-    stops.push_back(stop);
-  }
+  const auto& ahead = progress.route->waypoints;
+  for (std::size_t i = progress.legIndex + 1; i < ahead.size(); ++i)
+    stops.emplace_back(ahead[i].coordinate, std::nullopt, ahead[i].name);
   parts_.events.record("navigation.offRoute",
                        {{"latitude", fix.coordinate.latitude}, {"longitude", fix.coordinate.longitude}});
   reroute_ = parts_.routing.calculateRoutes(RouteOptions(std::move(stops)));

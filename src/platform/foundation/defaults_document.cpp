@@ -1,6 +1,7 @@
 #include "platform/foundation/defaults_document.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "platform/foundation/base64.h"
 
@@ -65,6 +66,8 @@ std::optional<DefaultsDocument> parseDefaultsDocument(std::string_view text, std
   return result;
 }
 
+namespace {
+
 json encodeDefaultsValue(const DefaultsValue& value) {
   return std::visit(
       [](const auto& v) -> json {
@@ -79,6 +82,14 @@ json encodeDefaultsValue(const DefaultsValue& value) {
         }
       },
       value);
+}
+
+}  // namespace
+
+std::string writeDefaultsDocument(const std::map<std::string, DefaultsValue, std::less<>>& values) {
+  json document = json::object();
+  for (const auto& [key, value] : values) document[key] = encodeDefaultsValue(value);
+  return document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
 }  // namespace foundation

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <map>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +23,8 @@ struct DefaultsDocument {
 // not one JSON object. Never throws.
 std::optional<DefaultsDocument> parseDefaultsDocument(std::string_view text, std::string& error);
 
-nlohmann::json encodeDefaultsValue(const DefaultsValue& value);
+// The file text of `values`: one member per key, two-space indented, ending with a new line; text
+// that is not valid UTF-8 is written with replacement characters.
+std::string writeDefaultsDocument(const std::map<std::string, DefaultsValue, std::less<>>& values);
 
 }  // namespace foundation

@@ -3,7 +3,6 @@
 #include <atomic>
 #include <cmath>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "platform/foundation/aside_copy.h"
@@ -16,7 +15,6 @@ namespace foundation {
 
 namespace {
 
-using nlohmann::json;
 
 // Moves an unreadable store out of the way so that the app starts empty and the user's old
 // settings stay on disk for inspection.
@@ -100,9 +98,7 @@ void UserDefaults::load() {
 }
 
 void UserDefaults::persistLocked() {
-  json document = json::object();
-  for (const auto& [key, value] : values_) document[key] = encodeDefaultsValue(value);
-  const std::string text = document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+  const std::string text = writeDefaultsDocument(values_);
   std::string error;
   if (!writeFileAtomically(file_, text, &error)) log("UserDefaults: could not save: " + error);
 }

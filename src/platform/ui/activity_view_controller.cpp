@@ -11,6 +11,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
+#include "platform/ui/system_colors.h"
 
 namespace ui {
 
@@ -147,7 +148,7 @@ void ActivityViewController::loadView() {
 
   auto root = std::make_shared<SharePanelView>(displayEnvironment().bounds(), preview, name, statusLabel_,
                                                save, close);
-  root->setBackgroundColor(Color::rgba(0.11, 0.11, 0.12, 1));
+  root->setBackgroundColor(kDarkSheetGrey);
   setView(root);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/render/graphics_context.h"
 #include "platform/ui/image_view.h"
+#include "platform/ui/system_colors.h"
 
 namespace ui {
 
@@ -45,7 +46,7 @@ void SearchBar::drawContent(GraphicsContext& context, const Rect& bounds) const 
     if (*backgroundImage_) context.drawImage(**backgroundImage_, bounds, ContentMode::scaleToFill);
     return;
   }
-  context.fillRect(bounds, Color::rgba(0.11, 0.11, 0.12, 1));
+  context.fillRect(bounds, kDarkSheetGrey);
 }
 
 }  // namespace ui

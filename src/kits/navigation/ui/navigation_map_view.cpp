@@ -357,10 +357,13 @@ std::vector<mapkit::Feature> NavigationMapView::waypointFeatures() const {
                        progress_->waypoints.size() == route.waypoints.size();
   const auto& waypoints = tracked ? progress_->waypoints : route.waypoints;
   // The first stop is where the trip starts (the user); it gets no marker.
+  // Layers filter on "waypointCompleted"; "name" is there for layers that label the stops.
   for (std::size_t i = 1; i < waypoints.size(); ++i) {
+    mapkit::Json properties = {{"waypointCompleted", waypoints[i].completed}};
+    if (waypoints[i].name) properties["name"] = *waypoints[i].name;
     features.push_back(mapkit::Feature{.identifier = "waypoint." + std::to_string(i),
                                        .geometry = waypoints[i].coordinate,
-                                       .properties = waypoints[i].properties});
+                                       .properties = std::move(properties)});
   }
   return features;
 }

@@ -1,6 +1,7 @@
 #include "platform/ui/declarative/material_view.h"
 
 #include "platform/render/graphics_context.h"
+#include "platform/ui/system_colors.h"
 
 namespace ui::declarative {
 
@@ -15,8 +16,7 @@ MaterialView::MaterialView(Material material, ColorScheme scheme, double cornerR
 }
 
 Color MaterialView::tint() const {
-  return scheme_ == ColorScheme::dark ? Color::rgba(0.11, 0.11, 0.12, 0.45)
-                                      : Color::rgba(0.96, 0.96, 0.97, 0.45);
+  return scheme_ == ColorScheme::dark ? kDarkSheetGrey.withAlpha(0.45) : Color::rgba(0.96, 0.96, 0.97, 0.45);
 }
 
 void MaterialView::drawContent(GraphicsContext& context, const Rect& bounds) const {

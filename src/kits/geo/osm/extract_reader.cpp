@@ -1,6 +1,8 @@
 // Reads an OpenStreetMap extract into a Region with libosmium: one pass collects the multipolygon
 // relations, a second pass turns roads, places and areas into the model.
 
+#include "kits/geo/osm/extract_reader.h"
+
 #include <algorithm>
 #include <exception>
 #include <filesystem>
@@ -9,7 +11,7 @@
 #include <osmium/handler.hpp>
 #include <osmium/handler/node_locations_for_ways.hpp>
 #include <osmium/index/map/flex_mem.hpp>
-#include <osmium/io/any_input.hpp>
+#include <osmium/io/reader.hpp>
 #include <osmium/relations/relations_manager.hpp>
 #include <osmium/visitor.hpp>
 #include <stdexcept>
@@ -18,6 +20,7 @@
 #include <unordered_map>
 
 #include "kits/geo/coastline.h"
+#include "kits/geo/osm/extract_formats.h"
 #include "kits/geo/region.h"
 #include "kits/geo/region_tables.h"
 #include "kits/geo/tag_values.h"
@@ -572,6 +575,7 @@ class CountryCollector : public osmium::handler::Handler {
 };
 
 void RegionBuilder::read(Region& region, const std::string& path, const RegionProgress& progress) {
+  region.path_ = path;
   using Index = osmium::index::map::FlexMem<osmium::unsigned_object_id_type, osmium::Location>;
   using LocationHandler = osmium::handler::NodeLocationsForWays<Index>;
 
@@ -622,13 +626,14 @@ void RegionBuilder::read(Region& region, const std::string& path, const RegionPr
   builder.finish(extent);
 }
 
-RegionLoadResult Region::load(const std::string& path, const RegionProgress& progress) {
+RegionLoadResult readExtract(const std::string& path, const RegionProgress& progress) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec))
     return {nullptr, path + ": no such file, or not a regular file"};
   if (std::filesystem::file_size(path, ec) == 0 || ec) return {nullptr, path + ": the file is empty"};
+  if (!osm::pbfFormatRegistered() || !osm::textFormatsRegistered())
+    return {nullptr, path + ": could not be read: this build reads no OpenStreetMap formats"};
   auto region = std::make_shared<Region>();
-  region->path_ = path;
   try {
     RegionBuilder::read(*region, path, progress);
   } catch (const std::exception& e) {
