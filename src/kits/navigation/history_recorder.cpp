@@ -125,8 +125,7 @@ void HistoryRecorder::recordEvent(const NavigationEvent& event) {
 
 void HistoryRecorder::write(const std::string& line) {
   if (file_ < 0) return;
-  const std::string text = line + '
-';
+  const std::string text = line + '\n';
   if (written_ + text.size() > limits_.fileBytes) {
     std::cerr << "History recording stopped: " << currentFile_->string() << " reached "
               << limits_.fileBytes / 1'000'000.0 << " MB\n";
