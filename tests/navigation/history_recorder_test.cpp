@@ -188,7 +188,9 @@ TEST(HistoryRecorderTest, LaunchesKilledMidTripNeverCostAnotherTripItsFile) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      testsupport::killAfterCpuTime(300'000 + 150'000L * (round % 17));
+      // From a millisecond on: on a loaded machine the forked child's first page faults alone can
+      // take a few hundred microseconds, and every round must begin a trip.
+      testsupport::killAfterCpuTime(1'000'000 + 150'000L * (round % 17));
       ::close(STDERR_FILENO);
       const int log = ::open(begun.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
       // Limits far away: no trip makes way for another here.

@@ -15,7 +15,6 @@ namespace foundation {
 
 namespace {
 
-
 // Moves an unreadable store out of the way so that the app starts empty and the user's old
 // settings stay on disk for inspection.
 void moveAside(const std::filesystem::path& file, const std::string& reason) {
