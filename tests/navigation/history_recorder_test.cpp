@@ -188,13 +188,14 @@ TEST(HistoryRecorderTest, LaunchesKilledMidTripNeverCostAnotherTripItsFile) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      // From a millisecond on: on a loaded machine the forked child's first page faults alone can
-      // take a few hundred microseconds, and every round must begin a trip.
-      testsupport::killAfterCpuTime(1'000'000 + 150'000L * (round % 17));
       ::close(STDERR_FILENO);
       const int log = ::open(begun.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
       // Limits far away: no trip makes way for another here.
       HistoryRecorder recorder(recordings, {.folderBytes = 1'000'000'000, .folderFiles = 1'000'000});
+      // Armed once the recorder stands, so that the kill lands among trips: on a loaded machine a
+      // forked child's page faults and the folder's scan can use any fixed budget before a trip,
+      // and a trip alone takes milliseconds.
+      testsupport::killAfterCpuTime(5'000'000 + 1'000'000L * (round % 17));
       for (int trip = 0;; ++trip) {
         const std::string mark = std::to_string(round * 1000 + trip) + "\n";
         if (::write(log, mark.data(), mark.size()) < 0) ::_exit(2);
