@@ -363,8 +363,9 @@ TEST_F(AppScreenTest, AnUnwritableHomeIsRefusedAndAnUnusableTemporaryFolderIsAWa
     EXPECT_EQ(runner::runHeadless(options, out, err), c.code);
     const std::string said = withoutPreparationProgress(err.str());
     EXPECT_EQ(said.rfind(c.says, 0), 0u) << said;
-    if (c.code == 0)
+    if (c.code == 0) {
       EXPECT_NE(said.find("): pictures to share are offered without a file\n"), std::string::npos);
+    }
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
   }
   EXPECT_TRUE(std::filesystem::exists(env.root / "frames" / "shared.png"))

@@ -381,7 +381,9 @@ TEST_F(CarTest, TheCarsPreviewCalloutsNeverOverlap) {
       EXPECT_EQ(trip->routeChoices[i + 1].summary.find("slower") != std::string::npos,
                 routes.alternatives()[i].expectedTravelTimeDelta > 30)
           << trip->routeChoices[i + 1].summary;
-      if (asFast) EXPECT_EQ(trip->routeChoices[i + 1].summary, "same time");
+      if (asFast) {
+        EXPECT_EQ(trip->routeChoices[i + 1].summary, "same time");
+      }
     }
     EXPECT_EQ(trip->routeChoices[0].summary, "Fastest");
     // An alternative chosen on the phone leads the car's rows, and is not called the fastest there.
