@@ -172,7 +172,9 @@ TEST(HistoryRecorderTest, AFullDiskLeavesWholeLinesAndNoEmptyFiles) {
       EXPECT_EQ(text.back(), '\n') << file;
       for (const auto& line : lines(file)) EXPECT_TRUE(nlohmann::json::accept(line)) << line;
     }
-    if (room < 50) EXPECT_TRUE(recordings(folder.path()).empty());
+    if (room < 50) {
+      EXPECT_TRUE(recordings(folder.path()).empty());
+    }
   }
 }
 
