@@ -67,9 +67,9 @@ endfunction()
 # about two thirds of the time. Line tables are kept for failure backtraces.
 # -pthread everywhere: the drawing libraries bring it to some test programs, and the precompiled
 # header is used only where the flags it was made with (which define _REENTRANT) are the same.
-# GCC 12 at -O1 reports out-of-bounds and overflowing copies inside std::string's own concatenation, depending on
-# the length of the source folder's path that tests join with file names: a false alarm that would
-# fail a warnings-as-errors build in some checkouts and not in others.
+# GCC 12 at -O1 reports out-of-bounds and overflowing copies inside std::string's own
+# concatenation, depending on the length of the source folder's path that tests join with file
+# names: a false alarm that would fail a warnings-as-errors build in some checkouts and not others.
 function(vendrosk_test_options target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1 -g1> -pthread
     $<$<AND:$<CXX_COMPILER_ID:GNU>,$<CONFIG:RelWithDebInfo,Release>>:-Wno-array-bounds -Wno-stringop-overflow -Wno-restrict>)
