@@ -357,6 +357,8 @@ std::vector<GraphPath> PathFinder::findWithAlternatives(std::span<const ArcPosit
   auto fastest = search(origins, destinations, &rules);
   if (!fastest) return {};
   std::vector<GraphPath> paths{std::move(*fastest)};
+  // A copy of the main path's cost: `paths` grows below, so no reference into it is kept.
+  const double mainCost = paths.front().cost;
   const GraphPath& main = paths.front();
   for (ArcId arc : main.arcs) {
     onBestStamp_[arc] = round_;
@@ -367,7 +369,7 @@ std::vector<GraphPath> PathFinder::findWithAlternatives(std::span<const ArcPosit
   const auto through = [&](ArcId arc) { return forward_.cost[arc] + backward_.cost[arc]; };
   std::sort(meetings_.begin(), meetings_.end());
   meetings_.erase(std::unique(meetings_.begin(), meetings_.end()), meetings_.end());
-  std::erase_if(meetings_, [&](ArcId arc) { return through(arc) > main.cost * rules.maxStretch; });
+  std::erase_if(meetings_, [&](ArcId arc) { return through(arc) > mainCost * rules.maxStretch; });
   std::sort(meetings_.begin(), meetings_.end(), [&](ArcId a, ArcId b) { return through(a) < through(b); });
 
   // Arcs (and their twins) of the alternatives chosen so far, sorted for look-ups.
@@ -394,9 +396,9 @@ std::vector<GraphPath> PathFinder::findWithAlternatives(std::span<const ArcPosit
     const Sums head = forwardSums(via), tail = backwardSums(via);
     const double length = head.length + tail.length;
     if (head.shared + tail.shared > rules.maxShared * length) continue;
-    if (plateauAround(via) < rules.minPlateau * main.cost) continue;
+    if (plateauAround(via) < rules.minPlateau * mainCost) continue;
     GraphPath candidate = pathThrough(via, origins, destinations);
-    if (candidate.cost > main.cost * rules.maxStretch || visitsAJunctionTwice(candidate)) continue;
+    if (candidate.cost > mainCost * rules.maxStretch || visitsAJunctionTwice(candidate)) continue;
     if (sharedWithChosen(candidate) > rules.maxShared * length) continue;
     for (ArcId arc : candidate.arcs) {
       chosenArcs.push_back(arc);
